@@ -1,0 +1,165 @@
+#include "platform/PosixFile.h"
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The kernel moves at most this much in one call; larger requests are split.
+constexpr int64_t kMaxTransferBytes = 0x40000000;
+constexpr int kUniqueNameAttempts = 1000;
+
+// Opening without blocking keeps a pipe without writer from hanging the caller; regular
+// files ignore the flag, which is cleared again once the file is known to be one.
+int OpenRegular(const char* path, int flags) {
+    int fd = ::open(path, flags | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0)
+        return -1;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+std::unique_ptr<PosixFile> PosixFile::Open(const char* path, OpenMode mode) {
+    if (path == nullptr || *path == '\0')
+        return nullptr;
+    int flags = 0;
+    switch (mode) {
+    case OpenMode::CreateReadWrite:
+        flags = O_RDWR | O_CREAT | O_TRUNC;
+        break;
+    case OpenMode::ReadOnly:
+        flags = O_RDONLY;
+        break;
+    case OpenMode::OpenReadWrite:
+        flags = O_RDWR | O_CREAT;
+        break;
+    }
+    int fd = OpenRegular(path, flags);
+    if (fd < 0)
+        return nullptr;
+    return std::unique_ptr<PosixFile>(new PosixFile(fd));
+}
+
+std::unique_ptr<PosixFile> PosixFile::CreateExclusive(const char* path, unsigned permissions) {
+    if (path == nullptr || *path == '\0')
+        return nullptr;
+    int fd = ::open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, permissions);
+    if (fd < 0)
+        return nullptr;
+    return std::unique_ptr<PosixFile>(new PosixFile(fd));
+}
+
+std::unique_ptr<PosixFile> PosixFile::CreateUniqueBeside(const char* target, std::string& path) {
+    static std::atomic<unsigned> counter{0};
+    if (target == nullptr || *target == '\0')
+        return nullptr;
+    for (int attempt = 0; attempt < kUniqueNameAttempts; ++attempt) {
+        path = std::string(target) + ".~" + std::to_string(::getpid()) + "-" +
+               std::to_string(counter.fetch_add(1, std::memory_order_relaxed));
+        std::unique_ptr<PosixFile> file = CreateExclusive(path.c_str(), 0666);
+        if (file)
+            return file;
+        if (errno != EEXIST)
+            break;
+    }
+    path.clear();
+    return nullptr;
+}
+
+PosixFile::~PosixFile() {
+    UnmapView();
+    ::close(fd);
+}
+
+int64_t PosixFile::Read(void* buffer, int64_t count) {
+    auto* out = static_cast<uint8_t*>(buffer);
+    int64_t done = 0;
+    lastError = 0;
+    while (done < count) {
+        int64_t part = count - done < kMaxTransferBytes ? count - done : kMaxTransferBytes;
+        ssize_t got = ::read(fd, out + done, static_cast<size_t>(part));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            lastError = errno;
+            break;
+        }
+        if (got == 0)
+            break;
+        done += got;
+    }
+    return done;
+}
+
+int64_t PosixFile::Write(const void* buffer, int64_t count) {
+    const auto* in = static_cast<const uint8_t*>(buffer);
+    int64_t done = 0;
+    lastError = 0;
+    while (done < count) {
+        int64_t part = count - done < kMaxTransferBytes ? count - done : kMaxTransferBytes;
+        ssize_t put = ::write(fd, in + done, static_cast<size_t>(part));
+        if (put < 0) {
+            if (errno == EINTR)
+                continue;
+            lastError = errno;
+            break;
+        }
+        // A regular file accepts nothing at all only when the device is full.
+        if (put == 0) {
+            lastError = ENOSPC;
+            break;
+        }
+        done += put;
+    }
+    return done;
+}
+
+int64_t PosixFile::Seek(int64_t offset, int whence) {
+    off_t result = ::lseek(fd, static_cast<off_t>(offset), whence);
+    return result < 0 ? -1 : static_cast<int64_t>(result);
+}
+
+int64_t PosixFile::Size() {
+    struct stat info;
+    if (::fstat(fd, &info) != 0)
+        return -1;
+    return static_cast<int64_t>(info.st_size);
+}
+
+bool PosixFile::TruncateAtPosition() {
+    off_t position = ::lseek(fd, 0, SEEK_CUR);
+    return position >= 0 && ::ftruncate(fd, position) == 0;
+}
+
+const uint8_t* PosixFile::MapView() {
+    if (view != nullptr)
+        return static_cast<const uint8_t*>(view);
+    int64_t size = Size();
+    if (size <= 0 || static_cast<uint64_t>(size) > SIZE_MAX)
+        return nullptr;
+    void* mapped = ::mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    view = mapped;
+    viewLength = static_cast<size_t>(size);
+    return static_cast<const uint8_t*>(view);
+}
+
+void PosixFile::UnmapView() {
+    if (view != nullptr)
+        ::munmap(view, viewLength);
+    view = nullptr;
+    viewLength = 0;
+}

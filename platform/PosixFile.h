@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// One open regular file on disk: the descriptor under the image library's disk file.
+// Transfers loop over partial results and interrupted calls, so a count below the one
+// asked for means end of file (reading) or a real failure such as a full disk (writing).
+class PosixFile {
+public:
+    enum class OpenMode {
+        CreateReadWrite, // created or truncated
+        ReadOnly,        // must exist
+        OpenReadWrite,   // opened or created
+    };
+
+    // None when the path cannot be opened or does not name a regular file (folders, pipes
+    // and devices are refused, and a pipe without writer never blocks the caller).
+    static std::unique_ptr<PosixFile> Open(const char* path, OpenMode mode);
+    // A new file at path, which must not exist yet, with the permissions given (before umask).
+    static std::unique_ptr<PosixFile> CreateExclusive(const char* path, unsigned permissions);
+    // A new file of a name not taken before, in the folder of target; path receives its name.
+    static std::unique_ptr<PosixFile> CreateUniqueBeside(const char* target, std::string& path);
+
+    ~PosixFile();
+    PosixFile(const PosixFile&) = delete;
+    PosixFile& operator=(const PosixFile&) = delete;
+
+    int64_t Read(void* buffer, int64_t count);
+    int64_t Write(const void* buffer, int64_t count);
+    int Error() const { return lastError; } // errno of the last failed transfer, 0 after success
+    // whence is SEEK_SET, SEEK_CUR or SEEK_END; the new position, or -1.
+    int64_t Seek(int64_t offset, int whence);
+    int64_t Size();
+    bool TruncateAtPosition();
+
+    // One read-only view of the whole file, kept until UnmapView; none for an empty file.
+    const uint8_t* MapView();
+    void UnmapView();
+
+private:
+    explicit PosixFile(int descriptor) : fd(descriptor) {}
+
+    int fd;
+    int lastError = 0;
+    void* view = nullptr;
+    size_t viewLength = 0;
+};

@@ -1,0 +1,150 @@
+#include "platform/PosixFile.h"
+
+#include "support/TempFolder.h"
+
+#include <cerrno>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <set>
+#include <sys/stat.h>
+
+namespace {
+
+using Mode = PosixFile::OpenMode;
+
+TEST(PosixFileTest, OpenModesOnMissingAndExistingFiles) {
+    struct Case {
+        const char* label;
+        Mode mode;
+        bool existing;
+        bool opens;
+        int64_t sizeAfterOpen;
+    };
+    const Case cases[] = {
+        {"create, missing", Mode::CreateReadWrite, false, true, 0},
+        {"create, existing is truncated", Mode::CreateReadWrite, true, true, 0},
+        {"read only, missing", Mode::ReadOnly, false, false, 0},
+        {"read only, existing", Mode::ReadOnly, true, true, 5},
+        {"open or create, missing", Mode::OpenReadWrite, false, true, 0},
+        {"open or create, existing keeps its bytes", Mode::OpenReadWrite, true, true, 5},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        std::string path = folder / "file.bin";
+        if (c.existing)
+            WriteWholeFile(path, "hello");
+        std::unique_ptr<PosixFile> file = PosixFile::Open(path.c_str(), c.mode);
+        ASSERT_EQ(file != nullptr, c.opens) << c.label;
+        if (file) {
+            EXPECT_EQ(file->Size(), c.sizeAfterOpen) << c.label;
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(path)) << c.label;
+        }
+    }
+}
+
+TEST(PosixFileTest, RefusesWhatIsNotARegularFile) {
+    TempFolder folder;
+    std::string fifo = folder / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    const std::string paths[] = {folder.Path(), fifo, "/dev/null", ""};
+    const Mode modes[] = {Mode::CreateReadWrite, Mode::ReadOnly, Mode::OpenReadWrite};
+    for (const std::string& path : paths) {
+        for (Mode mode : modes) {
+            EXPECT_EQ(PosixFile::Open(path.c_str(), mode), nullptr)
+                << "'" << path << "' mode " << static_cast<int>(mode);
+        }
+    }
+    EXPECT_EQ(PosixFile::Open(nullptr, Mode::ReadOnly), nullptr);
+}
+
+TEST(PosixFileTest, WritesReadsAndSeeksPastFourGibibytes) {
+    TempFolder folder;
+    std::string path = folder / "sparse.bin";
+    auto file = PosixFile::Open(path.c_str(), Mode::CreateReadWrite);
+    ASSERT_TRUE(file);
+    const int64_t far = (int64_t{5} << 30) + 7;
+    EXPECT_EQ(file->Seek(far, SEEK_SET), far);
+    EXPECT_EQ(file->Write("xyz", 3), 3);
+    EXPECT_EQ(file->Size(), far + 3);
+    EXPECT_EQ(file->Seek(-2, SEEK_END), far + 1);
+    char back[4] = {};
+    EXPECT_EQ(file->Read(back, 4), 2) << "a read is cut at the end of the file";
+    EXPECT_STREQ(back, "yz");
+    EXPECT_EQ(file->Seek(0, SEEK_CUR), far + 3);
+    EXPECT_EQ(file->Seek(-1, SEEK_SET), -1);
+}
+
+TEST(PosixFileTest, WriteToReadOnlyFileTransfersNothing) {
+    TempFolder folder;
+    std::string path = folder / "ro.bin";
+    WriteWholeFile(path, "abc");
+    auto file = PosixFile::Open(path.c_str(), Mode::ReadOnly);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->Write("z", 1), 0);
+    EXPECT_NE(file->Error(), 0);
+    EXPECT_EQ(ReadWholeFile(path), "abc");
+}
+
+TEST(PosixFileTest, TruncatesAtThePosition) {
+    TempFolder folder;
+    std::string path = folder / "t.bin";
+    WriteWholeFile(path, "0123456789");
+    auto file = PosixFile::Open(path.c_str(), Mode::OpenReadWrite);
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->Seek(4, SEEK_SET), 4);
+    EXPECT_TRUE(file->TruncateAtPosition());
+    EXPECT_EQ(file->Size(), 4);
+    file.reset();
+    EXPECT_EQ(ReadWholeFile(path), "0123");
+}
+
+TEST(PosixFileTest, MapsTheWholeFileOnceUntilUnmapped) {
+    TempFolder folder;
+    std::string path = folder / "m.bin";
+    WriteWholeFile(path, "mapped bytes");
+    auto file = PosixFile::Open(path.c_str(), Mode::ReadOnly);
+    ASSERT_TRUE(file);
+    const uint8_t* view = file->MapView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(std::memcmp(view, "mapped bytes", 12), 0);
+    EXPECT_EQ(file->MapView(), view);
+    file->UnmapView();
+    const uint8_t* again = file->MapView();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(std::memcmp(again, "mapped bytes", 12), 0);
+
+    std::string empty = folder / "empty.bin";
+    WriteWholeFile(empty, "");
+    auto emptyFile = PosixFile::Open(empty.c_str(), Mode::ReadOnly);
+    ASSERT_TRUE(emptyFile);
+    EXPECT_EQ(emptyFile->MapView(), nullptr);
+}
+
+TEST(PosixFileTest, ExclusiveCreationRefusesAnExistingPath) {
+    TempFolder folder;
+    std::string path = folder / "new.bin";
+    EXPECT_TRUE(PosixFile::CreateExclusive(path.c_str(), 0644));
+    EXPECT_FALSE(PosixFile::CreateExclusive(path.c_str(), 0644));
+    struct stat info;
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0200, 0200u);
+}
+
+TEST(PosixFileTest, UniqueFilesBesideATargetAreDistinctAndInItsFolder) {
+    TempFolder folder;
+    std::string target = folder / "out.tif";
+    std::set<std::string> names;
+    for (int i = 0; i < 3; ++i) {
+        std::string name;
+        auto file = PosixFile::CreateUniqueBeside(target.c_str(), name);
+        ASSERT_TRUE(file);
+        EXPECT_EQ(name.rfind(target, 0), 0u) << name;
+        EXPECT_TRUE(std::filesystem::is_regular_file(name)) << name;
+        names.insert(name);
+    }
+    EXPECT_EQ(names.size(), 3u);
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+} // namespace
