@@ -1,11 +1,78 @@
 #include "imagelib/ProcessUtils.h"
 
+#include "imagelib/CStrings.h"
 #include "platform/PlatformTime.h"
+#include "platform/PosixFileSystem.h"
+#include "platform/ProcessInfo.h"
+#include "platform/ProgramLauncher.h"
+
+#include <string>
 
 namespace {
+
 constexpr uint32_t kTimeSeedMask = 0x1924C873;
+constexpr const char* kDesktopOpener = "xdg-open";
+constexpr const char* kOpenableSchemes[] = {"http://", "https://", "mailto:"};
+
+bool HasControlCharacters(const char* text) {
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (static_cast<unsigned char>(*c) < 0x20 || *c == 0x7F) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsOpenableAddress(const char* text) {
+    for (const char* scheme : kOpenableSchemes) {
+        const int length = SafeStrLen(scheme);
+        if (MatchChars(text, scheme, length, false) && text[length] != '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The path made absolute, so that the opener never takes it for an option; empty when nothing
+// exists there.
+std::string ExistingAbsolutePath(const char* path) {
+    std::string absolute(path);
+    if (absolute[0] != '/') {
+        const std::string current = CurrentFolderPath();
+        if (current.empty()) {
+            return std::string();
+        }
+        absolute = current + (current.back() == '/' ? "" : "/") + absolute;
+    }
+    PathStatus status;
+    if (!QueryPath(absolute.c_str(), status)) {
+        return std::string();
+    }
+    return absolute;
+}
+
+} // namespace
+
+IxaString GetModuleFilePath() {
+    return IxaString(ExecutablePath().c_str());
 }
 
 uint32_t TimeSeed() {
     return MonotonicMilliseconds() ^ kTimeSeedMask;
+}
+
+bool ShellOpen(const char* pathOrAddress) {
+    if (SafeStrLen(pathOrAddress) == 0 || HasControlCharacters(pathOrAddress)) {
+        return false;
+    }
+    std::string target;
+    if (IsOpenableAddress(pathOrAddress)) {
+        target = pathOrAddress;
+    } else {
+        target = ExistingAbsolutePath(pathOrAddress);
+    }
+    if (target.empty()) {
+        return false;
+    }
+    return LaunchProgram({kDesktopOpener, target});
 }

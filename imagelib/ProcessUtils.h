@@ -1,6 +1,14 @@
 #pragma once
 
+#include "imagelib/IxaString.h"
+
 #include <cstdint>
 
+// Full path of the program file.
+IxaString GetModuleFilePath();
 // A seed for IxaRandom from the millisecond clock.
 uint32_t TimeSeed();
+// Opens an http, https or mailto address or an existing local file or folder with the desktop's
+// default application. Anything else is refused, so that outside text cannot make it run a
+// program. True when the opener was started.
+bool ShellOpen(const char* pathOrAddress);

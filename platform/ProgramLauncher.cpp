@@ -1,0 +1,59 @@
+#include "platform/ProgramLauncher.h"
+
+#include <mutex>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <system_error>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+std::mutex launcherMutex;
+
+ProgramLauncher& CurrentLauncher() {
+    static ProgramLauncher launcher = SpawnDetached;
+    return launcher;
+}
+
+} // namespace
+
+bool SpawnDetached(const std::vector<std::string>& argv) {
+    if (argv.empty() || argv[0].empty()) {
+        return false;
+    }
+    std::vector<char*> arguments;
+    arguments.reserve(argv.size() + 1);
+    for (const std::string& argument : argv) {
+        arguments.push_back(const_cast<char*>(argument.c_str()));
+    }
+    arguments.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawnp(&child, arguments[0], nullptr, nullptr, arguments.data(), environ) != 0) {
+        return false;
+    }
+    // Someone must collect the child's exit status, or it lingers as a zombie.
+    try {
+        std::thread([child] { waitpid(child, nullptr, 0); }).detach();
+    } catch (const std::system_error&) {
+        // Without a thread the child still runs; only its exit status is not collected.
+    }
+    return true;
+}
+
+bool LaunchProgram(const std::vector<std::string>& argv) {
+    ProgramLauncher launcher;
+    {
+        std::lock_guard<std::mutex> lock(launcherMutex);
+        launcher = CurrentLauncher();
+    }
+    return launcher(argv);
+}
+
+ProgramLauncher SetProgramLauncher(ProgramLauncher launcher) {
+    std::lock_guard<std::mutex> lock(launcherMutex);
+    ProgramLauncher previous = std::move(CurrentLauncher());
+    CurrentLauncher() = launcher ? std::move(launcher) : ProgramLauncher(SpawnDetached);
+    return previous;
+}

@@ -1,0 +1,49 @@
+#include "platform/ProgramLauncher.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+TEST(ProgramLauncherTest, SpawnsFromAnArgumentVectorWithoutAShell) {
+    char folder[] = "/tmp/launchXXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    // A shell would split this name at the blank and the semicolon and trip over the quotes;
+    // touch must get it as one argument.
+    const std::string tricky = std::string(folder) + "/a b;c'd\"e $HOME";
+    ASSERT_TRUE(SpawnDetached({"touch", tricky}));
+    // The spawned program runs on its own; await its result.
+    for (int i = 0; i < 500 && access(tricky.c_str(), F_OK) != 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(access(tricky.c_str(), F_OK), 0);
+    std::remove(tricky.c_str());
+    rmdir(folder);
+}
+
+TEST(ProgramLauncherTest, ReportsProgramsThatCannotStart) {
+    EXPECT_FALSE(SpawnDetached({}));
+    EXPECT_FALSE(SpawnDetached({""}));
+    EXPECT_FALSE(SpawnDetached({"/nonexistent/program"}));
+    EXPECT_FALSE(SpawnDetached({"amp-no-such-program-in-path"}));
+}
+
+TEST(ProgramLauncherTest, LauncherCanBeReplacedAndRestored) {
+    std::vector<std::string> seen;
+    ProgramLauncher previous = SetProgramLauncher([&seen](const std::vector<std::string>& argv) {
+        seen = argv;
+        return true;
+    });
+    EXPECT_TRUE(LaunchProgram({"anything", "x"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"anything", "x"}));
+    SetProgramLauncher(nullptr);
+    EXPECT_FALSE(LaunchProgram({"/nonexistent/program"}));
+    SetProgramLauncher(previous);
+}
+
+} // namespace
