@@ -1,5 +1,7 @@
 #pragma once
 
+#include <type_traits>
+
 struct IxaPointF;
 
 // Integer point.
@@ -19,8 +21,10 @@ struct IxaPointF {
     float y = 0.0f;
 
     IxaPointF() = default;
-    IxaPointF(float x, float y) : x(x), y(y) {}
-    IxaPointF(double x, double y) : x(static_cast<float>(x)), y(static_cast<float>(y)) {}
+    // From two floats or two doubles (or any two numbers), stored in single precision.
+    template <class X, class Y,
+              std::enable_if_t<std::is_arithmetic_v<X> && std::is_arithmetic_v<Y>, int> = 0>
+    IxaPointF(X x, Y y) : x(static_cast<float>(x)), y(static_cast<float>(y)) {}
 
     IxaPointF operator-(const IxaPointF& p) const { return IxaPointF(x - p.x, y - p.y); }
     IxaPointF operator*(float factor) const { return IxaPointF(x * factor, y * factor); }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <type_traits>
 
 // A number as text, in the C locale whatever the process's locale. The layout is an optional "+"
@@ -26,6 +27,7 @@ public:
     FormatArg(double value) : kind_(Kind::Double), double_(value) {}
     FormatArg(const char* text) : kind_(Kind::Text), text_(text == nullptr ? "" : text) {}
     FormatArg(const IxaString& text) : kind_(Kind::Text), text_(text.GetText()) {}
+    FormatArg(const std::string& text) : kind_(Kind::Text), text_(text.c_str()) {}
 
     Kind GetKind() const { return kind_; }
     int64_t GetInteger() const;

@@ -90,6 +90,13 @@ TEST(IxaPointFTest, DifferenceAndScaling) {
     const IxaPointF scaled = p * 0.5f;
     EXPECT_EQ(scaled.x, 2.0f);
     EXPECT_EQ(scaled.y, 2.5f);
+    // Doubles are stored in single precision.
+    const IxaPointF narrowed(0.1, 1e-50);
+    EXPECT_EQ(narrowed.x, 0.1f);
+    EXPECT_EQ(narrowed.y, 0.0f);
+    const IxaPointF fromInts(3, -4);
+    EXPECT_EQ(fromInts.x, 3.0f);
+    EXPECT_EQ(fromInts.y, -4.0f);
 }
 
 } // namespace

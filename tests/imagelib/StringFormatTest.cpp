@@ -86,6 +86,7 @@ TEST(StringFormatTest, FormatStringNumberedArguments) {
     EXPECT_EQ(FormatString("%0h/%0:8H/%1:2h", 0xBEEF, 7), "BEEF/0000BEEF/07");
     EXPECT_EQ(FormatString("%0h", -1), "FFFFFFFF");
     EXPECT_EQ(FormatString("%0s", IxaString("kept")), "kept");
+    EXPECT_EQ(FormatString("%0s%1s", std::string("std"), 'x'), "std");
     EXPECT_EQ(FormatString("%0s", static_cast<const char*>(nullptr)), "");
     EXPECT_EQ(FormatString("%10i", 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13), "13");
     EXPECT_EQ(FormatString("%0i", int64_t{1} << 40), "1099511627776");
