@@ -1,0 +1,52 @@
+#pragma once
+
+// A small settings store with the shape of the Windows registry: two hives of
+// keys, each key holding subkeys and typed values. Names compare ignoring ASCII
+// case but keep the case they were created with. Each hive lives in one text
+// file, loaded once per folder and rewritten atomically after every change, so
+// any number of short-lived readers and writers in the process share one tree.
+//
+// Key paths separate key names with '\'; empty parts are ignored, so
+// "Software\\Tarnwick\\" and "\\Software\\Tarnwick" name the same key.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class RegistryHive { CurrentUser, LocalMachine };
+
+struct RegistryValue {
+    enum class Type { String, Number };
+    Type type = Type::String;
+    std::string text; // UTF-8, for strings
+    long number = 0;  // for numbers
+
+    static RegistryValue FromString(std::string text);
+    static RegistryValue FromNumber(long number);
+    bool operator==(const RegistryValue& other) const;
+};
+
+// The folder that holds the hive's file: the current user's from
+// AMP_USER_CONFIG_DIR, else $XDG_CONFIG_HOME/Tarnwick, else ~/.config/Tarnwick;
+// the machine's from AMP_MACHINE_CONFIG_DIR, else /etc/xdg/Tarnwick.
+std::string RegistryFolder(RegistryHive hive);
+
+bool RegistryKeyExists(RegistryHive hive, const std::string& keyPath);
+std::vector<std::string> RegistrySubkeyNames(RegistryHive hive, const std::string& keyPath);
+std::vector<std::string> RegistryValueNames(RegistryHive hive, const std::string& keyPath);
+std::optional<RegistryValue> RegistryQueryValue(RegistryHive hive, const std::string& keyPath,
+                                                const std::string& name);
+
+// Changes; each returns false and leaves the hive unchanged when the key or value
+// is missing, a name is not allowed, or the hive's file cannot be written.
+bool RegistryCreateKey(RegistryHive hive, const std::string& keyPath);
+bool RegistrySetValue(RegistryHive hive, const std::string& keyPath, const std::string& name,
+                      const RegistryValue& value); // creates the key when missing
+bool RegistryDeleteValue(RegistryHive hive, const std::string& keyPath, const std::string& name);
+bool RegistryDeleteKey(RegistryHive hive, const std::string& keyPath); // with its subkeys
+bool RegistryRenameValue(RegistryHive hive, const std::string& keyPath, const std::string& oldName,
+                         const std::string& newName);
+bool RegistryRenameKey(RegistryHive hive, const std::string& keyPath, const std::string& newName);
+
+// Makes every change of the hive fail as for a user without write rights.
+void RegistryRefuseWrites(RegistryHive hive, bool refuse);

@@ -1,0 +1,227 @@
+#include "platform/Registry.h"
+
+#include "support/ScopedEnvironment.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr RegistryHive kUser = RegistryHive::CurrentUser;
+constexpr RegistryHive kMachine = RegistryHive::LocalMachine;
+const std::string kCommonKey = "Software\\Tarnwick\\Common";
+
+class RegistryTest : public ::testing::Test {
+protected:
+    // Makes the store read its files again, as a new process would.
+    void Reload() {
+        TemporaryFolder elsewhere;
+        ScopedEnvironmentVariable user("AMP_USER_CONFIG_DIR", elsewhere.Path().c_str());
+        ScopedEnvironmentVariable machine("AMP_MACHINE_CONFIG_DIR", elsewhere.Path().c_str());
+        RegistryKeyExists(kUser, "x");
+        RegistryKeyExists(kMachine, "x");
+    }
+
+    static std::vector<std::string> FilesIn(const std::string& folder) {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    TemporaryConfigFolders m_folders;
+};
+
+TEST_F(RegistryTest, ValuesSurviveAReloadWithTheirTypeAndEveryByte) {
+    struct Case {
+        const char* what;
+        std::string name;
+        RegistryValue value;
+    };
+    const Case cases[] = {
+        {"plain string", "Language", RegistryValue::FromString("de_DE")},
+        {"negative number", "ViewToolbar", RegistryValue::FromNumber(-3)},
+        {"large number", "LastCheck", RegistryValue::FromNumber(4102444800L)},
+        {"number-looking string stays a string", "Digits", RegistryValue::FromString("-3")},
+        {"empty string", "Empty", RegistryValue::FromString("")},
+        {"empty name is the key's default value", "", RegistryValue::FromString("default")},
+        {"line breaks and tabs", "Multi", RegistryValue::FromString("a\nb\r\nc\td")},
+        {"characters of the file layout", "a=b[c]#d%e", RegistryValue::FromString("=s:%41[x]#")},
+        {"backslash in a value name", "C:\\path", RegistryValue::FromString("C:\\dir\\")},
+        {"leading and trailing blanks", "  spaced ", RegistryValue::FromString("  both  ")},
+        {"UTF-8", "Größe", RegistryValue::FromString("русский 日本語")},
+    };
+    for (const Case& c : cases)
+        ASSERT_TRUE(RegistrySetValue(kUser, kCommonKey, c.name, c.value)) << c.what;
+    Reload();
+    for (const Case& c : cases) {
+        const auto read = RegistryQueryValue(kUser, kCommonKey, c.name);
+        ASSERT_TRUE(read.has_value()) << c.what;
+        EXPECT_TRUE(*read == c.value)
+            << c.what << ": got '" << read->text << "' / " << read->number;
+    }
+    EXPECT_EQ(RegistryValueNames(kUser, kCommonKey).size(), std::size(cases));
+}
+
+TEST_F(RegistryTest, NamesIgnoreCaseButKeepTheFirstSpelling) {
+    ASSERT_TRUE(RegistrySetValue(kUser, "Software\\Tarnwick\\Common", "Language",
+                                 RegistryValue::FromString("fr_FR")));
+    ASSERT_TRUE(RegistrySetValue(kUser, "SOFTWARE\\tarnwick\\COMMON", "LANGUAGE",
+                                 RegistryValue::FromString("it_IT")));
+    Reload();
+    const auto read = RegistryQueryValue(kUser, "software\\TARNWICK\\common", "language");
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->text, "it_IT");
+    EXPECT_EQ(RegistrySubkeyNames(kUser, "software"), std::vector<std::string>{"Tarnwick"});
+    EXPECT_EQ(RegistrySubkeyNames(kUser, "Software\\Tarnwick"), std::vector<std::string>{"Common"});
+    EXPECT_EQ(RegistryValueNames(kUser, kCommonKey), std::vector<std::string>{"Language"});
+}
+
+TEST_F(RegistryTest, EmptyPathPartsAreIgnored) {
+    ASSERT_TRUE(RegistrySetValue(kUser, "\\Software\\\\Tarnwick\\Common\\", "Language",
+                                 RegistryValue::FromString("da_DK")));
+    const auto read = RegistryQueryValue(kUser, kCommonKey, "Language");
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->text, "da_DK");
+}
+
+TEST_F(RegistryTest, KeysExistWithoutValuesAndAfterAReload) {
+    ASSERT_TRUE(RegistryCreateKey(kMachine, "Software\\Tarnwick"));
+    Reload();
+    EXPECT_TRUE(RegistryKeyExists(kMachine, "Software"));
+    EXPECT_TRUE(RegistryKeyExists(kMachine, "software\\tarnwick"));
+    EXPECT_FALSE(RegistryKeyExists(kMachine, "Software\\Tarnwick\\Common"));
+    EXPECT_FALSE(RegistryKeyExists(kUser, "Software\\Tarnwick"));
+}
+
+TEST_F(RegistryTest, HivesAreSeparateFilesInTheirFolders) {
+    ASSERT_TRUE(RegistrySetValue(kUser, kCommonKey, "Who", RegistryValue::FromString("user")));
+    ASSERT_TRUE(
+        RegistrySetValue(kMachine, kCommonKey, "Who", RegistryValue::FromString("machine")));
+    Reload();
+    EXPECT_EQ(RegistryQueryValue(kUser, kCommonKey, "Who")->text, "user");
+    EXPECT_EQ(RegistryQueryValue(kMachine, kCommonKey, "Who")->text, "machine");
+    EXPECT_EQ(FilesIn(m_folders.UserFolder()).size(), 1u);
+    EXPECT_EQ(FilesIn(m_folders.MachineFolder()).size(), 1u);
+}
+
+TEST_F(RegistryTest, EveryChangeIsInTheFileWithoutATemporaryLeftBehind) {
+    ASSERT_TRUE(RegistrySetValue(kUser, kCommonKey, "A", RegistryValue::FromNumber(1)));
+    const std::vector<std::string> files = FilesIn(m_folders.UserFolder());
+    ASSERT_EQ(files.size(), 1u);
+    const std::string file = m_folders.UserFolder() + "/" + files[0];
+    const auto sizeAfterOne = std::filesystem::file_size(file);
+    ASSERT_TRUE(RegistrySetValue(kUser, kCommonKey, "B", RegistryValue::FromString("two")));
+    EXPECT_GT(std::filesystem::file_size(file), sizeAfterOne);
+    EXPECT_EQ(FilesIn(m_folders.UserFolder()), files);
+    // The user's settings are private to the user.
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(RegistryTest, DeletingAndRenaming) {
+    ASSERT_TRUE(RegistrySetValue(kUser, kCommonKey + "\\A\\B", "x", RegistryValue::FromNumber(1)));
+    ASSERT_TRUE(RegistrySetValue(kUser, kCommonKey, "One", RegistryValue::FromNumber(1)));
+    ASSERT_TRUE(RegistrySetValue(kUser, kCommonKey, "Two", RegistryValue::FromNumber(2)));
+
+    EXPECT_FALSE(RegistryRenameValue(kUser, kCommonKey, "One", "TWO")) << "target exists";
+    EXPECT_FALSE(RegistryRenameValue(kUser, kCommonKey, "Three", "Four")) << "source missing";
+    EXPECT_TRUE(RegistryRenameValue(kUser, kCommonKey, "one", "ONE")) << "a change of case only";
+    EXPECT_TRUE(RegistryRenameValue(kUser, kCommonKey, "Two", "Second"));
+    EXPECT_EQ(RegistryValueNames(kUser, kCommonKey), (std::vector<std::string>{"ONE", "Second"}));
+
+    EXPECT_FALSE(RegistryRenameKey(kUser, kCommonKey + "\\A", "B\\C")) << "separator in a name";
+    EXPECT_TRUE(RegistryRenameKey(kUser, kCommonKey + "\\A", "Renamed"));
+    EXPECT_TRUE(RegistryQueryValue(kUser, kCommonKey + "\\Renamed\\B", "x").has_value());
+
+    EXPECT_TRUE(RegistryDeleteKey(kUser, kCommonKey + "\\renamed"));
+    EXPECT_FALSE(RegistryKeyExists(kUser, kCommonKey + "\\Renamed\\B"));
+    EXPECT_FALSE(RegistryDeleteKey(kUser, kCommonKey + "\\Renamed"));
+    EXPECT_TRUE(RegistryDeleteValue(kUser, kCommonKey, "second"));
+    EXPECT_FALSE(RegistryDeleteValue(kUser, kCommonKey, "Second"));
+    Reload();
+    EXPECT_EQ(RegistryValueNames(kUser, kCommonKey), std::vector<std::string>{"ONE"});
+    EXPECT_TRUE(RegistrySubkeyNames(kUser, kCommonKey).empty());
+}
+
+TEST_F(RegistryTest, ARefusedWriteChangesNeitherMemoryNorFile) {
+    ASSERT_TRUE(RegistrySetValue(kMachine, kCommonKey, "Kept", RegistryValue::FromString("old")));
+    RegistryRefuseWrites(kMachine, true);
+    EXPECT_FALSE(RegistrySetValue(kMachine, kCommonKey, "Kept", RegistryValue::FromString("new")));
+    EXPECT_FALSE(RegistrySetValue(kMachine, kCommonKey, "Added", RegistryValue::FromNumber(1)));
+    EXPECT_FALSE(RegistryDeleteValue(kMachine, kCommonKey, "Kept"));
+    EXPECT_FALSE(RegistryCreateKey(kMachine, "Software\\Other"));
+    RegistryRefuseWrites(kMachine, false);
+    EXPECT_EQ(RegistryQueryValue(kMachine, kCommonKey, "Kept")->text, "old");
+    EXPECT_FALSE(RegistryQueryValue(kMachine, kCommonKey, "Added").has_value());
+    EXPECT_FALSE(RegistryKeyExists(kMachine, "Software\\Other"));
+    Reload();
+    EXPECT_EQ(RegistryQueryValue(kMachine, kCommonKey, "Kept")->text, "old");
+}
+
+TEST_F(RegistryTest, AFolderThatCannotBeMadeRefusesWritesAndKeepsMemoryUnchanged) {
+    // A regular file where the folder's parent should be: no permission trick
+    // is needed for the write to fail, even as root.
+    const std::string blocker = m_folders.Root() + "/blocker";
+    std::ofstream(blocker) << "not a folder";
+    ScopedEnvironmentVariable machine("AMP_MACHINE_CONFIG_DIR", (blocker + "/Tarnwick").c_str());
+    EXPECT_FALSE(
+        RegistrySetValue(kMachine, kCommonKey, "Language", RegistryValue::FromString("de_DE")));
+    EXPECT_FALSE(RegistryQueryValue(kMachine, kCommonKey, "Language").has_value());
+    EXPECT_FALSE(RegistryKeyExists(kMachine, kCommonKey));
+}
+
+TEST_F(RegistryTest, ReadsAFileWrittenByHand) {
+    std::filesystem::create_directories(m_folders.MachineFolder());
+    std::ofstream(m_folders.MachineFolder() + "/registry.conf")
+        << "# placed by the administrator\n"
+           "[Software\\Tarnwick\\Common]\n"
+           "Language=s:sv_SE\n"
+           "Broken line without a type\n"
+           "Count=n:12x\n"
+           "Count=n:-12\n"
+           "Odd=q:1\n"
+           "Percent=s:100%25 %zz\n"
+           "[Software\\Tarnwick\\Ampliform Pro 2\\WindowSettings]\n";
+    EXPECT_EQ(RegistryQueryValue(kMachine, kCommonKey, "language")->text, "sv_SE");
+    EXPECT_EQ(RegistryQueryValue(kMachine, kCommonKey, "Count")->number, -12);
+    EXPECT_EQ(RegistryQueryValue(kMachine, kCommonKey, "Percent")->text, "100% %zz");
+    EXPECT_FALSE(RegistryQueryValue(kMachine, kCommonKey, "Odd").has_value());
+    EXPECT_EQ(RegistryValueNames(kMachine, kCommonKey).size(), 3u);
+    EXPECT_TRUE(RegistryKeyExists(kMachine, "Software\\Tarnwick\\Ampliform Pro 2\\WindowSettings"));
+}
+
+TEST(RegistryFolderTest, FolderChoiceFollowsTheEnvironment) {
+    struct Case {
+        const char* what;
+        const char* userDir;
+        const char* xdg;
+        const char* home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"redirected", "/tmp/u/Tarnwick", "/x", "/h", "/tmp/u/Tarnwick"},
+        {"XDG folder", nullptr, "/x", "/h", "/x/Tarnwick"},
+        {"empty redirection is ignored", "", "/x", "/h", "/x/Tarnwick"},
+        {"home when XDG is unset", nullptr, nullptr, "/h", "/h/.config/Tarnwick"},
+        {"home when XDG is empty", nullptr, "", "/h", "/h/.config/Tarnwick"},
+        {"a relative XDG folder is ignored", nullptr, "rel", "/h", "/h/.config/Tarnwick"},
+    };
+    for (const Case& c : cases) {
+        ScopedEnvironmentVariable user("AMP_USER_CONFIG_DIR", c.userDir);
+        ScopedEnvironmentVariable xdg("XDG_CONFIG_HOME", c.xdg);
+        ScopedEnvironmentVariable home("HOME", c.home);
+        EXPECT_EQ(RegistryFolder(kUser), c.expected) << c.what;
+    }
+    {
+        ScopedEnvironmentVariable machine("AMP_MACHINE_CONFIG_DIR", nullptr);
+        EXPECT_EQ(RegistryFolder(kMachine), "/etc/xdg/Tarnwick");
+    }
+    ScopedEnvironmentVariable machine("AMP_MACHINE_CONFIG_DIR", "/tmp/m/Tarnwick");
+    EXPECT_EQ(RegistryFolder(kMachine), "/tmp/m/Tarnwick");
+}
+
+} // namespace
