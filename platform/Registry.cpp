@@ -40,16 +40,6 @@ char LowerAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool SameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
-    }
-    return true;
-}
-
 std::vector<std::string> SplitKeyPath(const std::string& keyPath) {
     std::vector<std::string> parts;
     size_t start = 0;
@@ -66,7 +56,7 @@ std::vector<std::string> SplitKeyPath(const std::string& keyPath) {
 
 Key* FindSubkey(Key& key, const std::string& name) {
     for (Key& subkey : key.subkeys) {
-        if (SameName(subkey.name, name))
+        if (RegistryNamesEqual(subkey.name, name))
             return &subkey;
     }
     return nullptr;
@@ -100,7 +90,7 @@ Key& CreateKeyPath(Key& root, const std::vector<std::string>& parts) {
 
 RegistryValue* FindValue(Key& key, const std::string& name) {
     for (auto& entry : key.values) {
-        if (SameName(entry.first, name))
+        if (RegistryNamesEqual(entry.first, name))
             return &entry.second;
     }
     return nullptr;
@@ -346,6 +336,16 @@ bool RegistryValue::operator==(const RegistryValue& other) const {
     return type == Type::Number ? number == other.number : text == other.text;
 }
 
+bool RegistryNamesEqual(const std::string& a, const std::string& b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i]))
+            return false;
+    }
+    return true;
+}
+
 std::string RegistryFolder(RegistryHive hive) {
     if (hive == RegistryHive::LocalMachine) {
         const std::string redirected = EnvironmentValue("AMP_MACHINE_CONFIG_DIR");
@@ -424,7 +424,7 @@ bool RegistryDeleteValue(RegistryHive hive, const std::string& keyPath, const st
         if (key == nullptr)
             return false;
         for (auto entry = key->values.begin(); entry != key->values.end(); ++entry) {
-            if (SameName(entry->first, name)) {
+            if (RegistryNamesEqual(entry->first, name)) {
                 key->values.erase(entry);
                 return true;
             }
@@ -442,7 +442,7 @@ bool RegistryDeleteKey(RegistryHive hive, const std::string& keyPath) {
         if (parent == nullptr)
             return false;
         for (auto subkey = parent->subkeys.begin(); subkey != parent->subkeys.end(); ++subkey) {
-            if (SameName(subkey->name, parts.back())) {
+            if (RegistryNamesEqual(subkey->name, parts.back())) {
                 parent->subkeys.erase(subkey);
                 return true;
             }
@@ -457,11 +457,11 @@ bool RegistryRenameValue(RegistryHive hive, const std::string& keyPath, const st
         Key* key = FindKey(root, keyPath);
         if (key == nullptr)
             return false;
-        const bool caseOnly = SameName(oldName, newName);
+        const bool caseOnly = RegistryNamesEqual(oldName, newName);
         if (!caseOnly && FindValue(*key, newName) != nullptr)
             return false;
         for (auto& entry : key->values) {
-            if (SameName(entry.first, oldName)) {
+            if (RegistryNamesEqual(entry.first, oldName)) {
                 entry.first = newName;
                 return true;
             }
@@ -478,7 +478,7 @@ bool RegistryRenameKey(RegistryHive hive, const std::string& keyPath, const std:
         Key* parent = FindKeyOf(root, parts, parts.size() - 1);
         if (parent == nullptr)
             return false;
-        if (!SameName(parts.back(), newName) && FindSubkey(*parent, newName) != nullptr)
+        if (!RegistryNamesEqual(parts.back(), newName) && FindSubkey(*parent, newName) != nullptr)
             return false;
         Key* key = FindSubkey(*parent, parts.back());
         if (key == nullptr)

@@ -26,6 +26,9 @@ struct RegistryValue {
     bool operator==(const RegistryValue& other) const;
 };
 
+// Whether two key or value names name the same thing (ASCII case ignored).
+bool RegistryNamesEqual(const std::string& a, const std::string& b);
+
 // The folder that holds the hive's file: the current user's from
 // AMP_USER_CONFIG_DIR, else $XDG_CONFIG_HOME/Tarnwick, else ~/.config/Tarnwick;
 // the machine's from AMP_MACHINE_CONFIG_DIR, else /etc/xdg/Tarnwick.
