@@ -61,6 +61,15 @@ TEST_F(FileSysTest, CopyOfAnEmptySourceEmptiesTheTarget) {
     EXPECT_EQ(ReadWholeFile(folder / "to"), "");
 }
 
+TEST_F(FileSysTest, CopyOfAFileOntoItselfKeepsItsBytes) {
+    const std::string bytes = PatternBytes(5000);
+    WriteWholeFile(folder / "same", bytes);
+    EXPECT_TRUE(fs->CopyFile((folder / "same").c_str(), (folder / "same").c_str(), 1024, nullptr,
+                             nullptr, nullptr));
+    EXPECT_EQ(ReadWholeFile(folder / "same"), bytes);
+    EXPECT_EQ(FolderNames(folder.Path()), std::vector<std::string>{"same"});
+}
+
 TEST_F(FileSysTest, CopyStreamStartsAtThePositionAndRestoresIt) {
     auto log = std::make_shared<FileLog>();
     IxaFilePtr source(new CountingFile("0123456789", log));

@@ -1,6 +1,7 @@
 #include "imagelib/Win32DiskFileSys.h"
 
 #include "imagelib/IxaStringList.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 
 #include <algorithm>
@@ -293,27 +294,18 @@ TEST_F(Win32DiskFileSysTest, FileSizeComesFromTheDirectoryEntry) {
 }
 
 // The conversions between a moment and local time, in a fixed time zone.
+void UseZone(const char* zone) {
+    ::setenv("TZ", zone, 1);
+    ::tzset();
+}
+
 class FileTimeConversionTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* tz = std::getenv("TZ");
-        hadZone = tz != nullptr;
-        if (hadZone)
-            previousZone = tz;
-    }
-    void TearDown() override {
-        if (hadZone)
-            ::setenv("TZ", previousZone.c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-    void UseZone(const char* zone) {
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    bool hadZone = false;
-    std::string previousZone;
+    // Declared first so that it runs last, after the zone variable was restored.
+    struct ZoneReload {
+        ~ZoneReload() { ::tzset(); }
+    } reload;
+    ScopedEnvironmentVariable zone{"TZ", nullptr};
 };
 
 TEST_F(FileTimeConversionTest, ConvertsBothWays) {
