@@ -43,15 +43,16 @@ bool MoveFileByCopy(const char* from, const char* to) {
     std::unique_ptr<PosixFile> target = PosixFile::CreateExclusive(to, info.st_mode & 07777);
     if (!target)
         return false;
+    // A rename keeps the permissions whatever the umask; so does the copy.
+    bool ok = ::chmod(to, info.st_mode & 07777) == 0;
     std::vector<uint8_t> chunk(static_cast<size_t>(kMoveCopyChunkBytes));
-    bool ok = true;
-    for (;;) {
+    while (ok) {
         int64_t got = source->Read(chunk.data(), kMoveCopyChunkBytes);
         if (got < kMoveCopyChunkBytes && source->Error() != 0)
             ok = false;
         if (got > 0 && target->Write(chunk.data(), got) != got)
             ok = false;
-        if (!ok || got < kMoveCopyChunkBytes)
+        if (got < kMoveCopyChunkBytes)
             break;
     }
     target.reset();

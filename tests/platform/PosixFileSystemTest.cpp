@@ -143,6 +143,31 @@ TEST(PosixFileSystemTest, RenameWithoutReplacingKeepsAnExistingTarget) {
     EXPECT_FALSE(RenameWithoutReplacing((folder / "missing").c_str(), (folder / "x").c_str()));
 }
 
+TEST(PosixFileSystemTest, RenameWithoutReplacingMovesAFileToAnotherFileSystem) {
+    TempFolder folder;
+    std::string otherRoot = "/dev/shm";
+    struct stat here;
+    struct stat there;
+    if (::stat(folder.Path().c_str(), &here) != 0 || ::stat(otherRoot.c_str(), &there) != 0 ||
+        here.st_dev == there.st_dev)
+        GTEST_SKIP() << "no second file system at " << otherRoot;
+    std::string from = otherRoot + "/amp-move-" + std::to_string(::getpid());
+    WriteWholeFile(from, "travelling bytes");
+    ASSERT_EQ(::chmod(from.c_str(), 0640), 0);
+    std::string taken = folder / "taken";
+    WriteWholeFile(taken, "old");
+    EXPECT_FALSE(RenameWithoutReplacing(from.c_str(), taken.c_str()));
+    EXPECT_EQ(ReadWholeFile(taken), "old");
+    std::string to = folder / "moved";
+    EXPECT_TRUE(RenameWithoutReplacing(from.c_str(), to.c_str()));
+    EXPECT_FALSE(std::filesystem::exists(from));
+    EXPECT_EQ(ReadWholeFile(to), "travelling bytes");
+    struct stat info;
+    ASSERT_EQ(::stat(to.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    std::filesystem::remove(from);
+}
+
 TEST(PosixFileSystemTest, RenameReplacingOverwritesTheTarget) {
     TempFolder folder;
     std::string from = folder / "from";
