@@ -1,0 +1,287 @@
+#include "framework/Translations.h"
+#include "framework/EnglishTexts.h"
+
+#include "support/ScopedEnvironment.h"
+
+#include <atomic>
+#include <cctype>
+#include <clocale>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The table's order worked out independently: bytes lowered with the C
+// library's tolower in the C locale, compared as unsigned, a prefix first.
+int KeyOrder(const std::string& a, const std::string& b) {
+    for (size_t i = 0;; ++i) {
+        const int left = i < a.size() ? std::tolower(static_cast<unsigned char>(a[i])) : -1;
+        const int right = i < b.size() ? std::tolower(static_cast<unsigned char>(b[i])) : -1;
+        if (left != right)
+            return left < right ? -1 : 1;
+        if (left < 0)
+            return 0;
+    }
+}
+
+// A test table over given sorted keys: English, then two languages whose texts
+// are the keys with a prefix ("1:" and "2:"), with holes where asked.
+class OwnTable {
+public:
+    explicit OwnTable(std::vector<std::string> keys, std::vector<bool> missingInFirst = {})
+        : m_keys(std::move(keys)) {
+        for (size_t i = 0; i < m_keys.size(); ++i) {
+            m_first.push_back("1:" + m_keys[i]);
+            m_second.push_back("2:" + m_keys[i]);
+        }
+        for (size_t i = 0; i < m_keys.size(); ++i) {
+            m_englishRow.push_back(m_keys[i].c_str());
+            const bool hole = i < missingInFirst.size() && missingInFirst[i];
+            m_firstRow.push_back(hole ? nullptr : m_first[i].c_str());
+            m_secondRow.push_back(m_second[i].c_str());
+        }
+        m_rows = {m_englishRow.data(), m_firstRow.data(), m_secondRow.data()};
+        m_table = {kLanguages, 3, m_rows.data(), static_cast<int>(m_keys.size())};
+    }
+    const TranslationTable& Table() const { return m_table; }
+    // Puts a text of its own into the first language's row.
+    void SetFirstText(size_t index, const char* text) { m_firstRow[index] = text; }
+
+    static constexpr LanguageInfo kLanguages[] = {
+        {"English", "English", "en_GB"},
+        {"Danish", "Dansk", "da_DK"},
+        {"Russian", "русский", "ru_RU"},
+    };
+
+private:
+    std::vector<std::string> m_keys, m_first, m_second;
+    std::vector<const char*> m_englishRow, m_firstRow, m_secondRow;
+    std::vector<const char* const*> m_rows;
+    TranslationTable m_table{};
+};
+
+std::vector<std::string> BuiltInKeys() {
+    return std::vector<std::string>(kEnglishTexts, kEnglishTexts + kEnglishTextCount);
+}
+
+class TranslationsTest : public ::testing::Test {
+protected:
+    ~TranslationsTest() override { UseTranslationTable(BuiltInTranslationTable()); }
+};
+
+TEST_F(TranslationsTest, EnglishKeysAreInLookupOrder) {
+    const std::vector<std::string> keys = BuiltInKeys();
+    ASSERT_GT(keys.size(), 300u);
+    std::vector<std::string> equalPairs;
+    for (size_t i = 1; i < keys.size(); ++i) {
+        const int order = KeyOrder(keys[i - 1], keys[i]);
+        EXPECT_LE(order, 0) << "'" << keys[i - 1] << "' before '" << keys[i] << "'";
+        if (order == 0)
+            equalPairs.push_back(keys[i - 1] + "|" + keys[i]);
+    }
+    EXPECT_EQ(equalPairs, std::vector<std::string>{"Original Size|Original size"});
+}
+
+TEST_F(TranslationsTest, EveryEnglishKeyFindsItsOwnRow) {
+    OwnTable own(BuiltInKeys());
+    UseTranslationTable(own.Table());
+    for (const std::string& key : BuiltInKeys()) {
+        const std::string entry = key == "Original Size" ? "Original size" : key;
+        EXPECT_EQ(translateInto(key.c_str(), 1).utf8_str(), "1:" + entry) << key;
+        std::string upper = key;
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_EQ(translateInto(upper.c_str(), 2).utf8_str(), "2:" + entry) << upper;
+    }
+}
+
+TEST_F(TranslationsTest, BothOriginalSizeKeysResolveToTheLowerCaseEntry) {
+    // With the translated rows still empty the entry's English text shows.
+    for (const char* key : {"Original Size", "Original size", "ORIGINAL SIZE"})
+        EXPECT_EQ(translateInto(key, 2), "Original size") << key;
+    EXPECT_EQ(translateInto("Original Size", 0), "Original Size") << "English shows the key itself";
+}
+
+TEST_F(TranslationsTest, BinarySearchFindsEveryKeyOfEveryTableSize) {
+    for (int count = 1; count <= 70; ++count) {
+        std::vector<std::string> keys;
+        for (int i = 0; i < count; ++i)
+            keys.push_back("k" + std::to_string(100 + 2 * i)); // odd numbers are absent
+        OwnTable own(keys);
+        UseTranslationTable(own.Table());
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(translateInto(keys[i].c_str(), 1).utf8_str(), "1:" + keys[i])
+                << count << " keys, key " << i;
+            const std::string absent = "k" + std::to_string(101 + 2 * i);
+            EXPECT_EQ(translateInto(absent.c_str(), 1).utf8_str(), absent) << count << " keys";
+        }
+        for (const char* outside : {"a", "k0", "z", ""})
+            EXPECT_EQ(translateInto(outside, 1).utf8_str(), std::string(outside)) << count;
+    }
+}
+
+TEST_F(TranslationsTest, MissingOrUnusableTranslationsShowEnglish) {
+    OwnTable own({"Cancel", "Help", "OK", "Yes"}, {false, true, false, false});
+    own.SetFirstText(2, "\xC3\x28");  // not UTF-8
+    own.SetFirstText(3, "J\xC3\xA6"); // "Jæ"
+    UseTranslationTable(own.Table());
+    EXPECT_EQ(translateInto("Cancel", 1), "1:Cancel");
+    EXPECT_EQ(translateInto("help", 1), "Help") << "a hole shows the entry's English text";
+    EXPECT_EQ(translateInto("OK", 1), "OK") << "invalid UTF-8 shows English";
+    EXPECT_EQ(translateInto("Yes", 1), wxString::FromUTF8("J\xC3\xA6"));
+    EXPECT_EQ(translateInto("Not in the table", 1), "Not in the table");
+    EXPECT_EQ(translateInto("Not in the table", 0), "Not in the table");
+    EXPECT_EQ(translateInto("Cancel", 3), "Cancel") << "a language beyond the table is English";
+    EXPECT_EQ(translateInto(nullptr, 1), "");
+}
+
+TEST_F(TranslationsTest, TheCacheFollowsTheLanguageAndTheCurrentLanguage) {
+    OwnTable own({"Cancel", "Help", "OK"});
+    UseTranslationTable(own.Table());
+    EXPECT_EQ(translate("Help"), "Help");
+    EXPECT_EQ(translateInto("Help", 1), "1:Help");
+    EXPECT_EQ(translateInto("Help", 2), "2:Help");
+    EXPECT_EQ(translateInto("Help", 1), "1:Help");
+    SetLanguage(2);
+    EXPECT_EQ(GetCurrentLanguage(), 2);
+    EXPECT_EQ(translate("OK"), "2:OK");
+    EXPECT_EQ(translateInto("OK", kCurrentLanguage), "2:OK");
+    EXPECT_EQ(translateInto("OK", -7), "2:OK") << "any negative index is the current language";
+    EXPECT_EQ(translateInto("OK", 0), "OK");
+    SetLanguage(1);
+    EXPECT_EQ(translate("OK"), "1:OK");
+    SetLanguage(3);
+    EXPECT_EQ(GetCurrentLanguage(), 0) << "beyond the table means English";
+    EXPECT_EQ(translate("OK"), "OK");
+}
+
+TEST_F(TranslationsTest, LanguageNamesAndCodes) {
+    const char* const codes[] = {"en_GB", "da_DK", "de_DE", "es_ES", "fr_FR", "it_IT", "ja_JP",
+                                 "ko_KR", "nl_NL", "pl_PL", "pt_PT", "ru_RU", "cs_CZ", "sr_YU",
+                                 "fi_FI", "sv_SE", "tr_TR", "zh_CN", "zh_TW", "ar",    "fa_IR"};
+    for (int i = 0; i < 21; ++i)
+        EXPECT_EQ(GetLanguageCode(i), codes[i]) << i;
+    EXPECT_EQ(GetLanguageCode(21), "en_GB");
+    EXPECT_EQ(GetLanguageName(3), wxString::FromUTF8("Espa\xC3\xB1ol"));
+    EXPECT_EQ(GetLanguageName(11),
+              wxString::FromUTF8("\xD1\x80\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9"));
+    EXPECT_EQ(GetLanguageName(16), wxString::FromUTF8("T\xC3\xBCrkiye"));
+    EXPECT_EQ(GetLanguageName(21), "English");
+    SetLanguage(8);
+    EXPECT_EQ(GetLanguageName(kCurrentLanguage), "Nederlands");
+    EXPECT_EQ(GetLanguageCode(kCurrentLanguage), "nl_NL");
+    SetLanguage(0);
+
+    static const LanguageInfo broken[] = {{"English", "English", "en_GB"},
+                                          {"Broken", "\xFF\xFE", "xx_XX"}};
+    static const char* const keys[] = {"OK"};
+    static const char* const* const rows[] = {keys, nullptr};
+    static const TranslationTable table = {broken, 2, rows, 1};
+    UseTranslationTable(table);
+    EXPECT_EQ(GetLanguageName(1), "Broken")
+        << "a native name that is not UTF-8 shows the English name";
+}
+
+TEST_F(TranslationsTest, FindLanguageByCodeThenByItsFirstTwoLetters) {
+    struct Case {
+        const char* code;
+        bool fallBack;
+        int expected;
+    };
+    const Case cases[] = {
+        {"de_DE", false, 2},  {"DE_de", false, 2},  {"de_AT", false, 2},  {"de", false, 2},
+        {"ar", false, 19},    {"ar_SA", false, 19}, {"AR", false, 19},    {"en_US", false, 0},
+        {"sr_SP", false, 13}, {"zh_TW", false, 18}, {"zh_HK", false, 17}, {"xx_XX", false, -1},
+        {"xx_XX", true, 0},   {"", false, -1},      {"d", false, -1},     {"d", true, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FindLanguage(c.code, c.fallBack), c.expected) << c.code << " " << c.fallBack;
+}
+
+TEST_F(TranslationsTest, CharsetEntries) {
+    struct Case {
+        const char* code;
+        const char* charset;
+        bool hasEntry;
+    };
+    const Case cases[] = {
+        {"de_DE", "windows-1252", true}, {"no_NO", "windows-1252", true},
+        {"pt_BR", "windows-1252", true}, {"sr_YU", "windows-1250", true},
+        {"ru_RU", "windows-1251", true}, {"tr_TR", "windows-1254", true},
+        {"ar", "windows-1256", true},    {"ar_EG", "windows-1256", true},
+        {"zh_CN", "GB2312", true},       {"zh_TW", "big5", true},
+        {"ko_KR", "euc-kr", true},       {"ja_JP", "shift-JIS", true},
+        {"cs_CZ", "iso-8859-1", false},  {"fa_IR", "iso-8859-1", false},
+        {"x", "iso-8859-1", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FindCharsetEntry(c.code) != nullptr, c.hasEntry) << c.code;
+        EXPECT_EQ(GetCharsetName(c.code), c.charset) << c.code;
+    }
+    EXPECT_STREQ(FindCharsetEntry("ar")->codes, "ar_");
+}
+
+TEST_F(TranslationsTest, StartLanguageFromTheCodeTheSettingOrTheSystem) {
+    struct Case {
+        const char* what;
+        const char* code;
+        const char* stored; // "/Language" in "Common"; null: none
+        const char* system; // LC_ALL
+        int expected;
+    };
+    const Case cases[] = {
+        {"a code", "sv_SE", nullptr, "C", 15},
+        {"by its first two letters", "de_AT", nullptr, "C", 2},
+        {"unknown code", "xx_YY", nullptr, "fr_FR.UTF-8", 0},
+        {"the stored setting", "", "pl_PL", "C", 9},
+        {"the system's language", "EN_US", nullptr, "de_DE.UTF-8", 2},
+        {"the system's language, any case", "en_us", nullptr, "de_DE.UTF-8", 2},
+        {"nothing stored: the system's language", "", nullptr, "de_DE.UTF-8", 2},
+        {"stored system language", "", "EN_US", "de_DE.UTF-8", 2},
+        {"the C locale", "EN_US", nullptr, "C", 0},
+        {"a system language the toolkit does not know", "EN_US", nullptr, "xx_XX.UTF-8", 0},
+    };
+    for (const Case& c : cases) {
+        TemporaryConfigFolders folders;
+        if (c.stored != nullptr) {
+            std::filesystem::create_directories(folders.UserFolder());
+            std::ofstream(folders.UserFolder() + "/registry.conf")
+                << "[Software\\Tarnwick\\Common]\nLanguage=s:" << c.stored << "\n";
+        }
+        ScopedEnvironmentVariable all("LC_ALL", c.system);
+        SetLanguage(7);
+        EXPECT_EQ(StartLanguage(c.code), c.expected) << c.what;
+        EXPECT_EQ(GetCurrentLanguage(), c.expected) << c.what;
+        EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), "C") << "the process's locale stays";
+    }
+    SetLanguage(0);
+}
+
+TEST_F(TranslationsTest, LookupsFromSeveralThreadsWhileTheLanguageChanges) {
+    OwnTable own({"Abort", "Cancel", "Help", "OK", "Pause", "Yes"});
+    UseTranslationTable(own.Table());
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 3; ++t) {
+        readers.emplace_back([&] {
+            const char* const keys[] = {"Abort", "Cancel", "Help", "OK", "Pause", "Yes"};
+            for (int i = 0; i < 3000; ++i) {
+                const std::string key = keys[i % 6];
+                const std::string text(translate(key.c_str()).utf8_str());
+                if (text != key && text != "1:" + key && text != "2:" + key)
+                    wrong.fetch_add(1, std::memory_order_relaxed);
+            }
+        });
+    }
+    for (int i = 0; i <= 2000; ++i)
+        SetLanguage(i % 3);
+    for (std::thread& reader : readers)
+        reader.join();
+    EXPECT_EQ(wrong.load(), 0);
+    SetLanguage(0);
+}
+
+} // namespace
