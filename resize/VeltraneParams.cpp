@@ -1,0 +1,7 @@
+#include "resize/VeltraneParams.h"
+
+VeltraneParams::~VeltraneParams() = default;
+
+bool VeltraneParams::IsAborted() {
+    return false;
+}
