@@ -157,6 +157,17 @@ double ConvertResolutionUnit(double value, SizeUnit from, SizeUnit to) {
     return from == kUnitDotsPerInch ? value / kCentimetresPerInch : value * kCentimetresPerInch;
 }
 
+uint64_t UncompressedImageSize(int width, int height, PixelFormat format) {
+    constexpr double kBytesPerBit = 0.125;
+    constexpr double kTwoTo64 = 18446744073709551616.0;
+    const double bytes = static_cast<double>(static_cast<unsigned>(width)) *
+                             static_cast<double>(static_cast<unsigned>(height)) *
+                             static_cast<double>(static_cast<unsigned>(GetBitsPerPixel(format))) *
+                             kBytesPerBit +
+                         0.5;
+    return bytes >= kTwoTo64 ? UINT64_MAX : static_cast<uint64_t>(bytes);
+}
+
 wxString UnitName(SizeUnit unit, bool shortName) {
     if (!IsUnitSet(unit))
         return wxString();

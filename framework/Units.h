@@ -3,6 +3,9 @@
 // Units of destination sizes and resolutions, the conversions between them, their
 // names, and the one number formatter for everything shown or stored as text.
 
+#include "imagelib/PixelFormat.h"
+
+#include <cstdint>
 #include <wx/string.h>
 
 using SizeUnit = int;
@@ -56,6 +59,10 @@ double ConvertPrintUnit(double value, SizeUnit from, SizeUnit to);
 double PixelsToPrintSize(double pixels, double dpi, SizeUnit unit);
 // A source that is no resolution unit counts as dots per inch.
 double ConvertResolutionUnit(double value, SizeUnit from, SizeUnit to);
+
+// Bytes of the pixels without row padding, rounded to the nearest byte; the
+// sizes count as unsigned, and a product beyond 64 bits gives the largest value.
+uint64_t UncompressedImageSize(int width, int height, PixelFormat format);
 
 // The short or long name; long names are translated, short ones never.
 wxString UnitName(SizeUnit unit, bool shortName);

@@ -78,6 +78,13 @@ ImageRectF Mapped(const ImageRectF& r, unsigned w, unsigned h, int turns, bool f
     return out;
 }
 
+void ExpectNumbers(const ImageRectF& r, float x, float y, float width, float height) {
+    EXPECT_FLOAT_EQ(r.rect.x, x);
+    EXPECT_FLOAT_EQ(r.rect.y, y);
+    EXPECT_FLOAT_EQ(r.rect.width, width);
+    EXPECT_FLOAT_EQ(r.rect.height, height);
+}
+
 const Box kBoxes[] = {{0, 0, 10, 5}, {3, 1, 1, 1}, {0, 0, 7, 4}, {2, 1, 4, 2}, {6, 3, 1, 1}};
 constexpr long kWidth = 7;
 constexpr long kHeight = 4;
@@ -118,10 +125,7 @@ TEST(ImageRectFTest, WorkedExamples) {
 
     const ImageRectF mirrored =
         Mapped(ImageRectF::FromRelative(IxaRectF(0, 0, 0.5f, 1)), 100, 50, 0, true);
-    EXPECT_FLOAT_EQ(mirrored.rect.x, 0.5f);
-    EXPECT_FLOAT_EQ(mirrored.rect.y, 0.0f);
-    EXPECT_FLOAT_EQ(mirrored.rect.width, 0.5f);
-    EXPECT_FLOAT_EQ(mirrored.rect.height, 1.0f);
+    ExpectNumbers(mirrored, 0.5f, 0.0f, 0.5f, 1.0f);
     EXPECT_EQ(mirrored.kind, ImageRectF::kPixels) << "the result always counts in pixels";
     EXPECT_TRUE(mirrored.valid);
 }
@@ -209,10 +213,7 @@ TEST(ImageRectFTest, RelativeRectanglesScaleByTheTargetSize) {
     // bottom right quarter of the 100 x 200 result.
     const ImageRectF turned =
         Mapped(ImageRectF::FromRelative(IxaRectF(0.5f, 0, 0.5f, 0.5f)), 200, 100, 1, false);
-    EXPECT_FLOAT_EQ(turned.rect.x, 0.5f);
-    EXPECT_FLOAT_EQ(turned.rect.y, 0.5f);
-    EXPECT_FLOAT_EQ(turned.rect.width, 0.5f);
-    EXPECT_FLOAT_EQ(turned.rect.height, 0.5f);
+    ExpectNumbers(turned, 0.5f, 0.5f, 0.5f, 0.5f);
 
     // Corners are truncated toward zero before mapping: 0.33 of 10 pixels
     // starts at pixel 3, and the last pixel 3.3 + 3.3 - 1 = 5.6 is pixel 5.

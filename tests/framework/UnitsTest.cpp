@@ -234,6 +234,33 @@ TEST(UnitsTest, ResolutionAndPercentConversions) {
     EXPECT_DOUBLE_EQ(ValueToPercent(640, 1280), 200);
 }
 
+TEST(UnitsTest, UncompressedImageSizeRoundsBitsToTheNearestByte) {
+    struct Case {
+        int width;
+        int height;
+        PixelFormat format;
+        uint64_t bytes;
+    };
+    const Case cases[] = {
+        {100, 50, PF_RGB_24, 15000},
+        {640, 480, PF_ARGB_32, 1228800},
+        {3, 1, PF_GRAY_1, 0},     // 3 bits: 0.375 + 0.5 truncates to 0
+        {5, 1, PF_GRAY_1, 1},     // 5 bits: 0.625 + 0.5 gives 1
+        {12, 1, PF_GRAY_1, 2},    // 12 bits: 1.5 + 0.5 gives 2
+        {1, 1, PF_GRAY_4, 1},     // half a byte rounds up
+        {7, 3, PF_PALETTE_4, 11}, // 84 bits: 10.5 + 0.5
+        {65500, 65500, PF_RGB_48, 25741500000ULL},
+        {0, 100, PF_RGB_24, 0},
+        {-1, 1, PF_GRAY_8, 4294967295ULL}, // the width counts as unsigned
+        {100, 100, 1, 0},                  // no format: no bits
+        {-1, -1, PF_ARGB_64, UINT64_MAX},  // beyond 64 bits
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(UncompressedImageSize(c.width, c.height, c.format), c.bytes)
+            << c.width << " x " << c.height << " format " << c.format;
+    }
+}
+
 TEST(UnitsTest, NamesShortAndLong) {
     const char* const shortNames[] = {"pixels", "%", "mm",  "cm",   "inch", "pica",
                                       "point",  "%", "dpi", "dpcm", "%"};
