@@ -7,6 +7,7 @@
 #include <climits>
 #include <new>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -53,6 +54,23 @@ IxaImage::IxaImage(void* pixels, int width, int height, PixelFormat format, int 
 }
 
 IxaImage::~IxaImage() = default;
+
+IxaImage::IxaImage(IxaImage&& other) noexcept {
+    *this = std::move(other);
+}
+
+IxaImage& IxaImage::operator=(IxaImage&& other) noexcept {
+    if (&other != this) {
+        width_ = other.width_;
+        height_ = other.height_;
+        stride_ = other.stride_;
+        pixels_ = other.pixels_;
+        format_ = other.format_;
+        ownedBuffer_ = std::move(other.ownedBuffer_);
+        other.MakeEmpty(other.format_);
+    }
+    return *this;
+}
 
 std::unique_ptr<IxaImage> IxaImage::Create(int width, int height, PixelFormat format, int stride) {
     auto image = std::make_unique<IxaImage>(format);

@@ -24,6 +24,9 @@ public:
     virtual ~IxaImage();
     IxaImage(const IxaImage&) = delete;
     IxaImage& operator=(const IxaImage&) = delete;
+    // Moving hands over the pixels and their ownership and leaves the other image empty.
+    IxaImage(IxaImage&& other) noexcept;
+    IxaImage& operator=(IxaImage&& other) noexcept;
 
     // A new image with its own buffer; none when the sizes are invalid or memory runs out.
     static std::unique_ptr<IxaImage> Create(int width, int height, PixelFormat format,
