@@ -2,10 +2,12 @@
 
 #include "support/ScopedEnvironment.h"
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -192,6 +194,28 @@ TEST_F(RegistryTest, ReadsAFileWrittenByHand) {
     EXPECT_FALSE(RegistryQueryValue(kMachine, kCommonKey, "Odd").has_value());
     EXPECT_EQ(RegistryValueNames(kMachine, kCommonKey).size(), 3u);
     EXPECT_TRUE(RegistryKeyExists(kMachine, "Software\\Tarnwick\\Ampliform Pro 2\\WindowSettings"));
+}
+
+TEST_F(RegistryTest, WritersOnSeveralThreadsKeepEveryValue) {
+    constexpr int kThreads = 3;
+    constexpr int kValuesEach = 20;
+    std::vector<std::thread> writers;
+    std::atomic<int> failures{0};
+    for (int t = 0; t < kThreads; ++t) {
+        writers.emplace_back([t, &failures] {
+            for (int i = 0; i < kValuesEach; ++i) {
+                const std::string name = "T" + std::to_string(t) + "V" + std::to_string(i);
+                if (!RegistrySetValue(kUser, kCommonKey, name, RegistryValue::FromNumber(i)))
+                    failures.fetch_add(1, std::memory_order_relaxed);
+            }
+        });
+    }
+    for (std::thread& writer : writers)
+        writer.join();
+    EXPECT_EQ(failures.load(), 0);
+    Reload();
+    EXPECT_EQ(RegistryValueNames(kUser, kCommonKey).size(), size_t{kThreads * kValuesEach});
+    EXPECT_EQ(RegistryQueryValue(kUser, kCommonKey, "t2v19")->number, 19);
 }
 
 TEST(RegistryFolderTest, FolderChoiceFollowsTheEnvironment) {
