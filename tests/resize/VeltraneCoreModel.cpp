@@ -1,7 +1,9 @@
 #include "VeltraneCoreModel.h"
 
+#include "resize/GradientNoise.h"
 #include "resize/StaircaseTemplateBank.h"
 #include "resize/VeltraneArithmetic.h"
+#include "resize/VeltraneDetailMaps.h"
 #include "resize/VeltraneEdgeMeasure.h"
 #include "resize/VeltraneKernelTables.h"
 
@@ -27,8 +29,9 @@ uint32_t WithChannel(uint32_t word, int c, int32_t value) {
 } // namespace
 
 VeltraneCoreModel::VeltraneCoreModel(const InMemoryVeltraneParams& params,
-                                     const StaircaseTemplateBank* bank)
-    : params_(params) {
+                                     const StaircaseTemplateBank* bank,
+                                     const DirectionTable* directions)
+    : params_(params), directions_(directions) {
     phaseShift_ = VeltraneKernelTables::PhaseShiftFor(
         params.destinationWidth, params.destinationHeight, params.sourceWidth, params.sourceHeight);
     const auto tables = VeltraneKernelTables::Create(phaseShift_);
@@ -51,6 +54,8 @@ VeltraneCoreModel::VeltraneCoreModel(const InMemoryVeltraneParams& params,
     planeX_ = TextFloor(params.sourceX) - 32;
     planeY_ = TextFloor(params.sourceY) - 32;
     width_ = (static_cast<int64_t>(params.sourceWidth) + 64 + 7) / 8 * 8;
+    windowRows_ = std::min<int64_t>(65536 / width_, TextFloor(params.sourceHeight) + 64);
+    windowRows_ = (std::clamp<int64_t>(windowRows_, 76, 240) + 7) / 8 * 8;
     rows_ = TextFloor(params.sourceY + params.sourceHeight) + 40 - planeY_;
     source_.resize(static_cast<size_t>(width_ * rows_));
     for (int64_t y = 0; y < rows_; ++y) {
@@ -175,7 +180,7 @@ int32_t VeltraneCoreModel::Steepen(int32_t d, int32_t lo, int32_t hi, int32_t e)
     return std::clamp(r, 0, 255);
 }
 
-uint32_t VeltraneCoreModel::Pixel(int32_t column, int32_t row) const {
+std::vector<uint32_t> VeltraneCoreModel::Destination() const {
     const int s = phaseShift_;
     const int64_t n = int64_t{1} << s;
     const double sx = params_.sourceX;
@@ -189,10 +194,111 @@ uint32_t VeltraneCoreModel::Pixel(int32_t column, int32_t row) const {
     const int64_t px = TextRound(n * (sx + (sw / dw - 1) / 2));
     const int64_t py = TextRound(n * (sy + (sh / dh - 1) / 2));
     const int q = s - 4;
-    const int64_t rowStep = (hs << q) / dh;
-    const int64_t columnStep = (ws << q) / dw;
-    const int64_t positionY = py + ((row * rowStep) >> q);
-    const int64_t positionX = px + ((columnStep * column) >> q);
+    const int64_t rowStep = hs * (int64_t{1} << q) / dh;
+    const int64_t columnStep = ws * (int64_t{1} << q) / dw;
+
+    std::vector<uint32_t> destination;
+    bool windowEmpty = true;
+    int64_t windowFirst = 0;
+    std::vector<std::vector<uint32_t>> maps;
+    for (int32_t row = 0; row < dh; ++row) {
+        const int64_t positionY = py + ((row * rowStep) >> q);
+        const int64_t sourceRow = positionY >> s;
+        if (windowEmpty || sourceRow + 32 >= windowFirst + windowRows_) {
+            windowEmpty = false;
+            windowFirst = sourceRow - 32;
+            if (params_.detail != 0) {
+                maps = DetailMaps(windowFirst);
+            }
+        }
+        for (int32_t column = 0; column < dw; ++column) {
+            const int64_t positionX = px + ((columnStep * column) >> q);
+            uint32_t value = Sample(positionX, positionY);
+            if (params_.detail != 0) {
+                value = WithDetail(value, positionX, positionY, windowFirst, maps);
+            }
+            destination.push_back(value);
+        }
+    }
+    return destination;
+}
+
+std::vector<std::vector<uint32_t>> VeltraneCoreModel::DetailMaps(int64_t windowFirst) const {
+    // The window as the core holds it: the sampling plane where the model has it, the clamped
+    // source beyond (those rows lie too far from any sampled row to matter).
+    std::vector<uint32_t> window(static_cast<size_t>(width_ * windowRows_));
+    for (int64_t r = 0; r < windowRows_; ++r) {
+        const int64_t planeRow = windowFirst + r - planeY_;
+        for (int64_t x = 0; x < width_; ++x) {
+            window[r * width_ + x] = planeRow >= 0 && planeRow < rows_
+                                         ? sampling_[planeRow * width_ + x]
+                                         : params_.ClampedSource(planeX_ + x, windowFirst + r);
+        }
+    }
+    const auto built = VeltraneDetailMaps::Create(width_, windowRows_);
+    built->Build({window.data(), width_}, params_.channels);
+    std::vector<std::vector<uint32_t>> maps;
+    for (int octave = 0; octave < 3; ++octave) {
+        const PixelPlane map = built->Map(octave);
+        maps.emplace_back(map.pixels, map.pixels + built->Width(octave) * built->Rows(octave));
+    }
+    return maps;
+}
+
+uint32_t VeltraneCoreModel::WithDetail(uint32_t value, int64_t positionX, int64_t positionY,
+                                       int64_t windowFirst,
+                                       const std::vector<std::vector<uint32_t>>& maps) const {
+    const int s = phaseShift_;
+    const int64_t n = int64_t{1} << s;
+    const auto zx = static_cast<uint32_t>(
+        std::trunc(static_cast<double>(params_.destinationWidth) / params_.sourceWidth));
+    const auto zy = static_cast<uint32_t>(
+        std::trunc(static_cast<double>(params_.destinationHeight) / params_.sourceHeight));
+    // The noise coordinates wrap in 32 bits.
+    const auto noiseX = static_cast<int32_t>((zx * static_cast<uint32_t>(positionX)) << (14 - s));
+    const auto noiseY = static_cast<int32_t>((zy * static_cast<uint32_t>(positionY)) << (14 - s));
+    const int64_t xr = positionX - planeX_ * n;
+    const int64_t yr = positionY - windowFirst * n;
+    int64_t acc = 0;
+    for (int k = 0; k < 3; ++k) {
+        const int64_t mapWidth = width_ >> (k + 1);
+        const int64_t mapRows = windowRows_ >> (k + 1);
+        const int64_t mx = mapWidth * xr / width_;
+        const int64_t my = mapRows * yr / windowRows_;
+        const int64_t cx = (mx >> s) - 1;
+        const int64_t cy = (my >> s) - 1;
+        const int32_t* kx = &bSpline_[4 * (mx & (n - 1))];
+        const int32_t* ky = &bSpline_[4 * (my & (n - 1))];
+        int64_t channelSum = 0;
+        for (int c = 0; c < params_.channels; ++c) {
+            int64_t sum = 0;
+            for (int r = 0; r < 4; ++r) {
+                for (int i = 0; i < 4; ++i) {
+                    const uint32_t word = maps[k][(cy + r) * mapWidth + cx + i];
+                    sum += ((int64_t{kx[i]} * ky[r]) >> 14) * ((word >> (8 * c)) & 0xff);
+                }
+            }
+            channelSum += std::clamp<int64_t>(sum + 8192, 0, 255 * 16384) >> 14;
+        }
+        const int64_t amplitude = (channelSum * 64) >> 2;
+        const int64_t noise =
+            GradientNoise(noiseX >> k, noiseY >> k, *directions_, fade_.data(), s);
+        acc += (amplitude * 2 * noise) >> 14;
+    }
+    uint32_t result = 0;
+    for (int c = 0; c < params_.channels; ++c) {
+        const int64_t channel = static_cast<int64_t>((value >> (8 * c)) & 0xff) * 16384;
+        const int64_t mixed = std::clamp<int64_t>((channel + acc * params_.detail) >> 14, 0, 255);
+        result |= static_cast<uint32_t>(mixed) << (8 * c);
+    }
+    return result;
+}
+
+uint32_t VeltraneCoreModel::Sample(int64_t positionX, int64_t positionY) const {
+    const int s = phaseShift_;
+    const int64_t n = int64_t{1} << s;
+    const double sw = params_.sourceWidth;
+    const int32_t dw = params_.destinationWidth;
     const int64_t x = (positionX >> s) - planeX_;
     const int64_t y = (positionY >> s) - planeY_;
     const int64_t phaseX = positionX & (n - 1);

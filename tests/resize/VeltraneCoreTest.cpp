@@ -2,6 +2,7 @@
 
 #include "InMemoryVeltraneParams.h"
 #include "VeltraneCoreModel.h"
+#include "resize/DirectionTable.h"
 #include "resize/StaircaseTemplateBank.h"
 #include "resize/VeltraneCoreTables.h"
 
@@ -62,26 +63,34 @@ struct ModelCase {
     int32_t destinationWidth;
     int32_t destinationHeight;
     bool antiAliasing;
+    int32_t detail;
 };
 
 } // namespace
 
 TEST(VeltraneCoreTest, RunsMatchTheModel) {
     const ModelCase cases[] = {
-        {"enlarge 2x, gray", 20, 15, 1, 0, 0, 20, 15, 40, 30, false},
-        {"enlarge 3x by 1.47x, three channels", 20, 15, 3, 0, 0, 20, 15, 60, 22, false},
-        {"same width, fewer rows, four channels", 20, 15, 4, 0, 0, 20, 15, 20, 8, false},
-        {"narrower: Lagrange, two channels", 20, 15, 2, 0, 0, 20, 15, 13, 9, false},
-        {"one pixel narrower: Lagrange", 20, 15, 3, 0, 0, 20, 15, 19, 15, false},
-        {"same size: edge-adaptive", 20, 15, 4, 0, 0, 20, 15, 20, 15, false},
-        {"fractional rectangle", 20, 15, 4, 2.5f, 1.25f, 10.5f, 7.75f, 37, 23, false},
-        {"anti-aliased enlargement", 24, 18, 4, 0, 0, 24, 18, 60, 45, true},
-        {"anti-aliased reduction", 24, 18, 3, 0, 0, 24, 18, 10, 7, true},
-        {"anti-aliased crop", 30, 30, 2, 4.5f, 3.0f, 17.0f, 20.5f, 50, 41, true},
-        {"tall source slides the window", 16, 400, 2, 0, 0, 16, 400, 20, 640, false},
-        {"wide source, short window", 700, 60, 1, 0, 0, 700, 60, 700, 150, false},
-        {"wide anti-aliased window slides", 300, 90, 2, 0, 0, 300, 90, 320, 200, true},
-        {"source far above the image", 20, 15, 2, 0, -300.0f, 20, 15, 30, 20, false},
+        {"enlarge 2x, gray", 20, 15, 1, 0, 0, 20, 15, 40, 30, false, 0},
+        {"enlarge 3x by 1.47x, three channels", 20, 15, 3, 0, 0, 20, 15, 60, 22, false, 0},
+        {"same width, fewer rows, four channels", 20, 15, 4, 0, 0, 20, 15, 20, 8, false, 0},
+        {"narrower: Lagrange, two channels", 20, 15, 2, 0, 0, 20, 15, 13, 9, false, 0},
+        {"one pixel narrower: Lagrange", 20, 15, 3, 0, 0, 20, 15, 19, 15, false, 0},
+        {"same size: edge-adaptive", 20, 15, 4, 0, 0, 20, 15, 20, 15, false, 0},
+        {"fractional rectangle", 20, 15, 4, 2.5f, 1.25f, 10.5f, 7.75f, 37, 23, false, 0},
+        {"anti-aliased enlargement", 24, 18, 4, 0, 0, 24, 18, 60, 45, true, 0},
+        {"anti-aliased reduction", 24, 18, 3, 0, 0, 24, 18, 10, 7, true, 0},
+        {"anti-aliased crop", 30, 30, 2, 4.5f, 3.0f, 17.0f, 20.5f, 50, 41, true, 0},
+        {"tall source slides the window", 16, 400, 2, 0, 0, 16, 400, 20, 640, false, 0},
+        {"wide source, short window", 700, 60, 1, 0, 0, 700, 60, 700, 150, false, 0},
+        {"wide anti-aliased window slides", 300, 90, 2, 0, 0, 300, 90, 320, 200, true, 0},
+        {"source far above the image", 20, 15, 2, 0, -300.0f, 20, 15, 30, 20, false, 0},
+        {"detail on an enlargement", 24, 18, 1, 0, 0, 24, 18, 70, 50, false, 40},
+        {"detail, four channels, fractional", 30, 24, 4, 1.5f, 2.25f, 25.5f, 20.0f, 64, 47, false,
+         17},
+        {"detail with anti-aliasing", 24, 18, 3, 0, 0, 24, 18, 55, 41, true, 9},
+        {"detail while narrowing", 30, 20, 2, 0, 0, 30, 20, 21, 48, false, 40},
+        {"detail as the window slides", 16, 300, 1, 0, 0, 16, 300, 40, 900, false, 25},
+        {"detail, negative strength", 24, 18, 2, 0, 0, 24, 18, 49, 37, false, -30},
     };
     for (const ModelCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -89,6 +98,7 @@ TEST(VeltraneCoreTest, RunsMatchTheModel) {
                                       c.y, c.width, c.height, c.destinationWidth,
                                       c.destinationHeight);
         params.antiAliasing = c.antiAliasing;
+        params.detail = c.detail;
         params.gradientWeight = 0.4936862f;
         params.laplacianWeight = 0.375f;
         params.sensitivity = 0.2304f;
@@ -97,15 +107,19 @@ TEST(VeltraneCoreTest, RunsMatchTheModel) {
         ASSERT_EQ(params.writtenRows.size(), static_cast<size_t>(c.destinationHeight));
 
         std::unique_ptr<StaircaseTemplateBank> bank = StaircaseTemplateBank::Create();
-        const VeltraneCoreModel model(params, bank.get());
+        std::unique_ptr<DirectionTable> directions;
+        std::thread fresh([&] { directions = DirectionTable::Create(); });
+        fresh.join();
+        const std::vector<uint32_t> expected =
+            VeltraneCoreModel(params, bank.get(), directions.get()).Destination();
+        ASSERT_EQ(expected.size(), params.destination.size());
         int mismatches = 0;
-        for (int32_t y = 0; y < c.destinationHeight && mismatches < 5; ++y) {
-            for (int32_t x = 0; x < c.destinationWidth && mismatches < 5; ++x) {
-                if (params.Written(x, y) != model.Pixel(x, y)) {
-                    ++mismatches;
-                    ADD_FAILURE() << "pixel " << x << "," << y << ": core " << std::hex
-                                  << params.Written(x, y) << ", model " << model.Pixel(x, y);
-                }
+        for (size_t i = 0; i < expected.size() && mismatches < 5; ++i) {
+            if (params.destination[i] != expected[i]) {
+                ++mismatches;
+                ADD_FAILURE() << "pixel " << i % c.destinationWidth << "," << i / c.destinationWidth
+                              << ": core " << std::hex << params.destination[i] << ", model "
+                              << expected[i];
             }
         }
     }
@@ -423,4 +437,38 @@ TEST(VeltraneCoreTest, DetailPositionsHoldOnWideSources) {
         }
     }
     EXPECT_GT(changedInTexture, 270 * 6 / 4);
+}
+
+TEST(VeltraneCoreTest, EveryConfigurationRunsToTheEndWithinItsChannels) {
+    struct Geometry {
+        const char* what;
+        int32_t destinationWidth;
+        int32_t destinationHeight;
+    };
+    const Geometry geometries[] = {
+        {"enlarge", 45, 31}, {"fewer rows, same width", 17, 6}, {"narrower", 8, 19}};
+    const TestImage image = TexturedImage(17, 13);
+    for (int channels = 1; channels <= 4; ++channels) {
+        const uint32_t unused = channels == 4 ? 0u : ~((1u << (8 * channels)) - 1u);
+        for (const Geometry& g : geometries) {
+            for (bool antiAliasing : {false, true}) {
+                for (int32_t detail : {0, 40}) {
+                    SCOPED_TRACE(testing::Message() << g.what << ", " << channels << " channels"
+                                                    << (antiAliasing ? ", anti-aliased" : "")
+                                                    << ", detail " << detail);
+                    InMemoryVeltraneParams params(image, channels, 0.5f, 0.25f, 16, 12.5f,
+                                                  g.destinationWidth, g.destinationHeight);
+                    params.antiAliasing = antiAliasing;
+                    params.detail = detail;
+                    ASSERT_EQ(RunOnFreshThread(params), VeltraneResult::Completed);
+                    EXPECT_EQ(params.writtenRows.size(), static_cast<size_t>(g.destinationHeight));
+                    EXPECT_EQ(params.pixelsDone.load(),
+                              int64_t{g.destinationWidth} * g.destinationHeight);
+                    for (uint32_t pixel : params.destination) {
+                        ASSERT_EQ(pixel & unused, 0u);
+                    }
+                }
+            }
+        }
+    }
 }
