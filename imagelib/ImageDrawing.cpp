@@ -69,6 +69,12 @@ DrawFlags WithoutUnusableAlpha(DrawFlags flags, PixelFormat sourceFormat) {
     return FormatHasAlpha(sourceFormat) ? flags : flags & ~kDrawUseAlpha;
 }
 
+// What the fast paths add to a 32-bit source pixel: the padding byte of 32-bit RGB counts as
+// opaque alpha, so that it never makes a drawn pixel transparent.
+uint32_t OpaquePadding32(PixelFormat format) {
+    return format == PF_RGB_32 ? kAlphaByte : 0;
+}
+
 bool Is32BitWith8BitChannels(PixelFormat format) {
     const PixelFormatInfo& info = GetPixelFormatInfo(format);
     return info.bitsPerPixel == 32 && info.bitsPerChannel == 8;
@@ -374,7 +380,7 @@ void IxaImage::MakeSpanOpaque(const Span& span) {
 
 void IxaImage::BlendSpan32(const Span& span, IxaImage& destination, DrawFlags flags) const {
     constexpr ptrdiff_t kPixelBytes = 4;
-    const uint32_t alphaFill = FormatHasAlpha(format_) ? 0 : kAlphaByte;
+    const uint32_t alphaFill = OpaquePadding32(format_);
     const unsigned op = GetBlendOp(flags);
     const bool useAlpha = (flags & kDrawUseAlpha) != 0;
     const int transparency = GetTransparency(flags);
@@ -469,7 +475,7 @@ bool IxaImage::ReduceByBlocks(double sx, double sy, double sw, double sh, IxaIma
         return true;
     }
     constexpr ptrdiff_t kPixelBytes = 4;
-    const uint32_t alphaFill = FormatHasAlpha(format_) ? 0 : kAlphaByte;
+    const uint32_t alphaFill = OpaquePadding32(format_);
     const bool useAlpha = (flags & kDrawUseAlpha) != 0;
     const int blockWidth = 1 << shiftX;
     const int blockHeight = 1 << shiftY;
@@ -599,9 +605,9 @@ void IxaImage::StretchDrawSampled(const IxaRectF& source, IxaImage& destination,
     const bool blendNearest32 = sameLayout && HasBlending(flags) &&
                                 Is32BitWith8BitChannels(format_) &&
                                 (op == kBlendCopy || op == kBlendAdd);
-    // Sources without alpha are copied and blended as opaque.
+    // Sources without alpha are copied as opaque.
     const uint64_t opaqueBits = FormatHasAlpha(format_) ? 0 : GetAlphaBits(destination.format_);
-    const uint32_t alphaFill = FormatHasAlpha(format_) ? 0 : kAlphaByte;
+    const uint32_t alphaFill = OpaquePadding32(format_);
     const bool useAlpha = (flags & kDrawUseAlpha) != 0;
     const int transparency = GetTransparency(flags);
 

@@ -65,8 +65,8 @@ public:
     // The raw value of this image's format for an ARGB colour.
     uint64_t FromArgb(uint32_t argb) const;
 
-    // Drawing: this image is the source, colours are ARGB, and only what lies inside both
-    // images is touched.
+    // Drawing. Colours are ARGB. BlendPixel, FillRect and the lines write into this image; the
+    // draw operations draw this image into a destination, touching only what lies inside both.
     // Combines one colour into one pixel by the blend op, source alpha and transparency.
     void BlendPixel(int x, int y, uint32_t argb, DrawFlags flags);
     // BlendPixel with a colour given as a raw value of this image's format.

@@ -3,8 +3,8 @@
 #include "imagelib/IxaImage.h"
 #include "imagelib/PixelBytes.h"
 
+#include <algorithm>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -24,6 +24,25 @@ unsigned ReadIndex(const uint8_t* row, int i, int bits) {
     }
     const int perByte = 8 / bits;
     return (row[i / perByte] >> ((i % perByte) * bits)) & ((1u << bits) - 1);
+}
+
+// Looks the indices up in pieces that start on a byte in every format, so that rows as wide
+// as a file may declare need no temporary row of their own size.
+void ConvertThroughPalette(const uint8_t* indices, uint8_t* destination, int indexBits,
+                           PixelFormat destinationFormat, int count, const uint32_t* palette) {
+    constexpr int kPiecePixels = 4096;
+    constexpr size_t kArgbBytes = 4;
+    uint8_t argb[kPiecePixels * kArgbBytes];
+    const int64_t destinationBits = GetBitsPerPixel(destinationFormat);
+    for (int64_t first = 0; first < count; first += kPiecePixels) {
+        const int pieceCount = static_cast<int>(std::min<int64_t>(kPiecePixels, count - first));
+        for (int i = 0; i < pieceCount; ++i) {
+            StoreLE32(argb + kArgbBytes * static_cast<size_t>(i),
+                      palette[ReadIndex(indices, static_cast<int>(first) + i, indexBits)]);
+        }
+        ConvertPixelRow(argb, destination + first * destinationBits / 8, PF_ARGB_32,
+                        destinationFormat, pieceCount, nullptr);
+    }
 }
 
 bool IsChannelWidth8Or16(int bitsPerChannel) {
@@ -61,12 +80,8 @@ void ConvertPixelRow(const void* source, void* destination, PixelFormat sourceFo
     const PixelFormatInfo& to = GetPixelFormatInfo(destinationFormat);
     const auto* in = static_cast<const uint8_t*>(source);
     if (palette != nullptr && from.bitsPerPixel >= 1 && from.bitsPerPixel <= 8) {
-        std::vector<uint8_t> argbRow(static_cast<size_t>(count) * 4);
-        for (int i = 0; i < count; ++i) {
-            StoreLE32(argbRow.data() + static_cast<size_t>(i) * 4,
-                      palette[ReadIndex(in, i, from.bitsPerPixel)]);
-        }
-        ConvertPixelRow(argbRow.data(), destination, PF_ARGB_32, destinationFormat, count, nullptr);
+        ConvertThroughPalette(in, static_cast<uint8_t*>(destination), from.bitsPerPixel,
+                              destinationFormat, count, palette);
         return;
     }
     if (sourceFormat == destinationFormat) {

@@ -171,6 +171,23 @@ TEST(ImageDrawingTest, SourcesWithoutAlphaDrawOpaque) {
     EXPECT_EQ(narrowAlpha.GetPixel(0, 0), 0xF123u);
 }
 
+TEST(ImageDrawingTest, CmykBlackIsNotTakenForPadding) {
+    // Black ink 0x80 mixed half with white paper, byte by byte: K = 0x40.
+    IxaImage ink(2, 2, PF_CMYK_32);
+    ink.FillRect(0, 0, 2, 2, 0xFF7F7F7F, kDrawFilled);
+    ASSERT_EQ(ink.GetPixel(0, 0), 0x80000000u);
+    IxaImage paper(2, 2, PF_CMYK_32);
+    paper.FillRect(0, 0, 2, 2, 0xFFFFFFFF, kDrawFilled);
+    ink.Draw(paper, 0, 0, Transparent(128));
+    EXPECT_EQ(paper.GetPixel(1, 1), 0x40000000u);
+    paper.FillRect(0, 0, 2, 2, 0xFFFFFFFF, kDrawFilled);
+    ink.StretchDraw(paper, 0, 0, 4, 4, Transparent(128));
+    EXPECT_EQ(paper.GetPixel(1, 1), 0x40000000u);
+    IxaImage halved(1, 1, PF_CMYK_32);
+    ink.StretchDraw(halved, 0, 0, 1, 1, 0);
+    EXPECT_EQ(halved.GetPixel(0, 0), 0x80000000u);
+}
+
 TEST(ImageDrawingTest, DrawRectClipsToBothImages) {
     IxaImage source(4, 4, PF_GRAY_8);
     for (int y = 0; y < 4; ++y) {

@@ -155,6 +155,23 @@ TEST(PixelRowsTest, PaletteIndicesLookUpTheirColours) {
               (std::vector<uint8_t>{0x53, 0x74, 0x00, 0x00, 0x06, 0x11, 0xAC, 0x42}));
 }
 
+TEST(PixelRowsTest, LongPaletteRowsKeepEveryPixelInPlace) {
+    const uint32_t palette[2] = {0xFF000000, 0xFFFFFFFF};
+    constexpr int kCount = 10001;
+    std::vector<uint8_t> indices((kCount + 7) / 8, 0);
+    for (int i : {0, 4095, 4096, 8191, 8192, 10000}) {
+        indices[i / 8] |= static_cast<uint8_t>(1u << (i % 8));
+    }
+    const std::vector<uint8_t> rgb = Convert(indices, PF_PALETTE_1, PF_RGB_24, kCount, palette);
+    const std::vector<uint8_t> bits = Convert(indices, PF_PALETTE_1, PF_GRAY_1, kCount, palette);
+    for (int i : {0, 1, 4094, 4095, 4096, 4097, 8191, 8192, 9999, 10000}) {
+        SCOPED_TRACE(i);
+        const bool set = (indices[i / 8] >> (i % 8)) & 1;
+        EXPECT_EQ(rgb[3 * static_cast<size_t>(i) + 1], set ? 0xFF : 0x00);
+        EXPECT_EQ((bits[i / 8] >> (i % 8)) & 1, set ? 1 : 0);
+    }
+}
+
 // Every pair of formats: black and white survive, primaries survive where both formats hold
 // colour, and a format without alpha gives opaque alpha.
 TEST(PixelRowsTest, SweepOverEveryPairOfFormats) {
