@@ -1,0 +1,181 @@
+// amp-image: a developer tool over the image library, used by tests and benchmarks.
+//   amp-image info FILE        prints the file's image information, one "key value" a line
+//   amp-image convert IN OUT   decodes IN and encodes OUT with the codec of OUT's extension
+
+#include "imagelib/FileSys.h"
+#include "imagelib/IxaFile.h"
+#include "imagelib/IxaString.h"
+#include "imagelib/PixelFormat.h"
+#include "imagelib/codecs/BmpCodec.h"
+#include "imagelib/codecs/FormatCodecRegistry.h"
+#include "imagelib/codecs/GifCodec.h"
+#include "imagelib/codecs/IxaImageCodec.h"
+#include "imagelib/codecs/JpgCodec.h"
+#include "imagelib/codecs/PngCodec.h"
+#include "imagelib/codecs/TgaCodec.h"
+#include "imagelib/codecs/TifCodec.h"
+#include "imagelib/codecs/twExiv.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+constexpr const char* kPartSuffix = ".part";
+constexpr const char* kUnrecognised = "Unrecognized file format";
+constexpr const char* kNoWriter = "No image format writes files with this extension";
+constexpr const char* kCannotOpen = "Cannot open the file";
+constexpr const char* kCannotReplace = "Cannot rename the finished file onto the target";
+constexpr uint32_t kCreatorCode = MakeTypeCode("8BIM");
+
+void RegisterCodecs() {
+    RegisterFormatCodec(NewFormatCodec<TifCodec>);
+    RegisterFormatCodec(NewFormatCodec<PngCodec>);
+    RegisterFormatCodec(NewFormatCodec<JpgCodec>);
+    RegisterFormatCodec(NewFormatCodec<BmpCodec>);
+    RegisterFormatCodec(NewFormatCodec<TgaCodec>);
+    RegisterFormatCodec(NewFormatCodec<GifCodec>);
+    RegisterFormatCodec(NewFormatCodec<IxaImageCodec>);
+}
+
+int Fail(const char* message) {
+    std::fprintf(stderr, "%s\n", message);
+    return 1;
+}
+
+// The codec's own message when it gave one.
+int FailWithCodecMessage(const char* fallback) {
+    return Fail(LastCodecMessage.IsEmpty() ? fallback : LastCodecMessage.GetText());
+}
+
+IxaString ExtensionOf(const char* path) {
+    const IxaString name = IxaString(path).GetNamePart();
+    int last = -1;
+    for (int at = name.FindChar('.', 0); at >= 0; at = name.FindChar('.', at + 1)) {
+        last = at;
+    }
+    return last >= 0 ? name.DropLeft(last + 1) : IxaString();
+}
+
+int Info(FileSys& fileSys, const char* path) {
+    IxaFilePtr file = fileSys.OpenRead(path);
+    if (!file) {
+        return Fail(kCannotOpen);
+    }
+    // A file no codec accepts is read with the codec of its extension, for that codec's message.
+    const bool probed = FindFormatCodecByProbing(file.get()) != nullptr;
+    const IxaString extension = probed ? IxaString() : ExtensionOf(path);
+    ImageInfo info;
+    if (!ReadImageInfo(file.get(), info, HEADER_METADATA, extension.GetText())) {
+        return FailWithCodecMessage(kUnrecognised);
+    }
+    const twExiv* metadata = dynamic_cast<const twExiv*>(info.GetMetadata());
+    const ResourceBlock* photoshop = info.GetPhotoshopResources();
+    std::printf("size %u %u\n", info.GetWidth(), info.GetHeight());
+    std::printf("resolution %g %g\n", info.GetResolutionX(), info.GetResolutionY());
+    std::printf("format %s\n", GetPixelFormatDisplayName(info.GetPixelFormat()));
+    std::printf("alpha %d\n", info.GetAlphaKind());
+    std::printf("icc %d\n", info.HasIccProfile() ? info.GetIccSize() : 0);
+    std::printf("exif %d\n", metadata != nullptr ? metadata->GetExifCount() : 0);
+    std::printf("iptc %d\n", metadata != nullptr ? metadata->GetIptcCount() : 0);
+    std::printf("xmp %d\n", metadata != nullptr ? metadata->GetXmpSize() : 0);
+    std::printf("photoshop %d\n", photoshop != nullptr ? photoshop->GetSize() : 0);
+    return 0;
+}
+
+// Reads every row in the encoder's format and hands them over in the order the
+// encoder stores them.
+bool CopyRows(FormatDecoder& decoder, FormatEncoder& encoder) {
+    const ImageInfo& info = *decoder.GetImageInfo();
+    const int width = static_cast<int>(info.GetWidth());
+    const int height = static_cast<int>(info.GetHeight());
+    const PixelFormat format = encoder.GetChosenFormat();
+    if (!encoder.IsBottomUp()) {
+        ImageLine line(width, format, nullptr, nullptr);
+        for (int y = 0; y < height; ++y) {
+            if (line.GetData() == nullptr || !decoder.ReadLine(line) || !encoder.WriteLine(line)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    std::vector<std::unique_ptr<ImageLine>> rows;
+    for (int y = 0; y < height; ++y) {
+        rows.push_back(std::make_unique<ImageLine>(width, format, nullptr, nullptr));
+        if (rows.back()->GetData() == nullptr || !decoder.ReadLine(*rows.back())) {
+            return false;
+        }
+    }
+    for (int y = height - 1; y >= 0; --y) {
+        if (!encoder.WriteLine(*rows[static_cast<size_t>(y)])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int Convert(FileSys& fileSys, const char* inputPath, const char* outputPath) {
+    IxaFilePtr input = fileSys.OpenRead(inputPath);
+    if (!input) {
+        return Fail(kCannotOpen);
+    }
+    std::unique_ptr<FormatDecoder> decoder = CreateDecoderByProbing(input.get());
+    if (!decoder) {
+        return Fail(kUnrecognised);
+    }
+    if (!decoder->Begin()) {
+        return FailWithCodecMessage(kUnrecognised);
+    }
+    const IxaString extension = ExtensionOf(outputPath);
+    std::unique_ptr<FormatEncoder> encoder = CreateFormatEncoder(extension.GetText());
+    if (!encoder) {
+        DeleteFormatDecoder(decoder);
+        return Fail(kNoWriter);
+    }
+    const IxaString partPath = IxaString(outputPath) + kPartSuffix;
+    const FormatCodec* codec = FindFormatCodecByExtension(extension.GetText());
+    IxaFilePtr output = fileSys.OpenWrite(partPath.GetText(), codec->GetTypeCode(), kCreatorCode);
+    if (!output) {
+        DeleteFormatDecoder(decoder);
+        return Fail(kCannotOpen);
+    }
+    const bool written =
+        encoder->Begin(output.release(), *decoder->GetImageInfo()) && CopyRows(*decoder, *encoder);
+    const bool finished = encoder->End() && written;
+    DeleteFormatDecoder(decoder);
+    if (!finished) {
+        fileSys.DeleteFile(partPath.GetText());
+        return FailWithCodecMessage(kCannotOpen);
+    }
+    if (!fileSys.ReplaceFile(partPath.GetText(), outputPath)) {
+        fileSys.DeleteFile(partPath.GetText());
+        return Fail(kCannotReplace);
+    }
+    return 0;
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: amp-image info FILE\n       amp-image convert IN OUT\n");
+    return 2;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        return Usage();
+    }
+    InitializeMetadataLibrary();
+    RegisterCodecs();
+    std::unique_ptr<FileSys> fileSys = CreateDiskFileSys();
+    int status;
+    if (std::strcmp(argv[1], "info") == 0 && argc == 3) {
+        status = Info(*fileSys, argv[2]);
+    } else if (std::strcmp(argv[1], "convert") == 0 && argc == 4) {
+        status = Convert(*fileSys, argv[2], argv[3]);
+    } else {
+        status = Usage();
+    }
+    UnregisterFormatCodecs();
+    return status;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "imagelib/codecs/FormatCodec.h"
+
+class BmpCodec : public FormatCodec {
+public:
+    void DoGetDescription(IxaString& description) const override;
+    std::unique_ptr<FormatDecoder> CreateDecoder() const override;
+    std::unique_ptr<FormatEncoder> CreateEncoder() const override;
+    void DoGetExtensions(IxaString& extensions) const override;
+    uint32_t GetTypeCode() const override;
+};

@@ -1,0 +1,118 @@
+#include "imagelib/codecs/FormatDecoder.h"
+
+#include "imagelib/IxaFile.h"
+#include "imagelib/PixelRows.h"
+
+#include <utility>
+#include <vector>
+
+namespace {
+constexpr int kBytesPerPixel24 = 3;
+
+void SwapRedAndBlue24(const uint8_t* source, uint8_t* destination, int width) {
+    for (int x = 0; x < width; ++x) {
+        const uint8_t* from = source + static_cast<size_t>(x) * kBytesPerPixel24;
+        uint8_t* to = destination + static_cast<size_t>(x) * kBytesPerPixel24;
+        const uint8_t first = from[0];
+        to[1] = from[1];
+        to[0] = from[2];
+        to[2] = first;
+    }
+}
+} // namespace
+
+FormatDecoder::~FormatDecoder() = default;
+
+void FormatDecoder::CreateImageInfo() {
+    ResetImageInfo(std::make_unique<ImageInfo>());
+}
+
+void FormatDecoder::SetImageInfo(uint32_t width, uint32_t height, PixelFormat format,
+                                 double resolutionX, double resolutionY) {
+    if (GetImageInfo() == nullptr) {
+        CreateImageInfo();
+    }
+    GetImageInfo()->Set(width, height, format, resolutionX, resolutionY);
+}
+
+bool FormatDecoder::Begin() {
+    CreateImageInfo();
+    SetLineCounter(0);
+    bool ok = ReadHeader(HEADER_READY) && Start();
+    if (ok) {
+        nativeLine_ = std::make_unique<ImageLine>(*GetImageInfo());
+        ok = nativeLine_->GetData() != nullptr || GetImageInfo()->GetWidth() == 0;
+        if (!ok) {
+            ReportError(kMsgNotEnoughMemory);
+        }
+    }
+    if (!ok) {
+        SetState(CODEC_FAILED);
+        End();
+        return false;
+    }
+    SetState(CODEC_WORKING);
+    return true;
+}
+
+bool FormatDecoder::ReadLine(ImageLine& line) {
+    const ImageInfo* info = GetImageInfo();
+    if (info == nullptr || nativeLine_ == nullptr ||
+        static_cast<uint32_t>(GetLineCounter()) >= info->GetHeight()) {
+        return false;
+    }
+    const PixelFormat nativeFormat = nativeLine_->GetPixelFormat();
+    bool ok;
+    if (line.GetPixelFormat() == nativeFormat) {
+        ok = ReadNextLine(line);
+    } else {
+        ok = ReadNextLine(*nativeLine_);
+        const int width = nativeLine_->GetWidth();
+        if (ok && nativeFormat == PF_RGB_24 && line.GetPixelFormat() == PF_BGR_24) {
+            SwapRedAndBlue24(nativeLine_->GetData(), line.GetData(), width);
+        } else if (ok) {
+            std::vector<uint32_t> paletteValues;
+            if (nativeLine_->GetPalette() != nullptr) {
+                paletteValues = nativeLine_->GetPalette()->ToArgbValues();
+            }
+            ConvertPixelRow(nativeLine_->GetData(), line.GetData(), nativeFormat,
+                            line.GetPixelFormat(), width,
+                            paletteValues.empty() ? nullptr : paletteValues.data());
+        }
+    }
+    AdvanceLineCounter();
+    return ok;
+}
+
+bool FormatDecoder::ReadNextLine(ImageLine& line) {
+    return ReadLineAt(GetLineCounter(), line);
+}
+
+void FormatDecoder::End() {
+    ResetImageInfo(nullptr);
+    nativeLine_.reset();
+    if (GetState() != CODEC_FAILED) {
+        SetState(CODEC_FINISHED);
+    }
+    Close();
+}
+
+bool FormatDecoder::Probe() {
+    IxaFile* stream = GetStream();
+    if (stream == nullptr) {
+        return false;
+    }
+    const bool reporting = SetReporting(false);
+    const int64_t position = stream->Tell();
+    const bool accepted = ReadHeader(HEADER_SIGNATURE);
+    SetReporting(reporting);
+    stream->Seek(position, kSeekFromStart);
+    return accepted;
+}
+
+void DeleteFormatDecoder(std::unique_ptr<FormatDecoder>& decoder) {
+    if (decoder) {
+        decoder->End();
+        decoder.reset();
+    }
+}

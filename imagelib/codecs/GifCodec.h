@@ -1,0 +1,11 @@
+#pragma once
+
+#include "imagelib/codecs/FormatCodec.h"
+
+class GifCodec : public FormatCodec {
+public:
+    void DoGetDescription(IxaString& description) const override;
+    std::unique_ptr<FormatDecoder> CreateDecoder() const override;
+    void DoGetExtensions(IxaString& extensions) const override;
+    uint32_t GetTypeCode() const override;
+};

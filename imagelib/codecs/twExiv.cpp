@@ -1,0 +1,159 @@
+#include "imagelib/codecs/twExiv.h"
+
+#include "imagelib/codecs/BasicImageInfo.h"
+#include "imagelib/codecs/CodecMessages.h"
+#include "imagelib/codecs/IxaFileIo.h"
+#include "imagelib/codecs/twExivData.h"
+
+#include <mutex>
+
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations" // Exiv2's AutoPtr is std::auto_ptr
+
+namespace {
+constexpr uint16_t kTagXResolution = 282;
+constexpr uint16_t kTagYResolution = 283;
+constexpr uint16_t kTagResolutionUnit = 296;
+constexpr uint16_t kTagPixelXDimension = 40962;
+constexpr uint16_t kTagPixelYDimension = 40963;
+constexpr int16_t kResolutionUnitInch = 2;
+constexpr double kRationalDenominator = 10000.0;
+
+// Exiv2's own warnings and errors go where the codecs' messages go, never to the terminal.
+void RouteExiv2Message(int level, const char* text) {
+    if (level >= Exiv2::LogMsg::warn) {
+        ReportCodecWarning(text);
+    }
+}
+
+Exiv2::ExifData::iterator FindExifTag(Exiv2::ExifData& exif, uint16_t tag) {
+    for (auto it = exif.begin(); it != exif.end(); ++it) {
+        if (it->tag() == tag) {
+            return it;
+        }
+    }
+    return exif.end();
+}
+} // namespace
+
+void InitializeMetadataLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::warn);
+        Exiv2::LogMsg::setHandler(RouteExiv2Message);
+        Exiv2::XmpParser::initialize();
+    });
+}
+
+twExiv::twExiv() : data_(std::make_unique<twExivData>()) {}
+
+twExiv::twExiv(const twExivData& data) : data_(std::make_unique<twExivData>(data)) {}
+
+twExiv::~twExiv() = default;
+
+bool twExiv::HasExif() const {
+    return !data_->exif.empty();
+}
+
+bool twExiv::HasIptc() const {
+    return !data_->iptc.empty();
+}
+
+int twExiv::GetExifCount() const {
+    return static_cast<int>(data_->exif.count());
+}
+
+int twExiv::GetIptcCount() const {
+    return static_cast<int>(data_->iptc.count());
+}
+
+int twExiv::GetXmpSize() const {
+    return static_cast<int>(data_->xmpPacket.size());
+}
+
+bool twExiv::Read(IxaFile* stream) {
+    InitializeMetadataLibrary();
+    try {
+        Exiv2::BasicIo::AutoPtr io(new IxaFileIo(stream));
+        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(io);
+        if (image.get() != nullptr) {
+            image->readMetadata();
+            data_->exif = image->exifData();
+            data_->iptc = image->iptcData();
+            data_->xmpPacket = image->xmpPacket();
+        }
+    } catch (const Exiv2::AnyError&) {
+        // What was copied before the failure is kept; a file Exiv2 cannot parse has none.
+    } catch (const std::exception&) {
+    }
+    return HasExif() || HasIptc();
+}
+
+bool twExiv::GetExifFloat(uint16_t tag, float& value) const {
+    for (const Exiv2::Exifdatum& datum : data_->exif) {
+        if (datum.tag() == tag) {
+            try {
+                value = datum.toFloat(0);
+                return true;
+            } catch (const Exiv2::AnyError&) {
+                return false;
+            }
+        }
+    }
+    return false;
+}
+
+bool twExiv::GetExifShort(uint16_t tag, int16_t& value) const {
+    for (const Exiv2::Exifdatum& datum : data_->exif) {
+        if (datum.tag() == tag) {
+            try {
+                value = static_cast<int16_t>(datum.toLong(0));
+                return true;
+            } catch (const Exiv2::AnyError&) {
+                return false;
+            }
+        }
+    }
+    return false;
+}
+
+void twExiv::WriteToFile(const char* path) {
+    InitializeMetadataLibrary();
+    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(path);
+    image->readMetadata();
+    image->setExifData(data_->exif);
+    image->setIptcData(data_->iptc);
+    image->setXmpPacket(data_->xmpPacket);
+    image->writeMetadata();
+}
+
+void twExiv::SetExifValue(uint16_t tag, const Exiv2::Value& value) {
+    const auto it = FindExifTag(data_->exif, tag);
+    if (it != data_->exif.end()) {
+        it->setValue(&value);
+    }
+}
+
+void twExiv::SetExifRational(uint16_t tag, float value) {
+    const auto numerator = static_cast<uint32_t>(static_cast<double>(value) * kRationalDenominator);
+    Exiv2::URationalValue rational;
+    rational.value_.push_back({numerator, static_cast<uint32_t>(kRationalDenominator)});
+    SetExifValue(tag, rational);
+}
+
+void twExiv::UpdateForImage(const BasicImageInfo& info) {
+    try {
+        SetExifRational(kTagXResolution, static_cast<float>(info.GetResolutionX()));
+        SetExifRational(kTagYResolution, static_cast<float>(info.GetResolutionY()));
+        Exiv2::ValueType<int16_t> unit;
+        unit.value_.push_back(kResolutionUnitInch);
+        SetExifValue(kTagResolutionUnit, unit);
+        Exiv2::ValueType<int32_t> width;
+        width.value_.push_back(static_cast<int32_t>(info.GetWidth()));
+        SetExifValue(kTagPixelXDimension, width);
+        Exiv2::ValueType<int32_t> height;
+        height.value_.push_back(static_cast<int32_t>(info.GetHeight()));
+        SetExifValue(kTagPixelYDimension, height);
+    } catch (const Exiv2::AnyError&) {
+        // An entry Exiv2 refuses to change keeps its old value.
+    }
+}

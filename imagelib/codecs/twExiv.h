@@ -1,0 +1,38 @@
+#pragma once
+
+#include "imagelib/codecs/twMetadata.h"
+
+#include <memory>
+
+namespace Exiv2 {
+class Value;
+}
+
+// The metadata container over Exiv2's Exif and IPTC containers and an XMP packet.
+class twExiv : public twMetadata {
+public:
+    twExiv();
+    explicit twExiv(const twExivData& data);
+    ~twExiv() override;
+
+    bool HasExif() const override;
+    bool HasIptc() const override;
+    bool Read(IxaFile* stream) override;
+    bool GetExifFloat(uint16_t tag, float& value) const override;
+    bool GetExifShort(uint16_t tag, int16_t& value) const override;
+    void WriteToFile(const char* path) override;
+    void UpdateForImage(const BasicImageInfo& info) override;
+    const twExivData* GetData() const override { return data_.get(); }
+
+    int GetExifCount() const;
+    int GetIptcCount() const;
+    int GetXmpSize() const;
+
+    // Replaces type, count and bytes of the first Exif entry with that tag; adds nothing.
+    void SetExifValue(uint16_t tag, const Exiv2::Value& value);
+    // Stores (value x 10000, truncated) / 10000 as an unsigned rational.
+    void SetExifRational(uint16_t tag, float value);
+
+private:
+    std::unique_ptr<twExivData> data_;
+};

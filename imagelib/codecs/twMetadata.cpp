@@ -1,0 +1,17 @@
+#include "imagelib/codecs/twMetadata.h"
+
+#include "imagelib/codecs/twExiv.h"
+
+twMetadata::~twMetadata() = default;
+
+std::unique_ptr<twMetadata> twMetadata::Clone() const {
+    const twExivData* data = GetData();
+    if (data == nullptr) {
+        return CreateMetadata();
+    }
+    return std::make_unique<twExiv>(*data);
+}
+
+std::unique_ptr<twMetadata> CreateMetadata() {
+    return std::make_unique<twExiv>();
+}

@@ -1,0 +1,552 @@
+#include "CodecTestSupport.h"
+
+#include "imagelib/codecs/BmpDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace codectest;
+
+namespace {
+
+// A bitmap built field by field. Rows are given bottom row first, without padding.
+struct BmpSpec {
+    uint32_t headerSize = 40;
+    int32_t width = 1;
+    int32_t height = 1;
+    uint16_t bits = 24;
+    uint32_t compression = 0;
+    uint32_t pixelsPerMetreX = 2835;
+    uint32_t pixelsPerMetreY = 2835;
+    uint32_t coloursUsed = 0;
+    std::vector<uint32_t> masks;  // written after the 40-byte header
+    std::vector<uint8_t> palette; // blue, green, red, 0 per entry
+    std::vector<uint8_t> pixels;  // already padded rows, or run-length data
+};
+
+std::vector<uint8_t> MakeBmp(const BmpSpec& spec) {
+    ByteWriter info;
+    info.U32(spec.headerSize).U32(static_cast<uint32_t>(spec.width));
+    info.U32(static_cast<uint32_t>(spec.height)).U16(1).U16(spec.bits).U32(spec.compression);
+    info.U32(static_cast<uint32_t>(spec.pixels.size()));
+    info.U32(spec.pixelsPerMetreX).U32(spec.pixelsPerMetreY).U32(spec.coloursUsed).U32(0);
+    for (uint32_t mask : spec.masks) {
+        info.U32(mask);
+    }
+    info.Bytes(spec.palette);
+    const uint32_t offset = 14 + static_cast<uint32_t>(info.Size());
+    ByteWriter file;
+    file.Text("BM").U32(offset + static_cast<uint32_t>(spec.pixels.size())).U16(0).U16(0);
+    file.U32(offset).Bytes(info.Get()).Bytes(spec.pixels);
+    return file.Get();
+}
+
+// Pads a row of bytes to a multiple of four.
+std::vector<uint8_t> Padded(std::vector<uint8_t> row) {
+    while (row.size() % 4 != 0) {
+        row.push_back(0);
+    }
+    return row;
+}
+
+std::vector<uint8_t> Rows16(const std::vector<std::vector<uint16_t>>& rowsBottomUp) {
+    std::vector<uint8_t> pixels;
+    for (const auto& row : rowsBottomUp) {
+        ByteWriter bytes;
+        for (uint16_t v : row) {
+            bytes.U16(v);
+        }
+        const std::vector<uint8_t> padded = Padded(bytes.Get());
+        pixels.insert(pixels.end(), padded.begin(), padded.end());
+    }
+    return pixels;
+}
+
+struct HeaderResult {
+    bool ok;
+    ImageInfo info;
+    std::string message;
+};
+
+HeaderResult ReadHeaderOf(const std::vector<uint8_t>& bytes, int level = HEADER_DESCRIPTION) {
+    IxaFilePtr file = MemFileWith(bytes);
+    HeaderResult result;
+    LastCodecMessage.Assign("");
+    result.ok = ReadImageInfo(file.get(), result.info, level, "bmp");
+    result.message = LastCodecMessage.GetText();
+    return result;
+}
+
+uint32_t Pixel(const RgbaImage& image, int x, int y) {
+    const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+    return (static_cast<uint32_t>(p[3]) << 24) | (static_cast<uint32_t>(p[0]) << 16) |
+           (static_cast<uint32_t>(p[1]) << 8) | p[2];
+}
+
+class BmpDecoderTest : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterAllCodecs(); }
+    void TearDown() override { UnregisterFormatCodecs(); }
+};
+
+// The references round 5- and 6-bit channels, and some palette entries of the 8-bit
+// files, to the nearest level where the files widen by bit replication: one level apart.
+int LargestDifference(const RgbaImage& a, const RgbaImage& b) {
+    int largest = 0;
+    for (size_t i = 0; i < a.rgba.size(); ++i) {
+        largest = std::max(largest, std::abs(static_cast<int>(a.rgba[i]) - b.rgba[i]));
+    }
+    return largest;
+}
+
+struct SuiteCase {
+    const char* file;
+    const char* reference;
+    PixelFormat format;
+};
+
+// Files without their own reference show the same picture as a sibling.
+const SuiteCase kSuiteCases[] = {
+    {"pal1.bmp", "pal1.png", PF_PALETTE_1},
+    {"pal1wb.bmp", "pal1.png", PF_PALETTE_1},
+    {"pal1bg.bmp", "pal1bg.png", PF_PALETTE_1},
+    {"pal4.bmp", "pal4.png", PF_PALETTE_4},
+    {"pal8.bmp", "pal8.png", PF_PALETTE_8},
+    {"pal8-0.bmp", "pal8.png", PF_PALETTE_8},
+    {"pal8os2.bmp", "pal8.png", PF_PALETTE_8},
+    {"pal8rle.bmp", "pal8.png", PF_PALETTE_8},
+    {"pal8topdown.bmp", "pal8.png", PF_PALETTE_8},
+    {"pal8nonsquare.bmp", "pal8nonsquare-e.png", PF_PALETTE_8},
+    {"pal8w124.bmp", "pal8w124.png", PF_PALETTE_8},
+    {"pal8w125.bmp", "pal8w125.png", PF_PALETTE_8},
+    {"pal8w126.bmp", "pal8w126.png", PF_PALETTE_8},
+    {"rgb16.bmp", "rgb16.png", PF_RGB_555},
+    {"rgb16-565.bmp", "rgb16-565.png", PF_RGB_565},
+    {"rgb16-565pal.bmp", "rgb16-565.png", PF_RGB_565},
+    {"rgb24.bmp", "rgb24.png", PF_RGB_24},
+    {"rgb24pal.bmp", "rgb24.png", PF_RGB_24},
+    {"rgb32.bmp", "rgb24.png", PF_RGB_32},
+};
+
+TEST_F(BmpDecoderTest, SuiteFilesDecodeToTheColoursOfTheirReferences) {
+    for (const SuiteCase& c : kSuiteCases) {
+        SCOPED_TRACE(c.file);
+        const std::vector<uint8_t> bytes = ReadFileBytes(SamplePath("bmpsuite/good/") + c.file);
+        ASSERT_FALSE(bytes.empty());
+        const HeaderResult header = ReadHeaderOf(bytes);
+        ASSERT_TRUE(header.ok) << header.message;
+        EXPECT_EQ(header.info.GetPixelFormat(), c.format);
+        RgbaImage reference;
+        ASSERT_TRUE(ReadPngRgba(SamplePath("bmpsuite/reference/") + c.reference, reference));
+        RgbaImage decoded;
+        ASSERT_TRUE(DecodeBytes(bytes, "bmp", decoded, false)) << LastCodecMessage.GetText();
+        ASSERT_EQ(decoded.width, reference.width);
+        ASSERT_EQ(decoded.height, reference.height);
+        EXPECT_LE(LargestDifference(decoded, reference), 1);
+    }
+}
+
+TEST_F(BmpDecoderTest, OpaqueFilesWithZeroAlphaStayOpaqueThroughAlphaFormats) {
+    for (const char* file : {"rgb32.bmp", "rgb16.bmp"}) {
+        SCOPED_TRACE(file);
+        RgbaImage decoded;
+        ASSERT_TRUE(
+            DecodeBytes(ReadFileBytes(SamplePath("bmpsuite/good/") + file), "bmp", decoded, true));
+        for (size_t i = 3; i < decoded.rgba.size(); i += 4) {
+            ASSERT_EQ(decoded.rgba[i], 255) << "pixel " << i / 4;
+        }
+    }
+}
+
+TEST_F(BmpDecoderTest, LayoutsTheReaderRefusesFailWithUnknownImageType) {
+    for (const char* file :
+         {"bmpsuite/good/pal4rle.bmp", "bmpsuite/good/pal8v4.bmp", "bmpsuite/good/pal8v5.bmp",
+          "bmpsuite/good/rgb32bf.bmp", "hopper.bmp"}) {
+        SCOPED_TRACE(file);
+        const HeaderResult header = ReadHeaderOf(ReadFileBytes(SamplePath(file)));
+        EXPECT_FALSE(header.ok);
+        EXPECT_EQ(header.message, "Unknown image type");
+    }
+}
+
+TEST_F(BmpDecoderTest, SixteenBitMasksChooseTheFormat) {
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> masks;
+        uint32_t compression;
+        uint16_t pixel;
+        PixelFormat format;
+        uint32_t argb;
+    };
+    // Expected colours widen each channel by bit replication: 5 bits v -> (v * 33) >> 2.
+    const Case cases[] = {
+        {"no masks, alpha bit set", {}, 0, 0xFC00, PF_ARGB_1555, 0xFFFF0000},
+        {"5-5-5 masks", {0x7C00, 0x3E0, 0x1F}, 3, 0x7C00, PF_RGB_555, 0xFFFF0000},
+        {"5-6-5 masks", {0xF800, 0x7E0, 0x1F}, 3, 0x07E0, PF_RGB_565, 0xFF00FF00},
+        {"5-6-5 masks, mid green", {0xF800, 0x7E0, 0x1F}, 3, 0x0400, PF_RGB_565, 0xFF008200},
+        {"unlisted masks read as 5-6-5", {0xF000, 0xF00, 0xF0}, 3, 0x001F, PF_RGB_565, 0xFF0000FF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BmpSpec spec;
+        spec.bits = 16;
+        spec.compression = c.compression;
+        spec.masks = c.masks;
+        spec.pixels = Rows16({{c.pixel}});
+        const std::vector<uint8_t> bytes = MakeBmp(spec);
+        const HeaderResult header = ReadHeaderOf(bytes);
+        ASSERT_TRUE(header.ok) << header.message;
+        EXPECT_EQ(header.info.GetPixelFormat(), c.format);
+        RgbaImage decoded;
+        ASSERT_TRUE(DecodeBytes(bytes, "bmp", decoded, true));
+        EXPECT_EQ(Pixel(decoded, 0, 0), c.argb);
+    }
+}
+
+TEST_F(BmpDecoderTest, AlphaWithoutMasksIsKeptOnlyWhenSomePixelUsesIt) {
+    struct Case {
+        const char* name;
+        uint16_t bits;
+        std::vector<uint8_t> pixels;
+        PixelFormat format;
+        uint32_t first;
+        uint32_t second;
+    };
+    const Case cases[] = {
+        {"32 bits, all alpha 0",
+         32,
+         {10, 20, 30, 0, 40, 50, 60, 0},
+         PF_RGB_32,
+         0xFF1E140A,
+         0xFF3C3228},
+        {"32 bits, some alpha",
+         32,
+         {10, 20, 30, 0, 40, 50, 60, 128},
+         PF_ARGB_32,
+         0x001E140A,
+         0x803C3228},
+        {"16 bits, no alpha bit", 16, {0x00, 0x7C, 0x1F, 0x00}, PF_RGB_555, 0xFFFF0000, 0xFF0000FF},
+        {"16 bits, one alpha bit",
+         16,
+         {0x00, 0x7C, 0x1F, 0x80},
+         PF_ARGB_1555,
+         0x00FF0000,
+         0xFF0000FF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BmpSpec spec;
+        spec.width = 2;
+        spec.bits = c.bits;
+        spec.pixels = Padded(c.pixels);
+        const std::vector<uint8_t> bytes = MakeBmp(spec);
+        const HeaderResult header = ReadHeaderOf(bytes);
+        ASSERT_TRUE(header.ok) << header.message;
+        EXPECT_EQ(header.info.GetPixelFormat(), c.format);
+        RgbaImage decoded;
+        ASSERT_TRUE(DecodeBytes(bytes, "bmp", decoded, true));
+        EXPECT_EQ(Pixel(decoded, 0, 0), c.first);
+        EXPECT_EQ(Pixel(decoded, 1, 0), c.second);
+    }
+}
+
+TEST_F(BmpDecoderTest, HeaderWithMasksChoosesAlphaByItsAlphaMask) {
+    for (uint32_t alphaMask : {0u, 0xFF000000u}) {
+        BmpSpec spec;
+        spec.headerSize = 56;
+        spec.bits = 32;
+        spec.masks = {0xFF0000, 0xFF00, 0xFF, alphaMask};
+        spec.pixels = {1, 2, 3, 0};
+        const HeaderResult header = ReadHeaderOf(MakeBmp(spec));
+        ASSERT_TRUE(header.ok) << header.message;
+        EXPECT_EQ(header.info.GetPixelFormat(), alphaMask == 0 ? PF_RGB_32 : PF_ARGB_32);
+        EXPECT_EQ(header.info.GetResolutionX(), 72.0) << "only 40-byte headers carry it";
+    }
+}
+
+TEST_F(BmpDecoderTest, ThirtyTwoBitFieldsShiftTheirPixels) {
+    BmpSpec spec;
+    spec.bits = 32;
+    spec.compression = 3;
+    spec.masks = {0xFF000000, 0xFF0000, 0xFF00};
+    spec.pixels = {0x00, 0x30, 0x20, 0x10}; // blue 0x30, green 0x20, red 0x10 in the top bytes
+    RgbaImage decoded;
+    ASSERT_TRUE(DecodeBytes(MakeBmp(spec), "bmp", decoded, true));
+    EXPECT_EQ(Pixel(decoded, 0, 0), 0xFF102030u);
+}
+
+TEST_F(BmpDecoderTest, PalettesDecideGrayAndColours) {
+    std::vector<uint8_t> grayRamp;
+    for (int i = 0; i < 256; ++i) {
+        grayRamp.insert(grayRamp.end(), {static_cast<uint8_t>(i), static_cast<uint8_t>(i),
+                                         static_cast<uint8_t>(i), 0});
+    }
+    BmpSpec gray;
+    gray.bits = 8;
+    gray.width = 2;
+    gray.palette = grayRamp;
+    gray.pixels = Padded({7, 200});
+    HeaderResult header = ReadHeaderOf(MakeBmp(gray));
+    ASSERT_TRUE(header.ok);
+    EXPECT_EQ(header.info.GetPixelFormat(), PF_GRAY_8);
+    RgbaImage decoded;
+    ASSERT_TRUE(DecodeBytes(MakeBmp(gray), "bmp", decoded, false));
+    EXPECT_EQ(Pixel(decoded, 0, 0), 0xFF070707u);
+    EXPECT_EQ(Pixel(decoded, 1, 0), 0xFFC8C8C8u);
+
+    BmpSpec coloured = gray;
+    coloured.palette[4 * 7 + 2] = 99; // entry 7 gets red 99
+    header = ReadHeaderOf(MakeBmp(coloured));
+    EXPECT_EQ(header.info.GetPixelFormat(), PF_PALETTE_8);
+    ASSERT_TRUE(DecodeBytes(MakeBmp(coloured), "bmp", decoded, false));
+    EXPECT_EQ(Pixel(decoded, 0, 0), 0xFF630707u);
+}
+
+TEST_F(BmpDecoderTest, PackedPixelsPutTheLeftmostPixelFirst) {
+    const std::vector<uint8_t> palette = {0, 0, 0, 0, 30, 20, 10, 0, 60, 50, 40, 0};
+    BmpSpec one;
+    one.bits = 1;
+    one.width = 8;
+    one.coloursUsed = 2;
+    one.palette = {palette.begin(), palette.begin() + 8};
+    one.pixels = Padded({0xB0}); // 1 0 1 1 0 0 0 0
+    RgbaImage decoded;
+    ASSERT_TRUE(DecodeBytes(MakeBmp(one), "bmp", decoded, false));
+    const uint32_t on = 0xFF0A141Eu;
+    const uint32_t off = 0xFF000000u;
+    const uint32_t expected1[] = {on, off, on, on, off, off, off, off};
+    for (int x = 0; x < 8; ++x) {
+        EXPECT_EQ(Pixel(decoded, x, 0), expected1[x]) << "x " << x;
+    }
+
+    BmpSpec four;
+    four.bits = 4;
+    four.width = 3;
+    four.coloursUsed = 3;
+    four.palette = palette;
+    four.pixels = Padded({0x21, 0x00});
+    ASSERT_TRUE(DecodeBytes(MakeBmp(four), "bmp", decoded, false));
+    EXPECT_EQ(Pixel(decoded, 0, 0), 0xFF28323Cu);
+    EXPECT_EQ(Pixel(decoded, 1, 0), on);
+    EXPECT_EQ(Pixel(decoded, 2, 0), off);
+}
+
+TEST_F(BmpDecoderTest, TopDownAndBottomUpFilesGiveTheSameRows) {
+    BmpSpec bottomUp;
+    bottomUp.width = 1;
+    bottomUp.height = 2;
+    bottomUp.pixels = {1, 2, 3, 0, 4, 5, 6, 0}; // bottom row first
+    BmpSpec topDown = bottomUp;
+    topDown.height = -2;
+    topDown.pixels = {4, 5, 6, 0, 1, 2, 3, 0}; // top row first
+    RgbaImage a, b;
+    ASSERT_TRUE(DecodeBytes(MakeBmp(bottomUp), "bmp", a, false));
+    ASSERT_TRUE(DecodeBytes(MakeBmp(topDown), "bmp", b, false));
+    EXPECT_EQ(a.rgba, b.rgba);
+    EXPECT_EQ(Pixel(a, 0, 0), 0xFF060504u);
+}
+
+TEST_F(BmpDecoderTest, RunLengthEscapesPlacePixels) {
+    BmpSpec spec;
+    spec.bits = 8;
+    spec.width = 5;
+    spec.height = 2;
+    spec.compression = 1;
+    spec.coloursUsed = 3;
+    spec.palette = {0, 0, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0};
+    // Bottom row: a run of two 1s, a literal 2 1 2 with its padding byte; then a delta
+    // of one column and one row, one 2, and the end of the image.
+    spec.pixels = {2, 1, 0, 3, 2, 1, 2, 0, 0, 2, 1, 1, 1, 2, 0, 1};
+    RgbaImage decoded;
+    ASSERT_TRUE(DecodeBytes(MakeBmp(spec), "bmp", decoded, false)) << LastCodecMessage.GetText();
+    const uint32_t black = 0xFF000000, red = 0xFFFF0000, green = 0xFF00FF00;
+    const uint32_t top[] = {black, black, black, black, black};
+    const uint32_t bottom[] = {red, red, green, red, green};
+    for (int x = 0; x < 5; ++x) {
+        EXPECT_EQ(Pixel(decoded, x, 1), bottom[x]) << "bottom x " << x;
+        // The delta moved from column 5 to 6, past the width: the 2 falls outside.
+        EXPECT_EQ(Pixel(decoded, x, 0), top[x]) << "top x " << x;
+    }
+}
+
+TEST_F(BmpDecoderTest, RunLengthDeltaLeavesSkippedPixelsAtEntryZero) {
+    BmpSpec spec;
+    spec.bits = 8;
+    spec.width = 4;
+    spec.height = 2;
+    spec.compression = 1;
+    spec.coloursUsed = 3;
+    spec.palette = {9, 9, 9, 0, 0, 0, 255, 0, 0, 255, 0, 0};
+    spec.pixels = {1, 1, 0, 2, 2, 1, 1, 2, 0, 1};
+    RgbaImage decoded;
+    ASSERT_TRUE(DecodeBytes(MakeBmp(spec), "bmp", decoded, false));
+    const uint32_t zero = 0xFF090909, red = 0xFFFF0000, green = 0xFF00FF00;
+    const uint32_t top[] = {zero, zero, zero, green};
+    const uint32_t bottom[] = {red, zero, zero, zero};
+    for (int x = 0; x < 4; ++x) {
+        EXPECT_EQ(Pixel(decoded, x, 0), top[x]) << "top x " << x;
+        EXPECT_EQ(Pixel(decoded, x, 1), bottom[x]) << "bottom x " << x;
+    }
+}
+
+TEST_F(BmpDecoderTest, ResolutionComesFromPixelsPerMetre) {
+    struct Case {
+        uint32_t x, y;
+        double dpiX, dpiY;
+    };
+    // dpi = ppm * 2.54 / 100 + 0.5, truncated; a side of 0 takes the other; both 0 give 72.
+    const Case cases[] = {{2835, 2835, 72, 72},
+                          {3780, 11811, 96, 300},
+                          {0, 3780, 96, 96},
+                          {10, 0, 72, 72},
+                          {0xFFFFFFFF, 2835, 109092169, 72}};
+    for (const Case& c : cases) {
+        BmpSpec spec;
+        spec.pixelsPerMetreX = c.x;
+        spec.pixelsPerMetreY = c.y;
+        spec.pixels = {0, 0, 0, 0};
+        const HeaderResult header = ReadHeaderOf(MakeBmp(spec));
+        ASSERT_TRUE(header.ok);
+        EXPECT_EQ(header.info.GetResolutionX(), c.dpiX) << c.x << " x " << c.y;
+        EXPECT_EQ(header.info.GetResolutionY(), c.dpiY) << c.x << " x " << c.y;
+    }
+}
+
+TEST_F(BmpDecoderTest, ProbeLeavesTheStreamAndReportsNothing) {
+    ReportCounter::Install();
+    BmpSpec good;
+    good.pixels = {0, 0, 0, 0};
+    BmpSpec refused = good;
+    refused.compression = 2;
+    const struct {
+        std::vector<uint8_t> bytes;
+        bool accepted;
+    } cases[] = {{std::vector<uint8_t>(64, 'x'), false},
+                 {{'B', 'M', 1}, false},
+                 {MakeBmp(refused), false},
+                 {MakeBmp(good), true}};
+    for (const auto& c : cases) {
+        IxaFilePtr file = MemFileWith(c.bytes);
+        BmpDecoder decoder;
+        decoder.Bind(file.get());
+        EXPECT_EQ(decoder.Probe(), c.accepted);
+        EXPECT_EQ(file->Tell(), 0);
+    }
+    EXPECT_EQ(ReportCounter::errors, 0);
+    ReportCounter::Remove();
+}
+
+TEST_F(BmpDecoderTest, HostileHeadersFailCleanly) {
+    struct Case {
+        const char* name;
+        BmpSpec spec;
+        const char* message;
+    };
+    auto with = [](auto change) {
+        BmpSpec spec;
+        spec.pixels = {0, 0, 0, 0};
+        change(spec);
+        return spec;
+    };
+    const Case cases[] = {
+        {"zero width", with([](BmpSpec& s) { s.width = 0; }), "Unknown image type"},
+        {"negative width", with([](BmpSpec& s) { s.width = -4; }), "Unknown image type"},
+        {"zero height", with([](BmpSpec& s) { s.height = 0; }), "Unknown image type"},
+        {"most negative height", with([](BmpSpec& s) { s.height = INT32_MIN; }),
+         "Unknown image type"},
+        {"3 bits per pixel", with([](BmpSpec& s) { s.bits = 3; }), "Unknown image type"},
+        {"4-bit run-length", with([](BmpSpec& s) {
+             s.bits = 4;
+             s.compression = 2;
+         }),
+         "Unknown image type"},
+        {"bit fields on 24 bits", with([](BmpSpec& s) { s.compression = 3; }),
+         "Unknown image type"},
+        {"huge image in a small file", with([](BmpSpec& s) {
+             s.width = 0x7FFFFFFF;
+             s.height = 0x7FFFFFFF;
+         }),
+         "File truncated"},
+        {"pixels missing", with([](BmpSpec& s) { s.height = 2; }), "File truncated"},
+        {"palette missing", with([](BmpSpec& s) {
+             s.bits = 8;
+             s.coloursUsed = 200;
+         }),
+         "File truncated"},
+        {"108-byte header", with([](BmpSpec& s) { s.headerSize = 108; }), "Unknown image type"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HeaderResult header = ReadHeaderOf(MakeBmp(c.spec));
+        EXPECT_FALSE(header.ok);
+        EXPECT_EQ(header.message, c.message);
+    }
+    EXPECT_EQ(ReadHeaderOf({'B', 'M', 0, 0}).message, "File truncated");
+    EXPECT_EQ(ReadHeaderOf(std::vector<uint8_t>(40, 'x')).message, "Unknown header");
+}
+
+TEST_F(BmpDecoderTest, ColoursUsedBeyondTheBitsReadsOnlyWhatTheBitsReach) {
+    BmpSpec spec;
+    spec.bits = 1;
+    spec.width = 2;
+    spec.coloursUsed = 0xFFFFFFFF;
+    spec.palette = {0, 0, 0, 0, 255, 255, 255, 0};
+    spec.pixels = Padded({0x40}); // 0 1
+    RgbaImage decoded;
+    ASSERT_TRUE(DecodeBytes(MakeBmp(spec), "bmp", decoded, false)) << LastCodecMessage.GetText();
+    EXPECT_EQ(Pixel(decoded, 0, 0), 0xFF000000u);
+    EXPECT_EQ(Pixel(decoded, 1, 0), 0xFFFFFFFFu);
+}
+
+TEST_F(BmpDecoderTest, RunLengthBombFailsWithoutCrashing) {
+    BmpSpec spec;
+    spec.bits = 8;
+    spec.compression = 1;
+    spec.width = 0x7FFFFFFF;
+    spec.height = 0x7FFFFFFF;
+    spec.coloursUsed = 2;
+    spec.palette = {0, 0, 0, 0, 255, 255, 255, 0};
+    spec.pixels = {0, 1};
+    IxaFilePtr file = MemFileWith(MakeBmp(spec));
+    BmpDecoder decoder;
+    decoder.Bind(file.get());
+    EXPECT_FALSE(decoder.Begin());
+    EXPECT_STREQ(LastCodecMessage.GetText(), kMsgNotEnoughMemory);
+}
+
+TEST_F(BmpDecoderTest, RunLengthDataEndingEarlyIsTruncated) {
+    BmpSpec spec;
+    spec.bits = 8;
+    spec.compression = 1;
+    spec.width = 4;
+    spec.height = 4;
+    spec.coloursUsed = 2;
+    spec.palette = {0, 0, 0, 0, 255, 255, 255, 0};
+    spec.pixels = {4, 1, 0, 0, 0, 5, 1, 1};
+    RgbaImage decoded;
+    EXPECT_FALSE(DecodeBytes(MakeBmp(spec), "bmp", decoded, false));
+    EXPECT_STREQ(LastCodecMessage.GetText(), "File truncated");
+}
+
+TEST_F(BmpDecoderTest, EveryTruncationOfRealFilesFailsOrDecodesCleanly) {
+    for (const char* name : {"pal8rle.bmp", "rgb16-565pal.bmp", "pal8os2.bmp", "pal4.bmp"}) {
+        const std::vector<uint8_t> whole = ReadFileBytes(SamplePath("bmpsuite/good/") + name);
+        const size_t pixelOffset = whole[10] | (whole[11] << 8);
+        for (size_t length = 0; length < whole.size(); length += length < 1200 ? 1 : 131) {
+            const std::vector<uint8_t> part(whole.begin(), whole.begin() + length);
+            RgbaImage decoded;
+            // A run-length file may be complete before its end marker; anything may fail.
+            const bool decodedAll = DecodeBytes(part, "bmp", decoded, false);
+            if (length <= pixelOffset) {
+                EXPECT_FALSE(decodedAll) << name << " " << length;
+            }
+        }
+    }
+}
+
+} // namespace
