@@ -533,17 +533,18 @@ TEST_F(BmpDecoderTest, RunLengthDataEndingEarlyIsTruncated) {
     EXPECT_STREQ(LastCodecMessage.GetText(), "File truncated");
 }
 
-TEST_F(BmpDecoderTest, EveryTruncationOfRealFilesFailsOrDecodesCleanly) {
+TEST_F(BmpDecoderTest, EveryTruncationOfRealFilesFailsOrGivesTheWholeImage) {
     for (const char* name : {"pal8rle.bmp", "rgb16-565pal.bmp", "pal8os2.bmp", "pal4.bmp"}) {
         const std::vector<uint8_t> whole = ReadFileBytes(SamplePath("bmpsuite/good/") + name);
-        const size_t pixelOffset = whole[10] | (whole[11] << 8);
+        RgbaImage complete;
+        ASSERT_TRUE(DecodeBytes(whole, "bmp", complete, false));
         for (size_t length = 0; length < whole.size(); length += length < 1200 ? 1 : 131) {
             const std::vector<uint8_t> part(whole.begin(), whole.begin() + length);
             RgbaImage decoded;
-            // A run-length file may be complete before its end marker; anything may fail.
-            const bool decodedAll = DecodeBytes(part, "bmp", decoded, false);
-            if (length <= pixelOffset) {
-                EXPECT_FALSE(decodedAll) << name << " " << length;
+            // A run-length file is complete before its end-of-image marker.
+            if (DecodeBytes(part, "bmp", decoded, false)) {
+                EXPECT_EQ(decoded.rgba, complete.rgba) << name << " " << length;
+                EXPECT_GT(length, whole.size() - 3) << name;
             }
         }
     }
