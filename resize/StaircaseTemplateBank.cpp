@@ -65,6 +65,40 @@ int32_t Binarise(int32_t value, int32_t minimum, int32_t maximum, int32_t mean) 
     return kBinaryHigh;
 }
 
+// A detection template's threshold is 255 times the sum of its positive cells, which equals the
+// sum of its negative ones, so a match needs every positive cell binarised to 255 and every
+// negative one to 0, or the reverse. Either way all values under negative cells lie on one side
+// of all values under positive cells. Reads the values under the template into values (row by
+// row) and answers false as soon as they cannot be separated so; most places fail after a few
+// cells, long before a full binarisation would.
+bool ReadSeparatedBySign(const TemplateMatrix& matrix, const PixelPlane& source, int64_t x,
+                         int64_t y, int channel, int32_t* values) {
+    int32_t lowestPositive = kBinaryHigh + 1;
+    int32_t highestPositive = -1;
+    int32_t lowestNegative = kBinaryHigh + 1;
+    int32_t highestNegative = -1;
+    for (int32_t k = 0; k < matrix.height; ++k) {
+        for (int32_t i = 0; i < matrix.width; ++i) {
+            const int32_t cell = k * matrix.width + i;
+            const int32_t value =
+                ChannelOf(source.At(x - matrix.anchorX + i, y - matrix.anchorY + k), channel);
+            values[cell] = value;
+            const int32_t weight = matrix.cells[cell];
+            if (weight > 0) {
+                lowestPositive = std::min(lowestPositive, value);
+                highestPositive = std::max(highestPositive, value);
+            } else if (weight < 0) {
+                lowestNegative = std::min(lowestNegative, value);
+                highestNegative = std::max(highestNegative, value);
+            }
+            if (highestNegative >= lowestPositive && highestPositive >= lowestNegative) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool TemplateMatrix::FitsAt(const PixelPlane& plane, int64_t planeHeight, int64_t x,
@@ -155,19 +189,17 @@ bool StaircaseTemplateBank::Matches(int level, int index, const PixelPlane& sour
         return false;
     }
     int32_t values[TemplateMatrix::kMaxCells];
+    if (!ReadSeparatedBySign(matrix, source, x, y, channel, values)) {
+        return false;
+    }
     const int32_t cellCount = matrix.width * matrix.height;
     int32_t minimum = kBinaryHigh;
     int32_t maximum = 0;
     int32_t sum = 0;
-    for (int32_t k = 0; k < matrix.height; ++k) {
-        for (int32_t i = 0; i < matrix.width; ++i) {
-            const int32_t value =
-                ChannelOf(source.At(x - matrix.anchorX + i, y - matrix.anchorY + k), channel);
-            values[k * matrix.width + i] = value;
-            minimum = std::min(minimum, value);
-            maximum = std::max(maximum, value);
-            sum += value;
-        }
+    for (int32_t cell = 0; cell < cellCount; ++cell) {
+        minimum = std::min(minimum, values[cell]);
+        maximum = std::max(maximum, values[cell]);
+        sum += values[cell];
     }
     const int32_t mean = sum / cellCount;
     int32_t response = 0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -152,4 +154,81 @@ TEST(StaircaseTemplateBankTest, RunOfFourIsSmoothedAlongTheStep) {
     }
     // Channel 0 is flat (all zero) and finds nothing.
     EXPECT_EQ(bank->AntiAliasChannel(plane, height, 3, 3, 0), -1);
+}
+
+namespace {
+
+// The matching rule applied plainly: binarise every value under the template against its
+// minimum, maximum and mean, and compare the weighted sum with the threshold.
+bool MatchesByDefinition(const TemplateMatrix& matrix, int32_t threshold,
+                         const std::vector<uint32_t>& pixels, int width, int x, int y) {
+    std::vector<int32_t> values;
+    for (int k = 0; k < matrix.height; ++k) {
+        for (int i = 0; i < matrix.width; ++i) {
+            values.push_back(static_cast<int32_t>(
+                pixels[(y - matrix.anchorY + k) * width + x - matrix.anchorX + i] & 0xff));
+        }
+    }
+    int32_t minimum = 255;
+    int32_t maximum = 0;
+    int32_t sum = 0;
+    for (int32_t v : values) {
+        minimum = std::min(minimum, v);
+        maximum = std::max(maximum, v);
+        sum += v;
+    }
+    const int32_t mean = sum / static_cast<int32_t>(values.size());
+    int32_t response = 0;
+    for (size_t cell = 0; cell < values.size(); ++cell) {
+        const int32_t v = values[cell];
+        const int32_t binary = v < (minimum + mean) / 2 ? 0 : v <= (maximum + mean) / 2 ? 128 : 255;
+        response += matrix.cells[cell] * binary;
+    }
+    return std::abs(response) == threshold;
+}
+
+} // namespace
+
+TEST(StaircaseTemplateBankTest, MatchingAgreesWithThePlainRuleOnRandomPatches) {
+    auto bank = StaircaseTemplateBank::Create();
+    ASSERT_TRUE(bank);
+    const int size = 17;
+    const int32_t levels[] = {20, 20, 20, 235, 235, 235, 128, 90, 21, 234};
+    uint32_t state = 12345;
+    const auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return state >> 16;
+    };
+    int matches = 0;
+    for (int patch = 0; patch < 3000; ++patch) {
+        std::vector<uint32_t> pixels(size * size);
+        // Half the patches are clean steps at a random slope, the others random noise.
+        const bool step = patch % 2 == 0;
+        const int run = 2 + static_cast<int>(next() % 7);
+        const bool vertical = next() % 2 == 0;
+        const bool rising = next() % 2 == 0;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                int32_t value = levels[next() % 10];
+                if (step) {
+                    const int along = vertical ? y : x;
+                    const int across = vertical ? x : y;
+                    const bool bright = across * run >= (rising ? along : size - along) + 5 * run;
+                    value = bright ? 220 : 35;
+                }
+                pixels[y * size + x] = static_cast<uint32_t>(value);
+            }
+        }
+        const PixelPlane plane{pixels.data(), size};
+        for (int level = 0; level < 6; ++level) {
+            for (int index = 0; index < bank->Count(level); ++index) {
+                const bool expected = MatchesByDefinition(
+                    bank->Detection(level, index), bank->Threshold(level), pixels, size, 8, 8);
+                ASSERT_EQ(bank->Matches(level, index, plane, size, 8, 8, 0), expected)
+                    << "patch " << patch << " level " << level << " template " << index;
+                matches += expected ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(matches, 100);
 }
