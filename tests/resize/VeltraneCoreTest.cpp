@@ -472,3 +472,33 @@ TEST(VeltraneCoreTest, EveryConfigurationRunsToTheEndWithinItsChannels) {
         }
     }
 }
+
+TEST(VeltraneCoreTest, AntiAliasingTouchesOnlyStrongStaircases) {
+    // A staircase of run 4. With a step of 4 levels the edge measure stays at most 16 (gradient
+    // at most (8089 + 5662) × 8 = 110008 -> 6, laplacian at most 4 × 10444 × 4 = 167104 -> 10),
+    // so anti-aliasing copies it although the templates match; with a step of 160 it smooths.
+    const auto staircase = [](uint32_t low, uint32_t high) {
+        TestImage image = FlatImage(40, 30, low);
+        for (int32_t y = 0; y < 30; ++y) {
+            for (int32_t x = 0; x < 40; ++x) {
+                if (y >= 5 + x / 4) {
+                    image.pixels[static_cast<size_t>(y) * 40 + x] = high;
+                }
+            }
+        }
+        return image;
+    };
+    const auto run = [](const TestImage& image, bool antiAliasing) {
+        InMemoryVeltraneParams params(image, 1, 0, 0, 40, 30, 100, 75);
+        params.antiAliasing = antiAliasing;
+        params.gradientWeight = 0.4936862f;
+        params.laplacianWeight = 0.375f;
+        params.sensitivity = 0.2304f;
+        EXPECT_EQ(RunOnFreshThread(params), VeltraneResult::Completed);
+        return params.destination;
+    };
+    const TestImage faint = staircase(100, 104);
+    EXPECT_EQ(run(faint, true), run(faint, false));
+    const TestImage strong = staircase(40, 200);
+    EXPECT_NE(run(strong, true), run(strong, false));
+}
