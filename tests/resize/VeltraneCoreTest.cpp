@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -49,6 +50,46 @@ VeltraneResult RunOnFreshThread(VeltraneParams& params) {
     });
     worker.join();
     return result;
+}
+
+struct SourceRectangle {
+    float x;
+    float y;
+    float width;
+    float height;
+};
+
+// Runs the core over every channel count 1 to 4, an enlargement, a reduction that keeps the width
+// and one that narrows it, each with and without anti-aliasing and artificial detail, and hands
+// each finished run to check.
+void RunEveryConfiguration(const TestImage& image, const SourceRectangle& rectangle,
+                           const std::function<void(const InMemoryVeltraneParams&)>& check) {
+    struct Geometry {
+        const char* what;
+        int32_t destinationWidth;
+        int32_t destinationHeight;
+    };
+    const auto sameWidth = static_cast<int32_t>(rectangle.width);
+    const Geometry geometries[] = {
+        {"enlarge", 45, 31}, {"fewer rows, same width", sameWidth, 6}, {"narrower", 8, 19}};
+    for (int channels = 1; channels <= 4; ++channels) {
+        for (const Geometry& g : geometries) {
+            for (bool antiAliasing : {false, true}) {
+                for (int32_t detail : {0, 40}) {
+                    SCOPED_TRACE(testing::Message() << g.what << ", " << channels << " channels"
+                                                    << (antiAliasing ? ", anti-aliased" : "")
+                                                    << ", detail " << detail);
+                    InMemoryVeltraneParams params(image, channels, rectangle.x, rectangle.y,
+                                                  rectangle.width, rectangle.height,
+                                                  g.destinationWidth, g.destinationHeight);
+                    params.antiAliasing = antiAliasing;
+                    params.detail = detail;
+                    ASSERT_EQ(RunOnFreshThread(params), VeltraneResult::Completed);
+                    check(params);
+                }
+            }
+        }
+    }
 }
 
 struct ModelCase {
@@ -126,34 +167,15 @@ TEST(VeltraneCoreTest, RunsMatchTheModel) {
 }
 
 TEST(VeltraneCoreTest, FlatFieldsStayFlat) {
-    struct Geometry {
-        const char* what;
-        int32_t destinationWidth;
-        int32_t destinationHeight;
-    };
-    const Geometry geometries[] = {
-        {"enlarge", 41, 29}, {"fewer rows, same width", 17, 5}, {"narrower", 7, 11}};
     const uint32_t colour = 0xc8643219u;
-    for (int channels = 1; channels <= 4; ++channels) {
-        const uint32_t mask = channels == 4 ? 0xffffffffu : (1u << (8 * channels)) - 1u;
-        for (const Geometry& g : geometries) {
-            for (bool antiAliasing : {false, true}) {
-                for (int32_t detail : {0, 40}) {
-                    SCOPED_TRACE(testing::Message() << g.what << ", " << channels << " channels"
-                                                    << (antiAliasing ? ", anti-aliased" : "")
-                                                    << ", detail " << detail);
-                    InMemoryVeltraneParams params(FlatImage(17, 13, colour), channels, 0, 0, 17, 13,
-                                                  g.destinationWidth, g.destinationHeight);
-                    params.antiAliasing = antiAliasing;
-                    params.detail = detail;
-                    ASSERT_EQ(RunOnFreshThread(params), VeltraneResult::Completed);
-                    for (uint32_t pixel : params.destination) {
-                        ASSERT_EQ(pixel, colour & mask);
-                    }
-                }
+    RunEveryConfiguration(
+        FlatImage(17, 13, colour), {0, 0, 17, 13}, [&](const InMemoryVeltraneParams& params) {
+            const uint32_t mask =
+                params.channels == 4 ? 0xffffffffu : (1u << (8 * params.channels)) - 1u;
+            for (uint32_t pixel : params.destination) {
+                ASSERT_EQ(pixel, colour & mask);
             }
-        }
-    }
+        });
 }
 
 TEST(VeltraneCoreTest, WindowCoversTheSourceWithMarginsOfThirtyTwo) {
@@ -440,37 +462,17 @@ TEST(VeltraneCoreTest, DetailPositionsHoldOnWideSources) {
 }
 
 TEST(VeltraneCoreTest, EveryConfigurationRunsToTheEndWithinItsChannels) {
-    struct Geometry {
-        const char* what;
-        int32_t destinationWidth;
-        int32_t destinationHeight;
-    };
-    const Geometry geometries[] = {
-        {"enlarge", 45, 31}, {"fewer rows, same width", 17, 6}, {"narrower", 8, 19}};
-    const TestImage image = TexturedImage(17, 13);
-    for (int channels = 1; channels <= 4; ++channels) {
-        const uint32_t unused = channels == 4 ? 0u : ~((1u << (8 * channels)) - 1u);
-        for (const Geometry& g : geometries) {
-            for (bool antiAliasing : {false, true}) {
-                for (int32_t detail : {0, 40}) {
-                    SCOPED_TRACE(testing::Message() << g.what << ", " << channels << " channels"
-                                                    << (antiAliasing ? ", anti-aliased" : "")
-                                                    << ", detail " << detail);
-                    InMemoryVeltraneParams params(image, channels, 0.5f, 0.25f, 16, 12.5f,
-                                                  g.destinationWidth, g.destinationHeight);
-                    params.antiAliasing = antiAliasing;
-                    params.detail = detail;
-                    ASSERT_EQ(RunOnFreshThread(params), VeltraneResult::Completed);
-                    EXPECT_EQ(params.writtenRows.size(), static_cast<size_t>(g.destinationHeight));
-                    EXPECT_EQ(params.pixelsDone.load(),
-                              int64_t{g.destinationWidth} * g.destinationHeight);
-                    for (uint32_t pixel : params.destination) {
-                        ASSERT_EQ(pixel & unused, 0u);
-                    }
-                }
+    RunEveryConfiguration(
+        TexturedImage(17, 13), {0.5f, 0.25f, 16, 12.5f}, [](const InMemoryVeltraneParams& params) {
+            EXPECT_EQ(params.writtenRows.size(), static_cast<size_t>(params.destinationHeight));
+            EXPECT_EQ(params.pixelsDone.load(),
+                      int64_t{params.destinationWidth} * params.destinationHeight);
+            const uint32_t unused =
+                params.channels == 4 ? 0u : ~((1u << (8 * params.channels)) - 1u);
+            for (uint32_t pixel : params.destination) {
+                ASSERT_EQ(pixel & unused, 0u);
             }
-        }
-    }
+        });
 }
 
 TEST(VeltraneCoreTest, AntiAliasingTouchesOnlyStrongStaircases) {
