@@ -1,0 +1,70 @@
+#pragma once
+
+// The one computation that turns a document's six destination values, their units and its
+// aspect mode, together with the source's output size and resolution, into the destination
+// pixel size, print size and resolution. Nobody else computes a destination size.
+
+#include "framework/Units.h"
+
+// How the destination keeps the source's proportions.
+using AspectMode = int;
+constexpr AspectMode kAspectOff = 0;
+constexpr AspectMode kAspectWidthLeads = 1;
+constexpr AspectMode kAspectHeightLeads = 2;
+constexpr AspectMode kAspectInitial = 3; // computed like kAspectOff
+
+constexpr int kSizeValueCount = 6; // indexed by SizeValue
+constexpr double kValueNotSet = -1.0;
+
+// A value counts as set when it is not negative.
+inline bool IsSizeValueSet(double value) {
+    return value >= 0.0;
+}
+
+struct DestinationSizeRequest {
+    unsigned sourceWidth = 0;      // output size of the source (crop, then turns)
+    unsigned sourceHeight = 0;     // 0 when no source is open
+    double sourceResolution = 0.0; // horizontal, dots per inch
+    double values[kSizeValueCount] = {kValueNotSet, kValueNotSet, kValueNotSet,
+                                      kValueNotSet, kValueNotSet, kValueNotSet};
+    SizeUnit units[kSizeValueCount] = {kUnitNotSet, kUnitNotSet, kUnitNotSet,
+                                       kUnitNotSet, kUnitNotSet, kUnitNotSet};
+    AspectMode aspectMode = kAspectInitial;
+};
+
+// Where to write each output and in which unit; a null pointer skips the output, a unit that
+// is not set means the default unit of the output's group.
+struct DestinationSizeOutputs {
+    double* pixelWidth = nullptr;
+    SizeUnit pixelWidthUnit = kUnitNotSet;
+    double* pixelHeight = nullptr;
+    SizeUnit pixelHeightUnit = kUnitNotSet;
+    double* printWidth = nullptr;
+    SizeUnit printWidthUnit = kUnitNotSet;
+    double* printHeight = nullptr;
+    SizeUnit printHeightUnit = kUnitNotSet;
+    double* resolution = nullptr;
+    SizeUnit resolutionUnit = kUnitNotSet;
+};
+
+// Without a source size (no source open) every pixel and print output is 0.
+void ComputeDestinationSize(const DestinationSizeRequest& request,
+                            const DestinationSizeOutputs& outputs);
+
+// Whether the set values form a usable request in the aspect mode.
+bool IsSizeRequestValid(const double (&values)[kSizeValueCount], AspectMode mode);
+
+// The largest destination side every output format can hold.
+constexpr unsigned kMaxPortableSide = 65500;
+// Whole pixels of a computed size, rounded half up: NaN gives 0, values beyond int saturate.
+int DestinationPixelsToInt(double pixels);
+// Compares as unsigned, so a negative side counts as too large as well.
+bool IsPixelSizeTooLarge(int width, int height);
+
+// Normalisations of one set value into pixels, inches and dots per inch.
+double PixelValueToPixels(double referencePixels, double value, SizeUnit unit);
+double PrintValueToInches(double referenceInches, double value, SizeUnit unit);
+double ResolutionToDpi(double referenceDpi, double value, SizeUnit unit);
+// A value into another unit of its group; the reference of a percent target is the source's
+// size in pixels, inches or dots per inch. 0 across groups or from a percent unit.
+double ConvertSizeValue(double value, SizeUnit from, double reference, SizeUnit to);
