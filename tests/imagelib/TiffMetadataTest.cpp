@@ -1,0 +1,293 @@
+#include "imagelib/codecs/TiffMetadata.h"
+#include "CodecTestSupport.h"
+#include "TiffTestSupport.h"
+#include "imagelib/codecs/twExiv.h"
+#include "imagelib/codecs/twExivData.h"
+
+#include <gtest/gtest.h>
+
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations" // Exiv2's AutoPtr is std::auto_ptr
+
+namespace {
+
+const std::vector<uint8_t> kMakerNote = {'M', 'K', 'N', 0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+
+// A camera's Exif: IFD0 tags, exposure data with a maker note, interoperability and GPS.
+twExivData CameraExif() {
+    twExivData data;
+    Exiv2::ExifData& exif = data.exif;
+    exif["Exif.Image.Make"] = "Maker";
+    exif["Exif.Image.Model"] = "Model X";
+    exif["Exif.Image.DateTime"] = "2024:01:02 03:04:05";
+    exif["Exif.Image.Artist"] = "Someone";
+    exif["Exif.Image.XResolution"] = Exiv2::URational(72, 1);
+    exif["Exif.Image.YResolution"] = Exiv2::URational(72, 1);
+    exif["Exif.Image.ResolutionUnit"] = uint16_t(2);
+    Exiv2::URationalValue whitePoint;
+    whitePoint.read("3127/10000 329/1000");
+    exif.add(Exiv2::ExifKey("Exif.Image.WhitePoint"), &whitePoint);
+    exif["Exif.Photo.ExposureTime"] = Exiv2::URational(1, 250);
+    exif["Exif.Photo.FNumber"] = Exiv2::URational(28, 10);
+    exif["Exif.Photo.PixelXDimension"] = uint32_t(4000);
+    exif["Exif.Photo.PixelYDimension"] = uint32_t(3000);
+    Exiv2::DataValue makerNote(kMakerNote.data(), static_cast<long>(kMakerNote.size()));
+    exif.add(Exiv2::ExifKey("Exif.Photo.MakerNote"), &makerNote);
+    exif["Exif.Iop.InteroperabilityIndex"] = "R98";
+    exif["Exif.GPSInfo.GPSLatitudeRef"] = "N";
+    Exiv2::URationalValue latitude;
+    latitude.read("48/1 51/1 2400/100");
+    exif.add(Exiv2::ExifKey("Exif.GPSInfo.GPSLatitude"), &latitude);
+    return data;
+}
+
+std::vector<uint8_t> EncodeWithMetadata(const twExivData& data, char byteOrder, uint32_t width = 6,
+                                        uint32_t height = 4) {
+    tifftest::SaveSettingsScope settings(-1, byteOrder);
+    ImageInfo info;
+    info.Set(width, height, PF_BGR_24, 150.0, 150.0);
+    const twExiv metadata(data);
+    info.SetMetadata(&metadata);
+    std::vector<std::vector<uint8_t>> rows(height, std::vector<uint8_t>(width * 3, 77));
+    std::vector<uint8_t> file;
+    EXPECT_TRUE(tifftest::EncodeTif(info, rows, file));
+    return file;
+}
+
+// What Exiv2 reads from a file, independently of the codec's reader.
+Exiv2::Image::AutoPtr OpenWithExiv2(const std::vector<uint8_t>& file) {
+    Exiv2::Image::AutoPtr image =
+        Exiv2::ImageFactory::open(file.data(), static_cast<long>(file.size()));
+    image->readMetadata();
+    return image;
+}
+
+std::string ExifText(const Exiv2::ExifData& exif, const char* key) {
+    const auto it = exif.findKey(Exiv2::ExifKey(key));
+    return it == exif.end() ? "<missing>" : it->toString();
+}
+
+class TiffMetadataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitializeMetadataLibrary();
+        codectest::RegisterAllCodecs();
+    }
+    void TearDown() override { UnregisterFormatCodecs(); }
+};
+
+TEST_F(TiffMetadataTest, CameraExifReachesIfd0AndItsOwnDirectories) {
+    for (char byteOrder : {'l', 'b'}) {
+        SCOPED_TRACE(byteOrder);
+        const std::vector<uint8_t> file = EncodeWithMetadata(CameraExif(), byteOrder);
+        Exiv2::Image::AutoPtr image = OpenWithExiv2(file);
+        const Exiv2::ExifData& exif = image->exifData();
+        EXPECT_EQ(ExifText(exif, "Exif.Image.Make"), "Maker");
+        EXPECT_EQ(ExifText(exif, "Exif.Image.Model"), "Model X");
+        EXPECT_EQ(ExifText(exif, "Exif.Image.DateTime"), "2024:01:02 03:04:05");
+        EXPECT_EQ(ExifText(exif, "Exif.Image.Artist"), "Someone");
+        EXPECT_EQ(ExifText(exif, "Exif.Image.XResolution"), "150/1");
+        EXPECT_EQ(ExifText(exif, "Exif.Photo.ExposureTime"), "1/250");
+        EXPECT_EQ(ExifText(exif, "Exif.Photo.FNumber"), "28/10");
+        EXPECT_EQ(ExifText(exif, "Exif.Photo.PixelXDimension"), "6") << "updated for the output";
+        EXPECT_EQ(ExifText(exif, "Exif.Photo.PixelYDimension"), "4");
+        EXPECT_EQ(ExifText(exif, "Exif.Iop.InteroperabilityIndex"), "R98");
+        EXPECT_EQ(ExifText(exif, "Exif.GPSInfo.GPSLatitudeRef"), "N");
+        EXPECT_EQ(ExifText(exif, "Exif.GPSInfo.GPSLatitude"), "48/1 51/1 2400/100");
+        const auto makerNote = exif.findKey(Exiv2::ExifKey("Exif.Photo.MakerNote"));
+        ASSERT_NE(makerNote, exif.end());
+        std::vector<uint8_t> bytes(static_cast<size_t>(makerNote->size()));
+        makerNote->copy(bytes.data(), Exiv2::littleEndian);
+        EXPECT_EQ(bytes, kMakerNote) << "the maker note is carried as it came";
+
+        ASSERT_TRUE(tifftest::InspectTiff(file, [](TIFF* t) {
+            uint64_t exifOffset = 0;
+            ASSERT_TRUE(TIFFGetField(t, TIFFTAG_EXIFIFD, &exifOffset));
+            EXPECT_NE(exifOffset, 0xFFFFFFFFu);
+            uint64_t gpsOffset = 0;
+            ASSERT_TRUE(TIFFGetField(t, TIFFTAG_GPSIFD, &gpsOffset));
+            EXPECT_NE(gpsOffset, 0xFFFFFFFFu);
+            ASSERT_TRUE(TIFFReadEXIFDirectory(t, exifOffset));
+            float exposure = 0.0f;
+            ASSERT_TRUE(TIFFGetField(t, EXIFTAG_EXPOSURETIME, &exposure));
+            EXPECT_FLOAT_EQ(exposure, 1.0f / 250.0f);
+        }));
+
+        ImageInfo info;
+        std::vector<uint8_t> rows;
+        ASSERT_TRUE(tifftest::DecodeTifNative(file, info, rows));
+        EXPECT_EQ(rows, std::vector<uint8_t>(6 * 4 * 3, 77)) << "the pixels are untouched";
+    }
+}
+
+TEST_F(TiffMetadataTest, WrittenFilesPassTheMetadataTools) {
+    const std::vector<uint8_t> file = EncodeWithMetadata(CameraExif(), 'b');
+    const std::string path = tifftest::TempPath("exif.tif");
+    tifftest::WriteBytes(path, file);
+    const std::string output = tifftest::TempPath("exif.txt");
+    ASSERT_EQ(std::system(("exiv2 -pa " + path + " > " + output + " 2>&1").c_str()), 0);
+    const std::string text = [&] {
+        std::vector<uint8_t> bytes = codectest::ReadFileBytes(output);
+        return std::string(bytes.begin(), bytes.end());
+    }();
+    EXPECT_NE(text.find("Exif.Photo.ExposureTime"), std::string::npos) << text;
+    EXPECT_NE(text.find("Exif.GPSInfo.GPSLatitudeRef"), std::string::npos) << text;
+    EXPECT_EQ(text.find("rror"), std::string::npos) << text;
+    ASSERT_EQ(std::system(("tiffinfo " + path + " > " + output + " 2>&1").c_str()), 0);
+    std::remove(path.c_str());
+    std::remove(output.c_str());
+}
+
+TEST_F(TiffMetadataTest, OnlyIfd0TagsLeaveNoExifPointer) {
+    twExivData data;
+    data.exif["Exif.Image.Make"] = "Maker";
+    const std::vector<uint8_t> file = EncodeWithMetadata(data, 'l');
+    ASSERT_TRUE(tifftest::InspectTiff(file, [](TIFF* t) {
+        uint64_t offset = 0;
+        EXPECT_FALSE(TIFFGetField(t, TIFFTAG_EXIFIFD, &offset));
+        EXPECT_FALSE(TIFFGetField(t, TIFFTAG_GPSIFD, &offset));
+        char* make = nullptr;
+        ASSERT_TRUE(TIFFGetField(t, TIFFTAG_MAKE, &make));
+        EXPECT_STREQ(make, "Maker");
+    }));
+}
+
+TEST_F(TiffMetadataTest, ArrayTagsAreCopiedOnlyWithTheirComponentCount) {
+    struct Case {
+        const char* key;
+        const char* value;
+        uint16_t tag;
+        int components; // of the copy; 0: not copied
+    };
+    const Case cases[] = {
+        {"Exif.Image.WhitePoint", "1/2 1/4", TIFFTAG_WHITEPOINT, 2},
+        {"Exif.Image.WhitePoint", "1/2 1/4 1/8", TIFFTAG_WHITEPOINT, 0},
+        {"Exif.Image.PrimaryChromaticities", "1/2 1/4 1/8 1/2 1/4 1/8",
+         TIFFTAG_PRIMARYCHROMATICITIES, 6},
+        {"Exif.Image.YCbCrCoefficients", "1/2 1/4 1/8", TIFFTAG_YCBCRCOEFFICIENTS, 3},
+        {"Exif.Image.YCbCrCoefficients", "1/2 1/4", TIFFTAG_YCBCRCOEFFICIENTS, 0},
+        {"Exif.Image.ReferenceBlackWhite", "1/2 1/4 1/8 1/2 1/4 1/8", TIFFTAG_REFERENCEBLACKWHITE,
+         6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.value);
+        twExivData data;
+        Exiv2::URationalValue value;
+        value.read(c.value);
+        data.exif.add(Exiv2::ExifKey(c.key), &value);
+        const std::vector<uint8_t> file = EncodeWithMetadata(data, 'l');
+        ASSERT_TRUE(tifftest::InspectTiff(file, [&](TIFF* t) {
+            float* values = nullptr;
+            const bool present = TIFFGetField(t, c.tag, &values) == 1;
+            EXPECT_EQ(present, c.components > 0);
+            if (present && c.components > 0) {
+                const float expected[3] = {0.5f, 0.25f, 0.125f};
+                for (int i = 0; i < c.components; ++i) {
+                    EXPECT_FLOAT_EQ(values[i], expected[i % 3]) << i;
+                }
+            }
+        }));
+    }
+}
+
+TEST_F(TiffMetadataTest, TagsOfAnotherTypeThanTheirStandardOneAreNotCopied) {
+    twExivData data;
+    Exiv2::DataValue make(reinterpret_cast<const Exiv2::byte*>("Maker"), 5);
+    data.exif.add(Exiv2::ExifKey("Exif.Image.Make"), &make);
+    data.exif["Exif.Image.Model"] = "Model";
+    const std::vector<uint8_t> file = EncodeWithMetadata(data, 'l');
+    ASSERT_TRUE(tifftest::InspectTiff(file, [](TIFF* t) {
+        char* text = nullptr;
+        EXPECT_FALSE(TIFFGetField(t, TIFFTAG_MAKE, &text));
+        ASSERT_TRUE(TIFFGetField(t, TIFFTAG_MODEL, &text));
+        EXPECT_STREQ(text, "Model");
+    }));
+}
+
+// A caption of 32 bytes encodes as one 37-byte dataset (5 bytes of header).
+Exiv2::IptcData Iptc37() {
+    Exiv2::IptcData iptc;
+    iptc["Iptc.Application2.Caption"] = std::string(32, 'c');
+    return iptc;
+}
+
+TEST_F(TiffMetadataTest, IptcFillsItsReservedWordsFollowedByBlanks) {
+    const Exiv2::DataBuf encoded = Exiv2::IptcParser::encode(Iptc37());
+    ASSERT_EQ(encoded.size_, 37);
+    for (char byteOrder : {'l', 'b'}) {
+        SCOPED_TRACE(byteOrder);
+        twExivData data;
+        data.iptc = Iptc37();
+        const std::vector<uint8_t> file = EncodeWithMetadata(data, byteOrder);
+        ASSERT_TRUE(tifftest::InspectTiff(file, [&](TIFF* t) {
+            uint32_t count = 0;
+            uint8_t* bytes = nullptr;
+            ASSERT_TRUE(TIFFGetField(t, TIFFTAG_RICHTIFFIPTC, &count, &bytes));
+            ASSERT_EQ(count, 40u);
+            std::vector<uint8_t> expected(encoded.pData_, encoded.pData_ + encoded.size_);
+            expected.insert(expected.end(), 3, 0x20);
+            EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + count), expected);
+        }));
+        ImageInfo info;
+        std::vector<uint8_t> rows;
+        ASSERT_TRUE(tifftest::DecodeTifNative(file, info, rows));
+        ASSERT_NE(info.GetMetadata(), nullptr);
+        const Exiv2::IptcData& read = info.GetMetadata()->GetData()->iptc;
+        const auto caption = read.findKey(Exiv2::IptcKey("Iptc.Application2.Caption"));
+        ASSERT_NE(caption, read.end());
+        EXPECT_EQ(caption->toString(), std::string(32, 'c'));
+    }
+}
+
+// A finished file made by libtiff with a reserved IPTC entry of the given size.
+std::vector<uint8_t> FileWithReservedIptc(size_t reserved) {
+    return tifftest::MakeTiff(
+        [&](TIFF* t) {
+            TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 1u);
+            TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+            TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+            const std::vector<uint8_t> blanks(reserved, 0x20);
+            TIFFSetField(t, TIFFTAG_RICHTIFFIPTC, static_cast<uint32_t>(reserved), blanks.data());
+        },
+        {{0}});
+}
+
+TEST_F(TiffMetadataTest, IptcLargerThanItsReservationIsNotWritten) {
+    const std::vector<uint8_t> original = FileWithReservedIptc(8);
+    Exiv2::MemIo io(original.data(), static_cast<long>(original.size()));
+    AppendExifToTiffFile(io, Exiv2::ExifData(), Iptc37());
+    io.seek(0, Exiv2::BasicIo::beg);
+    const Exiv2::DataBuf all = io.read(static_cast<long>(io.size()));
+    EXPECT_EQ(std::vector<uint8_t>(all.pData_, all.pData_ + all.size_), original);
+}
+
+TEST_F(TiffMetadataTest, AppendingToSomethingElseThanTiffThrows) {
+    const std::vector<uint8_t> notTiff = {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0};
+    Exiv2::MemIo io(notTiff.data(), static_cast<long>(notTiff.size()));
+    EXPECT_THROW(AppendExifToTiffFile(io, CameraExif().exif, Iptc37()), Exiv2::AnyError);
+    const std::vector<uint8_t> whole = FileWithReservedIptc(40);
+    const std::vector<uint8_t> truncated(whole.begin(), whole.begin() + 6);
+    Exiv2::MemIo shortIo(truncated.data(), static_cast<long>(truncated.size()));
+    EXPECT_THROW(AppendExifToTiffFile(shortIo, CameraExif().exif, Iptc37()), Exiv2::AnyError);
+}
+
+TEST_F(TiffMetadataTest, JpegExifIsCarriedIntoTiff) {
+    IxaFilePtr source = codectest::MemFileWith(
+        codectest::ReadFileBytes(codectest::SamplePath("exif-72dpi-int.jpg")));
+    std::unique_ptr<twMetadata> metadata = CreateMetadata();
+    ASSERT_TRUE(metadata->Read(source.get()));
+    ImageInfo info;
+    info.Set(5, 3, PF_BGR_24, 300.0, 300.0);
+    info.SetMetadata(metadata.get());
+    std::vector<uint8_t> file;
+    ASSERT_TRUE(tifftest::EncodeTif(
+        info, std::vector<std::vector<uint8_t>>(3, std::vector<uint8_t>(15, 1)), file));
+    Exiv2::Image::AutoPtr image = OpenWithExiv2(file);
+    const Exiv2::ExifData& exif = image->exifData();
+    EXPECT_EQ(ExifText(exif, "Exif.Image.DateTime"), "2012:08:18 15:32:58");
+    EXPECT_EQ(ExifText(exif, "Exif.Photo.ColorSpace"), "1");
+    EXPECT_EQ(ExifText(exif, "Exif.Photo.PixelXDimension"), "5");
+    EXPECT_EQ(exif.findKey(Exiv2::ExifKey("Exif.Thumbnail.Compression")), exif.end())
+        << "the thumbnail directory is not carried";
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+#include "TiffTestSupport.h"
+
+#include "CodecTestSupport.h"
+#include "imagelib/codecs/SaveFormatSettings.h"
+#include "imagelib/codecs/TifDecoder.h"
+#include "imagelib/codecs/TifEncoder.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+
+namespace tifftest {
+
+std::string TempPath(const char* name) {
+    static std::atomic<int> counter{0};
+    return ::testing::TempDir() + "tiff-" + std::to_string(counter++) + "-" + name;
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<uint8_t> MakeTiffWith(const std::function<bool(TIFF*)>& write, const char* mode) {
+    const std::string path = TempPath("fixture.tif");
+    TIFF* handle = TIFFOpen(path.c_str(), mode);
+    if (handle == nullptr) {
+        return {};
+    }
+    const bool ok = write(handle);
+    TIFFClose(handle);
+    std::vector<uint8_t> bytes = ok ? codectest::ReadFileBytes(path) : std::vector<uint8_t>();
+    std::remove(path.c_str());
+    return bytes;
+}
+
+std::vector<uint8_t> MakeTiff(const std::function<void(TIFF*)>& setFields,
+                              const std::vector<std::vector<uint8_t>>& rows, const char* mode) {
+    return MakeTiffWith(
+        [&](TIFF* handle) {
+            TIFFSetField(handle, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(rows.size()));
+            setFields(handle);
+            for (size_t y = 0; y < rows.size(); ++y) {
+                std::vector<uint8_t> row = rows[y];
+                if (TIFFWriteScanline(handle, row.data(), static_cast<uint32_t>(y), 0) != 1) {
+                    return false;
+                }
+            }
+            return true;
+        },
+        mode);
+}
+
+bool InspectTiff(const std::vector<uint8_t>& bytes, const std::function<void(TIFF*)>& inspect) {
+    const std::string path = TempPath("inspect.tif");
+    WriteBytes(path, bytes);
+    TIFF* handle = TIFFOpen(path.c_str(), "r");
+    if (handle != nullptr) {
+        inspect(handle);
+        TIFFClose(handle);
+    }
+    std::remove(path.c_str());
+    return handle != nullptr;
+}
+
+bool EncodeTif(const ImageInfo& info, const std::vector<std::vector<uint8_t>>& rows,
+               std::vector<uint8_t>& out) {
+    codectest::DiskRecord record;
+    TifEncoder encoder;
+    bool ok = encoder.Begin(codectest::NewRecordingFile(record), info);
+    for (size_t y = 0; y < rows.size() && ok; ++y) {
+        std::vector<uint8_t> row = rows[y];
+        ImageLine line(static_cast<int>(info.GetWidth()), info.GetPixelFormat(), row.data(),
+                       nullptr);
+        ok = encoder.WriteLine(line);
+    }
+    ok = encoder.End() && ok;
+    out = record.bytes;
+    return ok && record.closed;
+}
+
+bool DecodeTifNative(const std::vector<uint8_t>& bytes, ImageInfo& info,
+                     std::vector<uint8_t>& rows) {
+    IxaFilePtr file = codectest::MemFileWith(bytes);
+    TifDecoder decoder;
+    decoder.Bind(file.get());
+    if (!decoder.Begin()) {
+        return false;
+    }
+    info = *decoder.GetImageInfo();
+    ImageLine line(info);
+    rows.clear();
+    bool ok = true;
+    for (uint32_t y = 0; y < info.GetHeight() && ok; ++y) {
+        ok = decoder.ReadLine(line);
+        rows.insert(rows.end(), line.GetData(), line.GetData() + line.GetByteCount());
+    }
+    decoder.End();
+    return ok;
+}
+
+SaveSettingsScope::SaveSettingsScope(int compression, char byteOrder, int jpegQuality) {
+    TiffCompression = compression;
+    TiffByteOrder = byteOrder;
+    TiffJpegQuality = jpegQuality;
+}
+
+SaveSettingsScope::~SaveSettingsScope() {
+    TiffCompression = kDefaultTiffCompression;
+    TiffByteOrder = kDefaultTiffByteOrder;
+    TiffJpegQuality = kDefaultTiffJpegQuality;
+}
+
+} // namespace tifftest
