@@ -1,0 +1,132 @@
+#include "document/ImageLoading.h"
+
+#include "document/ImageCache.h"
+#include "document/LoadProgress.h"
+#include "framework/Translations.h"
+#include "framework/Units.h"
+#include "imagelib/codecs/FormatCodecRegistry.h"
+#include "imagelib/codecs/ImageLine.h"
+
+#include <wx/log.h>
+
+#include <limits>
+
+namespace {
+
+std::unique_ptr<FormatDecoder> CreateSourceDecoder(IxaFile* file, const wxString& formatName) {
+    if (formatName.empty())
+        return CreateDecoderByProbing(file);
+    const FormatCodec* codec = FindFormatCodecByExtension(formatName.utf8_str());
+    if (codec == nullptr)
+        return nullptr;
+    return codec->CreateDecoderFor(file);
+}
+
+wxString ByteCountText(uint64_t bytes) {
+    return wxString::Format("%llu bytes", static_cast<unsigned long long>(bytes));
+}
+
+void LogOutOfMemory(uint32_t width, uint32_t height, PixelFormat format, bool whole) {
+    const int clampedWidth =
+        static_cast<int>(std::min<uint32_t>(width, std::numeric_limits<int>::max()));
+    const int clampedHeight =
+        static_cast<int>(std::min<uint32_t>(height, std::numeric_limits<int>::max()));
+    wxLogError("Out of memory (allocating %s%s, %u x %u pixels)",
+               ByteCountText(UncompressedImageSize(clampedWidth, clampedHeight, format)),
+               whole ? "" : " of lines", width, height);
+}
+
+// The rows the decoder writes into, one image or one buffer per line.
+class DecodeTarget {
+public:
+    bool Allocate(int width, int height, PixelFormat format, bool whole) {
+        if (!whole) {
+            pixels_.lineImage = NewLineImage(width, height, format);
+            return pixels_.lineImage != nullptr;
+        }
+        const int64_t rowBytes = GetRowBytes(width, format);
+        if (rowBytes <= 0 || rowBytes > std::numeric_limits<int>::max())
+            return false;
+        pixels_.image = IxaImage::Create(width, height, format, static_cast<int>(rowBytes));
+        return pixels_.image != nullptr && !pixels_.image->IsEmpty();
+    }
+    uint8_t* GetRow(int y) const {
+        return pixels_.image != nullptr ? pixels_.image->GetRow(y) : pixels_.lineImage->GetLine(y);
+    }
+    DecodedPixels Take() { return std::move(pixels_); }
+
+private:
+    DecodedPixels pixels_;
+};
+
+bool DecodeRows(FormatDecoder& decoder, const DecodeTarget& target, int width, int height,
+                PixelFormat format) {
+    ImageLine line(width, format, target.GetRow(0), nullptr);
+    BeginLoadProgress(translate("Opening image..."), true);
+    for (int y = 0; y < height; ++y) {
+        line.SetData(target.GetRow(y));
+        const double fraction = static_cast<double>(y) / static_cast<double>(height);
+        if (!UpdateLoadProgress(fraction) || !decoder.ReadLine(line)) {
+            EndLoadProgress();
+            return false;
+        }
+    }
+    EndLoadProgress();
+    return true;
+}
+
+} // namespace
+
+SourceImage OpenSourceImage(const wxString& path, const wxString& formatName) {
+    SourceImage source;
+    source.SetFile(path, formatName);
+    if (!source.ReadHeader(true)) {
+        wxLogError(translate("Could not open file '%s'."), path);
+        return SourceImage::Empty();
+    }
+    source.SetImageCache(ChooseSourceCache(source));
+    return source;
+}
+
+DecodedPixels ReadImageWithProgress(IxaFile* file, const wxString& formatName, bool whole) {
+    std::unique_ptr<FormatDecoder> decoder = CreateSourceDecoder(file, formatName);
+    if (decoder == nullptr) {
+        wxLogError(translate("Unrecognized file format"));
+        return {};
+    }
+    if (!decoder->Begin()) {
+        DeleteFormatDecoder(decoder);
+        return {};
+    }
+    const ImageInfo& info = *decoder->GetImageInfo();
+    const uint32_t width = info.GetWidth();
+    const uint32_t height = info.GetHeight();
+    const PixelFormat format =
+        IsPalettedFormat(info.GetPixelFormat()) ? PF_RGB_24 : info.GetPixelFormat();
+    constexpr uint32_t kIntMax = static_cast<uint32_t>(std::numeric_limits<int>::max());
+    if (width == 0 || height == 0) {
+        DeleteFormatDecoder(decoder);
+        return {};
+    }
+    DecodeTarget target;
+    if (width > kIntMax || height > kIntMax ||
+        !target.Allocate(static_cast<int>(width), static_cast<int>(height), format, whole)) {
+        LogOutOfMemory(width, height, format, whole);
+        DeleteFormatDecoder(decoder);
+        return {};
+    }
+    const bool decoded =
+        DecodeRows(*decoder, target, static_cast<int>(width), static_cast<int>(height), format);
+    DeleteFormatDecoder(decoder);
+    if (!decoded)
+        return {};
+    return target.Take();
+}
+
+std::unique_ptr<IxaImage> LoadWholeImage(IxaFile* file, const wxString& formatName) {
+    return ReadImageWithProgress(file, formatName, true).image;
+}
+
+std::unique_ptr<LineImage> LoadLineImage(IxaFile* file, const wxString& formatName) {
+    return ReadImageWithProgress(file, formatName, false).lineImage;
+}

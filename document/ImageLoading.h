@@ -1,0 +1,28 @@
+#pragma once
+
+#include "document/LineImage.h"
+#include "document/SourceImage.h"
+#include "imagelib/IxaImage.h"
+
+#include <wx/string.h>
+
+#include <memory>
+
+class IxaFile;
+
+// A source with its description read and its image cache chosen; the empty source (and an
+// error in the log) when the description cannot be read.
+SourceImage OpenSourceImage(const wxString& path, const wxString& formatName);
+
+// The file decoded as one image; none on failure (the error is in the log).
+std::unique_ptr<IxaImage> LoadWholeImage(IxaFile* file, const wxString& formatName);
+// The file decoded into separate line buffers; none on failure.
+std::unique_ptr<LineImage> LoadLineImage(IxaFile* file, const wxString& formatName);
+
+// What a decode produced: the whole image or the line image asked for, or neither.
+struct DecodedPixels {
+    std::unique_ptr<IxaImage> image;
+    std::unique_ptr<LineImage> lineImage;
+};
+// The common body of both loads, with the delayed progress dialog.
+DecodedPixels ReadImageWithProgress(IxaFile* file, const wxString& formatName, bool whole);

@@ -1,0 +1,121 @@
+#include "document/LoadProgress.h"
+
+#include "framework/Translations.h"
+
+#include <wx/progdlg.h>
+#include <wx/thread.h>
+
+#include <chrono>
+
+namespace {
+
+constexpr int kProgressMaximum = 32000;
+constexpr int64_t kDelayMilliseconds = 1000;
+constexpr int64_t kUpdateIntervalMilliseconds = 1000;
+
+class ProgressDialogDisplay : public LoadProgressDisplay {
+public:
+    ProgressDialogDisplay(const wxString& title, const wxString& message, int maximum,
+                          bool canAbort)
+        : dialog_(new wxProgressDialog(title, message, maximum, nullptr,
+                                       wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_SMOOTH |
+                                           (canAbort ? wxPD_CAN_ABORT : 0))) {}
+    ~ProgressDialogDisplay() override { dialog_->Destroy(); }
+    bool Update(int value) override { return dialog_->Update(value, wxEmptyString); }
+
+private:
+    wxProgressDialog* dialog_; // a top-level window, destroyed through the toolkit
+};
+
+class ToolkitProgress : public LoadProgressToolkit {
+public:
+    bool IsGuiThread() const override { return wxIsMainThread(); }
+    int64_t NowMilliseconds() const override {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    std::unique_ptr<LoadProgressDisplay> CreateDisplay(const wxString& title,
+                                                       const wxString& message, int maximum,
+                                                       bool canAbort) override {
+        return std::make_unique<ProgressDialogDisplay>(title, message, maximum, canAbort);
+    }
+};
+
+// One load at a time; only the GUI thread touches this record once timing runs.
+struct LoadProgressState {
+    wxString message;
+    bool canAbort = false;
+    bool timing = false;
+    int64_t startMilliseconds = 0;
+    int64_t lastUpdateMilliseconds = 0;
+    std::unique_ptr<LoadProgressDisplay> display;
+};
+
+LoadProgressState& State() {
+    static LoadProgressState state;
+    return state;
+}
+
+ToolkitProgress& DefaultToolkit() {
+    static ToolkitProgress toolkit;
+    return toolkit;
+}
+
+LoadProgressToolkit*& CurrentToolkit() {
+    static LoadProgressToolkit* toolkit = &DefaultToolkit();
+    return toolkit;
+}
+
+} // namespace
+
+LoadProgressToolkit* SetLoadProgressToolkit(LoadProgressToolkit* toolkit) {
+    LoadProgressToolkit* previous = CurrentToolkit();
+    CurrentToolkit() = toolkit != nullptr ? toolkit : &DefaultToolkit();
+    return previous;
+}
+
+void BeginLoadProgress(const wxString& message, bool canAbort) {
+    LoadProgressToolkit& toolkit = *CurrentToolkit();
+    // A worker thread neither times nor closes the GUI thread's dialog.
+    if (!toolkit.IsGuiThread())
+        return;
+    LoadProgressState& state = State();
+    state.message = message;
+    state.canAbort = canAbort;
+    state.startMilliseconds = toolkit.NowMilliseconds();
+    state.lastUpdateMilliseconds = state.startMilliseconds;
+    state.timing = true;
+    state.display.reset();
+}
+
+bool UpdateLoadProgress(double fraction) {
+    LoadProgressToolkit& toolkit = *CurrentToolkit();
+    if (!toolkit.IsGuiThread())
+        return true;
+    LoadProgressState& state = State();
+    if (!state.timing)
+        return true;
+    const int64_t now = toolkit.NowMilliseconds();
+    if (state.display == nullptr) {
+        if (now - state.startMilliseconds < kDelayMilliseconds)
+            return true;
+        state.display = toolkit.CreateDisplay(translate("Progress"), state.message,
+                                              kProgressMaximum, state.canAbort);
+        if (state.display == nullptr)
+            return true;
+    }
+    if (now - state.lastUpdateMilliseconds < kUpdateIntervalMilliseconds)
+        return true;
+    state.lastUpdateMilliseconds = now;
+    const double clamped = fraction < 0.0 ? 0.0 : (fraction > 1.0 ? 1.0 : fraction);
+    return state.display->Update(static_cast<int>(clamped * kProgressMaximum));
+}
+
+void EndLoadProgress() {
+    if (!CurrentToolkit()->IsGuiThread())
+        return;
+    LoadProgressState& state = State();
+    state.timing = false;
+    state.display.reset();
+}
