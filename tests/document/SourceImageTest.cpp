@@ -87,6 +87,12 @@ struct TransformCase {
     bool lineImageCache;
 };
 
+void PrintTo(const TransformCase& c, std::ostream* out) {
+    *out << "format " << c.stored << " as " << c.line << ", " << c.width << "x" << c.height
+         << " cropped to " << c.crop.x << "," << c.crop.y << " " << c.crop.width << "x"
+         << c.crop.height << (c.lineImageCache ? ", line buffers" : ", whole image");
+}
+
 class TransformedLines : public ::testing::TestWithParam<TransformCase> {
 protected:
     RawCodecRegistration codecs;
