@@ -1,0 +1,20 @@
+#include "imagelib/codecs/DecodedResolution.h"
+
+namespace {
+// Compared without converting to an integer, so that no file's value can overflow.
+bool WholePartIsZero(double value) {
+    return value > -1.0 && value < 1.0;
+}
+} // namespace
+
+void ResolveResolution(double& horizontal, double& vertical) {
+    const bool horizontalZero = WholePartIsZero(horizontal);
+    const bool verticalZero = WholePartIsZero(vertical);
+    if (horizontalZero && verticalZero) {
+        horizontal = vertical = kDefaultResolutionDpi;
+    } else if (horizontalZero) {
+        horizontal = vertical;
+    } else if (verticalZero) {
+        vertical = horizontal;
+    }
+}

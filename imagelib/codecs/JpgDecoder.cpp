@@ -1,0 +1,289 @@
+#include "imagelib/codecs/JpgDecoder.h"
+
+#include "imagelib/IxaFile.h"
+#include "imagelib/codecs/DecodedResolution.h"
+#include "imagelib/codecs/JpegIccMarkers.h"
+#include "imagelib/codecs/twMetadata.h"
+
+#include <unistd.h>
+#include <vector>
+
+namespace {
+constexpr int kSignatureBytes = 3;
+constexpr uint8_t kSignature[kSignatureBytes] = {0xFF, 0xD8, 0xFF};
+constexpr int kSourceBufferBytes = 2048;
+// Supplied when the stream has nothing left, so that a truncated file ends cleanly.
+constexpr JOCTET kEndOfImage[] = {0xFF, JPEG_EOI};
+
+constexpr uint8_t kDensityDotsPerInch = 1;
+constexpr uint8_t kDensityDotsPerCentimetre = 2;
+constexpr double kCentimetresPerInch = 2.54;
+
+constexpr uint16_t kTagXResolution = 282;
+constexpr uint16_t kTagYResolution = 283;
+constexpr uint16_t kTagResolutionUnit = 296;
+constexpr int16_t kExifUnitNone = 1;
+constexpr int16_t kExifUnitInch = 2;
+constexpr int16_t kExifUnitCentimetre = 3;
+
+constexpr const char* kIccProfileName = "ICC Profile";
+
+// Progressive and multi-scan files keep every coefficient of the image in memory.
+// A few hundred bytes can declare 65500 by 65500 pixels, so the library is held
+// to a share of the machine's memory and fails cleanly beyond it.
+constexpr long kMemoryShareDivisor = 4;
+
+long LibraryMemoryLimit() {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageBytes = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageBytes <= 0) {
+        return 0;
+    }
+    return pages / kMemoryShareDivisor * pageBytes;
+}
+
+PixelFormat FormatForComponents(int components) {
+    switch (components) {
+    case 1:
+        return PF_GRAY_8;
+    case 3:
+        return PF_RGB_24;
+    case 4:
+        return PF_CMYK_32;
+    default:
+        return 0;
+    }
+}
+
+// The file stores R, G, B; PF_RGB_24 keeps B, G, R in memory.
+void SwapRedAndBlue(uint8_t* row, JDIMENSION width) {
+    for (JDIMENSION x = 0; x < width; ++x) {
+        uint8_t* pixel = row + static_cast<size_t>(x) * 3;
+        const uint8_t red = pixel[0];
+        pixel[0] = pixel[2];
+        pixel[2] = red;
+    }
+}
+
+// CMYK JPEG files keep their inks inverted.
+void InvertBytes(uint8_t* row, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        row[i] = static_cast<uint8_t>(~row[i]);
+    }
+}
+} // namespace
+
+JpgDecoder::JpgDecoder() = default;
+
+JpgDecoder::~JpgDecoder() {
+    DestroyLibraryState();
+}
+
+bool JpgDecoder::Close() {
+    DestroyLibraryState();
+    return true;
+}
+
+void JpgDecoder::DestroyLibraryState() {
+    if (decompressCreated_) {
+        jpeg_destroy_decompress(&decompress_);
+        decompressCreated_ = false;
+    }
+    sourceBuffer_.reset();
+}
+
+bool JpgDecoder::ReadHeader(int level) {
+    if (level == HEADER_SIGNATURE) {
+        return ReadSignature();
+    }
+    if (GetImageInfo() == nullptr) {
+        CreateImageInfo();
+    }
+    try {
+        if (!StartDecompression()) {
+            return false;
+        }
+    } catch (const JpegLibraryError&) {
+        // The library's own message went to the warnings at most; the caller reports the failure.
+        DestroyLibraryState();
+        return false;
+    }
+    const PixelFormat format = FormatForComponents(decompress_.output_components);
+    if (format == 0) {
+        DestroyLibraryState();
+        return ReportError(kMsgUnknownImageType);
+    }
+    ReadMetadata();
+    double horizontal = 0.0;
+    double vertical = 0.0;
+    ReadResolution(horizontal, vertical);
+    ReadIccProfile();
+    SetImageInfo(decompress_.output_width, decompress_.output_height, format, horizontal, vertical);
+    return true;
+}
+
+bool JpgDecoder::ReadSignature() {
+    uint8_t bytes[kSignatureBytes];
+    if (!ReadBytes(bytes, sizeof(bytes))) {
+        return ReportError(kMsgFileTruncated);
+    }
+    for (int i = 0; i < kSignatureBytes; ++i) {
+        if (bytes[i] != kSignature[i]) {
+            return ReportError(kMsgUnknownHeader);
+        }
+    }
+    return true;
+}
+
+bool JpgDecoder::StartDecompression() {
+    DestroyLibraryState();
+    decompress_ = jpeg_decompress_struct{};
+    decompress_.err = SetupJpegErrorManager(errorManager_, ErrorExit);
+    decompress_.client_data = static_cast<FormatBase*>(this);
+    jpeg_create_decompress(&decompress_);
+    decompressCreated_ = true;
+    decompress_.mem->max_memory_to_use = LibraryMemoryLimit();
+
+    source_ = jpeg_source_mgr{};
+    source_.init_source = InitSource;
+    source_.fill_input_buffer = FillInputBuffer;
+    source_.skip_input_data = SkipInputData;
+    source_.resync_to_restart = jpeg_resync_to_restart;
+    source_.term_source = TermSource;
+    decompress_.src = &source_;
+
+    SetupReadIccProfile(&decompress_);
+    jpeg_read_header(&decompress_, TRUE);
+    jpeg_start_decompress(&decompress_);
+    return true;
+}
+
+void JpgDecoder::ReadMetadata() {
+    std::unique_ptr<twMetadata> metadata = CreateMetadata();
+    if (metadata->Read(GetStream())) {
+        GetImageInfo()->SetMetadata(metadata.get());
+    }
+}
+
+void JpgDecoder::ReadResolution(double& horizontal, double& vertical) const {
+    horizontal = vertical = kDefaultResolutionDpi;
+    const double densityX = decompress_.X_density;
+    const double densityY = decompress_.Y_density;
+    if (decompress_.density_unit == kDensityDotsPerInch) {
+        horizontal = densityX;
+        vertical = densityY;
+    } else if (decompress_.density_unit == kDensityDotsPerCentimetre) {
+        horizontal = densityX * kCentimetresPerInch;
+        vertical = densityY * kCentimetresPerInch;
+    } else {
+        const twMetadata* metadata = GetImageInfo()->GetMetadata();
+        int16_t unit = 0;
+        if (metadata != nullptr && metadata->GetExifShort(kTagResolutionUnit, unit)) {
+            const double scale = unit == kExifUnitCentimetre ? kCentimetresPerInch : 1.0;
+            if (unit == kExifUnitNone || unit == kExifUnitInch || unit == kExifUnitCentimetre) {
+                float value = 0.0f;
+                if (metadata->GetExifFloat(kTagXResolution, value)) {
+                    horizontal = static_cast<double>(value) * scale;
+                }
+                if (metadata->GetExifFloat(kTagYResolution, value)) {
+                    vertical = static_cast<double>(value) * scale;
+                }
+            }
+        } else {
+            if (densityX > 1.0) {
+                horizontal = densityX;
+            }
+            if (densityY > 1.0) {
+                vertical = densityY;
+            }
+        }
+    }
+    ResolveResolution(horizontal, vertical);
+}
+
+void JpgDecoder::ReadIccProfile() {
+    std::vector<uint8_t> profile;
+    if (ReadIccProfileMarkers(&decompress_, profile)) {
+        GetImageInfo()->SetIccProfile(profile.data(), static_cast<int>(profile.size()),
+                                      kIccProfileName);
+    }
+}
+
+bool JpgDecoder::ReadLineAt(int index, ImageLine& line) {
+    const ImageInfo* info = GetImageInfo();
+    if (!decompressCreated_ || info == nullptr || index < 0 ||
+        line.GetPixelFormat() != info->GetPixelFormat() || line.GetData() == nullptr ||
+        line.GetWidth() < 0 ||
+        static_cast<JDIMENSION>(line.GetWidth()) < decompress_.output_width ||
+        decompress_.output_scanline >= decompress_.output_height) {
+        return false;
+    }
+    JSAMPROW row = line.GetData();
+    try {
+        if (jpeg_read_scanlines(&decompress_, &row, 1) != 1) {
+            return false;
+        }
+    } catch (const JpegLibraryError&) {
+        return false;
+    }
+    const JDIMENSION width = decompress_.output_width;
+    if (decompress_.output_components == 4) {
+        InvertBytes(row, static_cast<size_t>(width) * 4);
+    } else if (decompress_.output_components == 3) {
+        SwapRedAndBlue(row, width);
+    }
+    return true;
+}
+
+void JpgDecoder::ErrorExit(j_common_ptr) {
+    throw JpegLibraryError{};
+}
+
+JpgDecoder& JpgDecoder::Of(j_decompress_ptr info) {
+    return *static_cast<JpgDecoder*>(GetJpegOwner(reinterpret_cast<j_common_ptr>(info)));
+}
+
+void JpgDecoder::InitSource(j_decompress_ptr info) {
+    JpgDecoder& decoder = Of(info);
+    decoder.sourceBuffer_.reset(new JOCTET[kSourceBufferBytes]);
+    info->src->next_input_byte = nullptr;
+    info->src->bytes_in_buffer = 0;
+}
+
+boolean JpgDecoder::FillInputBuffer(j_decompress_ptr info) {
+    JpgDecoder& decoder = Of(info);
+    const int64_t count =
+        decoder.GetStream()->Read(decoder.sourceBuffer_.get(), kSourceBufferBytes);
+    if (count > 0) {
+        info->src->next_input_byte = decoder.sourceBuffer_.get();
+        info->src->bytes_in_buffer = static_cast<size_t>(count);
+    } else {
+        info->src->next_input_byte = kEndOfImage;
+        info->src->bytes_in_buffer = sizeof(kEndOfImage);
+    }
+    return TRUE;
+}
+
+void JpgDecoder::SkipInputData(j_decompress_ptr info, long byteCount) {
+    if (byteCount <= 0) {
+        return;
+    }
+    size_t remaining = static_cast<size_t>(byteCount);
+    while (remaining > info->src->bytes_in_buffer) {
+        remaining -= info->src->bytes_in_buffer;
+        FillInputBuffer(info);
+    }
+    info->src->next_input_byte += remaining;
+    info->src->bytes_in_buffer -= remaining;
+}
+
+// Gives the bytes read ahead back to the stream.
+void JpgDecoder::TermSource(j_decompress_ptr info) {
+    JpgDecoder& decoder = Of(info);
+    if (info->src->bytes_in_buffer > 0 && info->src->next_input_byte != kEndOfImage) {
+        decoder.GetStream()->Seek(-static_cast<int64_t>(info->src->bytes_in_buffer),
+                                  kSeekFromCurrent);
+    }
+    info->src->bytes_in_buffer = 0;
+    decoder.sourceBuffer_.reset();
+}

@@ -1,0 +1,344 @@
+#include "CodecRoundTrip.h"
+#include "CodecTestSupport.h"
+#include "JpegPngReference.h"
+
+#include "imagelib/IxaFile.h"
+#include "imagelib/codecs/FormatCodecRegistry.h"
+#include "imagelib/codecs/JpgCodec.h"
+#include "imagelib/codecs/twExiv.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <jpeglib.h>
+
+namespace {
+
+class JpgDecoderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        codectest::RegisterAllCodecs();
+        codectest::ReportCounter::Install();
+        LastCodecMessage.Assign("");
+    }
+    void TearDown() override {
+        codectest::ReportCounter::Remove();
+        UnregisterFormatCodecs();
+    }
+};
+
+TEST_F(JpgDecoderTest, TheSignatureIsFfD8Ff) {
+    struct Case {
+        std::vector<uint8_t> bytes;
+        bool accepted;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{}, false, "File truncated"},
+        {{0xFF, 0xD8}, false, "File truncated"},
+        {{0xFF, 0xD8, 0x00}, false, "Unknown header"},
+        {{0xFF, 0xD9, 0xFF}, false, "Unknown header"},
+        {{0x89, 'P', 'N', 'G'}, false, "Unknown header"},
+        {{0xFF, 0xD8, 0xFF}, true, ""},
+        {{0xFF, 0xD8, 0xFF, 0xE0, 0x00}, true, ""},
+    };
+    for (const Case& c : cases) {
+        LastCodecMessage.Assign("");
+        IxaFilePtr file = codectest::MemFileWith(c.bytes);
+        std::unique_ptr<FormatDecoder> decoder = JpgCodec().CreateDecoderFor(file.get());
+        EXPECT_EQ(decoder->ReadHeader(HEADER_SIGNATURE), c.accepted) << c.bytes.size();
+        EXPECT_STREQ(LastCodecMessage.GetText(), c.message) << c.bytes.size();
+        file->Seek(0, kSeekFromStart);
+        EXPECT_EQ(decoder->Probe(), c.accepted) << "probe";
+    }
+}
+
+TEST_F(JpgDecoderTest, ResolutionComesFromJfifThenFromExif) {
+    using Entries = std::vector<std::pair<std::string, std::string>>;
+    struct Case {
+        const char* what;
+        bool jfif;
+        int unit;
+        int densityX;
+        int densityY;
+        Entries exif;
+        double expectedX;
+        double expectedY;
+    };
+    const Case cases[] = {
+        {"no unit, densities 1 by 1, no Exif", true, 0, 1, 1, {}, 72, 72},
+        {"no unit, densities 300 by 300", true, 0, 300, 300, {}, 300, 300},
+        {"no unit, only one density above 1", true, 0, 300, 1, {}, 300, 72},
+        {"dots per inch", true, 1, 300, 150, {}, 300, 150},
+        {"dots per centimetre 118", true, 2, 118, 118, {}, 299.72, 299.72},
+        {"unknown JFIF unit, densities taken", true, 3, 200, 100, {}, 200, 100},
+        {"dots per inch, zero takes the other", true, 1, 0, 150, {}, 150, 150},
+        {"dots per inch, both zero", true, 1, 0, 0, {}, 72, 72},
+        {"Exif inch, X only",
+         true,
+         0,
+         1,
+         1,
+         {{"Exif.Image.ResolutionUnit", "2"}, {"Exif.Image.XResolution", "240/1"}},
+         240,
+         72},
+        {"Exif centimetre",
+         false,
+         0,
+         1,
+         1,
+         {{"Exif.Image.ResolutionUnit", "3"},
+          {"Exif.Image.XResolution", "200/1"},
+          {"Exif.Image.YResolution", "100/1"}},
+         508,
+         254},
+        {"Exif without absolute unit",
+         true,
+         0,
+         1,
+         1,
+         {{"Exif.Image.ResolutionUnit", "1"},
+          {"Exif.Image.XResolution", "180/1"},
+          {"Exif.Image.YResolution", "90/1"}},
+         180,
+         90},
+        {"Exif unit 4 is ignored",
+         true,
+         0,
+         1,
+         1,
+         {{"Exif.Image.ResolutionUnit", "4"}, {"Exif.Image.XResolution", "200/1"}},
+         72,
+         72},
+        {"Exif unit wins over the densities",
+         true,
+         0,
+         300,
+         300,
+         {{"Exif.Image.ResolutionUnit", "2"}},
+         72,
+         72},
+        {"Exif without a unit leaves the densities",
+         true,
+         0,
+         300,
+         200,
+         {{"Exif.Image.XResolution", "100/1"}},
+         300,
+         200},
+        {"a JFIF unit wins over Exif",
+         true,
+         2,
+         100,
+         100,
+         {{"Exif.Image.ResolutionUnit", "2"}, {"Exif.Image.XResolution", "500/1"}},
+         254,
+         254},
+        {"an Exif side below 1 takes the other",
+         true,
+         0,
+         1,
+         1,
+         {{"Exif.Image.ResolutionUnit", "2"},
+          {"Exif.Image.XResolution", "1/2"},
+          {"Exif.Image.YResolution", "300/1"}},
+         300,
+         300},
+    };
+    for (const Case& c : cases) {
+        reference::JpegLayout layout;
+        layout.jfif = c.jfif;
+        layout.densityUnit = c.unit;
+        layout.densityX = c.densityX;
+        layout.densityY = c.densityY;
+        std::vector<uint8_t> bytes = reference::WriteJpeg(layout);
+        if (!c.exif.empty()) {
+            bytes = reference::AddExif(bytes, c.exif);
+        }
+        const DecodedImage image = DecodeImageBytes(bytes, "jpg");
+        ASSERT_TRUE(image.begun) << c.what;
+        EXPECT_NEAR(image.info->GetResolutionX(), c.expectedX, 1e-9) << c.what;
+        EXPECT_NEAR(image.info->GetResolutionY(), c.expectedY, 1e-9) << c.what;
+    }
+}
+
+TEST_F(JpgDecoderTest, SamplesDecodeWithTheirResolutionAndExtras) {
+    struct Case {
+        const char* file;
+        uint32_t width;
+        uint32_t height;
+        double dpi;
+        bool metadata;
+        int iccSize;
+    };
+    const Case cases[] = {
+        {"hopper.jpg", 128, 128, 96, false, 0},          // JFIF dots per inch
+        {"exif-200dpcm.jpg", 200, 200, 508, true, 0},    // no JFIF, Exif 200 per centimetre
+        {"exif-72dpi-int.jpg", 500, 450, 72, true, 0},   // Exif values stored as long integers
+        {"xmp_test.jpg", 2000, 1072, 300, true, 560},    // Exif inch 300, one ICC piece
+        {"icc_profile_big.jpg", 425, 250, 300, false, 0} // size checked in the ICC tests
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> bytes = codectest::ReadFileBytes(codectest::SamplePath(c.file));
+        const DecodedImage image = DecodeImageBytes(bytes, "");
+        ASSERT_TRUE(image.begun) << c.file;
+        EXPECT_TRUE(image.allRows) << c.file;
+        EXPECT_EQ(image.info->GetWidth(), c.width) << c.file;
+        EXPECT_EQ(image.info->GetHeight(), c.height) << c.file;
+        EXPECT_EQ(image.info->GetPixelFormat(), PF_RGB_24) << c.file;
+        EXPECT_DOUBLE_EQ(image.info->GetResolutionX(), c.dpi) << c.file;
+        EXPECT_DOUBLE_EQ(image.info->GetResolutionY(), c.dpi) << c.file;
+        EXPECT_EQ(image.info->GetMetadata() != nullptr, c.metadata) << c.file;
+        if (c.iccSize != 0) {
+            ASSERT_TRUE(image.info->HasIccProfile()) << c.file;
+            EXPECT_EQ(image.info->GetIccSize(), c.iccSize) << c.file;
+        }
+        // The library itself, fed from memory, gives the same pixels in R, G, B order.
+        reference::JpegContent content;
+        ASSERT_TRUE(reference::ReadJpeg(bytes, content)) << c.file;
+        ASSERT_EQ(content.pixels.size(), image.rows.size()) << c.file;
+        for (size_t i = 0; i + 2 < content.pixels.size(); i += 3) {
+            if (image.rows[i] != content.pixels[i + 2] ||
+                image.rows[i + 1] != content.pixels[i + 1] ||
+                image.rows[i + 2] != content.pixels[i]) {
+                ADD_FAILURE() << c.file << ": pixel " << i / 3 << " differs";
+                break;
+            }
+        }
+    }
+}
+
+TEST_F(JpgDecoderTest, MetadataOfTheSampleIsKeptWithExifIptcAndXmp) {
+    const DecodedImage image = DecodeImageFile(codectest::SamplePath("xmp_test.jpg"));
+    ASSERT_TRUE(image.begun);
+    const auto* metadata = dynamic_cast<const twExiv*>(image.info->GetMetadata());
+    ASSERT_NE(metadata, nullptr);
+    EXPECT_TRUE(metadata->HasExif());
+    EXPECT_TRUE(metadata->HasIptc());
+    EXPECT_GT(metadata->GetXmpSize(), 0);
+}
+
+TEST_F(JpgDecoderTest, ComponentsGiveGrayRgbOrInvertedCmyk) {
+    struct Case {
+        const char* what;
+        int components;
+        int colorSpace;
+        std::vector<uint8_t> pixel; // as stored, repeated over the image
+        PixelFormat format;
+        std::vector<uint8_t> expected; // one native pixel
+    };
+    const Case cases[] = {
+        {"gray", 1, JCS_GRAYSCALE, {77}, PF_GRAY_8, {77}},
+        {"RGB", 3, JCS_RGB, {200, 100, 50}, PF_RGB_24, {50, 100, 200}},
+        {"CMYK", 4, JCS_CMYK, {10, 20, 30, 40}, PF_CMYK_32, {245, 235, 225, 215}},
+    };
+    for (const Case& c : cases) {
+        reference::JpegLayout layout;
+        layout.width = 16;
+        layout.height = 16;
+        layout.components = c.components;
+        layout.colorSpace = c.colorSpace;
+        for (int i = 0; i < layout.width * layout.height; ++i) {
+            layout.pixels.insert(layout.pixels.end(), c.pixel.begin(), c.pixel.end());
+        }
+        const DecodedImage image = DecodeImageBytes(reference::WriteJpeg(layout), "jpg");
+        ASSERT_TRUE(image.begun) << c.what;
+        ASSERT_TRUE(image.allRows) << c.what;
+        EXPECT_EQ(image.info->GetPixelFormat(), c.format) << c.what;
+        const size_t pixelBytes = c.expected.size();
+        ASSERT_EQ(image.rows.size(), 256 * pixelBytes) << c.what;
+        // A flat image survives quality 100 within a step or two.
+        for (size_t i = 0; i < image.rows.size(); ++i) {
+            if (std::abs(int(image.rows[i]) - int(c.expected[i % pixelBytes])) > 2) {
+                ADD_FAILURE() << c.what << ": byte " << i << " is " << int(image.rows[i]);
+                break;
+            }
+        }
+    }
+}
+
+TEST_F(JpgDecoderTest, TwoComponentsAreAnUnknownImageType) {
+    reference::JpegLayout layout;
+    layout.components = 2;
+    layout.colorSpace = JCS_UNKNOWN;
+    const std::vector<uint8_t> bytes = reference::WriteJpeg(layout);
+    ASSERT_FALSE(bytes.empty());
+    const DecodedImage image = DecodeImageBytes(bytes, "jpg");
+    EXPECT_FALSE(image.begun);
+    EXPECT_STREQ(LastCodecMessage.GetText(), "Unknown image type");
+}
+
+TEST_F(JpgDecoderTest, AFileCutInItsDataReadsEveryRow) {
+    for (bool progressive : {false, true}) {
+        reference::JpegLayout layout;
+        layout.width = 64;
+        layout.height = 64;
+        layout.progressive = progressive;
+        std::vector<uint8_t> bytes = reference::WriteJpeg(layout);
+        bytes.resize(bytes.size() * 2 / 3);
+        testing::internal::CaptureStderr();
+        const DecodedImage image = DecodeImageBytes(bytes, "jpg");
+        const std::string printed = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(image.begun) << progressive;
+        EXPECT_TRUE(image.allRows) << progressive;
+        EXPECT_EQ(image.rows.size(), 64u * 64 * 3) << progressive;
+        // The library's complaint about the missing data is a warning of the codec.
+        EXPECT_EQ(printed, "") << progressive;
+        EXPECT_GT(codectest::ReportCounter::warnings, 0) << progressive;
+        EXPECT_EQ(codectest::ReportCounter::errors, 0) << progressive;
+    }
+}
+
+TEST_F(JpgDecoderTest, AFileCutBeforeItsImageFailsWithoutAMessage) {
+    reference::JpegLayout layout;
+    const std::vector<uint8_t> whole = reference::WriteJpeg(layout);
+    // Only the start of image and part of the first marker.
+    const std::vector<uint8_t> cut(whole.begin(), whole.begin() + 10);
+    const DecodedImage image = DecodeImageBytes(cut, "jpg");
+    EXPECT_FALSE(image.begun);
+    EXPECT_EQ(codectest::ReportCounter::errors, 0);
+}
+
+TEST_F(JpgDecoderTest, HostileFilesFailOrDecodeCleanly) {
+    reference::JpegLayout layout;
+    layout.width = 24;
+    layout.height = 16;
+    const std::vector<uint8_t> baseline = reference::WriteJpeg(layout);
+    layout.progressive = true;
+    const std::vector<uint8_t> progressive = reference::WriteJpeg(layout);
+    testing::internal::CaptureStderr();
+    for (const std::vector<uint8_t>* source : {&baseline, &progressive}) {
+        for (size_t length = 0; length < source->size(); length += 5) {
+            DecodeImageBytes(std::vector<uint8_t>(source->begin(), source->begin() + length),
+                             "jpg");
+        }
+        for (size_t at = 2; at < source->size(); at += 3) {
+            std::vector<uint8_t> damaged = *source;
+            damaged[at] ^= static_cast<uint8_t>(0x5A + at);
+            DecodeImageBytes(damaged, "jpg");
+        }
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(JpgDecoderTest, AHugeProgressiveHeaderFailsInsteadOfExhaustingMemory) {
+    reference::JpegLayout layout;
+    layout.width = 16;
+    layout.height = 16;
+    layout.progressive = true;
+    std::vector<uint8_t> bytes = reference::WriteJpeg(layout);
+    // Declare 65500 by 65500 pixels: every coefficient of that image would be kept.
+    bool patched = false;
+    for (size_t at = 0; at + 9 < bytes.size(); ++at) {
+        if (bytes[at] == 0xFF && bytes[at + 1] == 0xC2) {
+            bytes[at + 5] = bytes[at + 7] = 0xFF;
+            bytes[at + 6] = bytes[at + 8] = 0xDC;
+            patched = true;
+            break;
+        }
+    }
+    ASSERT_TRUE(patched);
+    const DecodedImage image = DecodeImageBytes(bytes, "jpg");
+    EXPECT_FALSE(image.begun);
+}
+
+} // namespace
