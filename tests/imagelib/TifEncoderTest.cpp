@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -382,6 +384,41 @@ TEST_F(TifEncoderTest, FullDiskFailsTheEncoderWithoutCrashing) {
     }
 }
 
+TEST_F(TifEncoderTest, JpegCompressionKeepsThePictureAndHonoursItsQuality) {
+    const uint32_t width = 64;
+    const uint32_t height = 48;
+    std::vector<std::vector<uint8_t>> rows(height, std::vector<uint8_t>(width * 3));
+    for (uint32_t y = 0; y < height; ++y) {
+        for (uint32_t x = 0; x < width; ++x) {
+            rows[y][x * 3] = static_cast<uint8_t>(x * 4);
+            rows[y][x * 3 + 1] = static_cast<uint8_t>(y * 5);
+            rows[y][x * 3 + 2] = 128;
+        }
+    }
+    std::vector<uint8_t> best;
+    std::vector<uint8_t> worst;
+    {
+        tifftest::SaveSettingsScope settings(3, 'l', 100);
+        ASSERT_TRUE(tifftest::EncodeTif(MakeInfo(width, height, PF_BGR_24), rows, best));
+    }
+    {
+        tifftest::SaveSettingsScope settings(3, 'l', 5);
+        ASSERT_TRUE(tifftest::EncodeTif(MakeInfo(width, height, PF_BGR_24), rows, worst));
+    }
+    EXPECT_LT(worst.size(), best.size());
+    ImageInfo read;
+    std::vector<uint8_t> decoded;
+    ASSERT_TRUE(tifftest::DecodeTifNative(best, read, decoded)) << LastCodecMessage.GetText();
+    ASSERT_EQ(decoded.size(), static_cast<size_t>(width) * height * 3);
+    int largest = 0;
+    for (uint32_t y = 0; y < height; ++y) {
+        for (uint32_t i = 0; i < width * 3; ++i) {
+            largest = std::max(largest, std::abs(decoded[y * width * 3 + i] - rows[y][i]));
+        }
+    }
+    EXPECT_LE(largest, 6);
+}
+
 std::string RunTool(const std::string& command) {
     const std::string output = tifftest::TempPath("tool.txt");
     const int status = std::system((command + " > " + output + " 2>&1").c_str());
@@ -393,7 +430,7 @@ std::string RunTool(const std::string& command) {
 }
 
 TEST_F(TifEncoderTest, WrittenFilesPassTheLibraryTools) {
-    for (PixelFormat format : {PF_BGR_24, PF_ARGB_32, PF_CMYK_64}) {
+    for (PixelFormat format : {PF_GRAY_8, PF_BGR_24, PF_ARGB_32, PF_CMYK_32, PF_CMYK_64}) {
         for (char byteOrder : {'l', 'b'}) {
             for (int compression : {-1, 1, 2, 3}) {
                 SCOPED_TRACE(std::string(GetPixelFormatInfo(format).name) + " " + byteOrder +
