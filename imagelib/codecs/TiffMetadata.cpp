@@ -294,9 +294,9 @@ void WriteIptcIntoReservedEntry(Exiv2::BasicIo& io, Exiv2::ByteOrder order, uint
     if (block.size_ <= 0 || static_cast<uint64_t>(block.size_) > reserved) {
         return;
     }
-    const uint64_t at =
-        reserved <= kInlineValueBytes ? entry.position + kEntryValueAt : entry.value;
-    SeekTo(io, at);
+    // An IPTC dataset is longer than the 4 bytes an entry holds itself, so a block that fits
+    // lies at the entry's value offset.
+    SeekTo(io, entry.value);
     WriteExactly(io, block.pData_, block.size_);
 }
 
