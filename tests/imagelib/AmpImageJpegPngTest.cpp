@@ -1,0 +1,107 @@
+#include "CodecRoundTrip.h"
+#include "CodecTestSupport.h"
+
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace {
+
+const std::string kTool = std::string(AMP_BINARY_DIR) + "/bench/amp-image";
+
+// The "key value" lines of amp-image info.
+std::map<std::string, std::string> Info(const std::string& path) {
+    std::map<std::string, std::string> fields;
+    std::istringstream lines(RunCommand(Quoted(kTool) + " info " + Quoted(path)));
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t space = line.find(' ');
+        if (space != std::string::npos) {
+            fields[line.substr(0, space)] = line.substr(space + 1);
+        }
+    }
+    return fields;
+}
+
+bool Convert(const std::string& from, const std::string& to) {
+    return RunCommand(Quoted(kTool) + " convert " + Quoted(from) + " " + Quoted(to) +
+                      " && echo converted") == "converted\n";
+}
+
+class AmpImageJpegPngTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        struct stat status {};
+        if (::stat(kTool.c_str(), &status) != 0) {
+            GTEST_SKIP() << "amp-image is not built";
+        }
+    }
+    TempFolder m_folder;
+};
+
+TEST_F(AmpImageJpegPngTest, JpegMetadataAndProfileTravelIntoJpegAndProfileIntoPng) {
+    const std::string source = codectest::SamplePath("xmp_test.jpg");
+    const auto original = Info(source);
+    EXPECT_EQ(original.at("size"), "2000 1072");
+    EXPECT_EQ(original.at("resolution"), "300 300");
+    EXPECT_EQ(original.at("icc"), "560");
+    EXPECT_EQ(original.at("iptc"), "6");
+    EXPECT_NE(original.at("exif"), "0");
+    EXPECT_NE(original.at("xmp"), "0");
+
+    const std::string jpeg = m_folder / "copy.jpg";
+    ASSERT_TRUE(Convert(source, jpeg));
+    const auto copied = Info(jpeg);
+    EXPECT_EQ(copied.at("size"), "2000 1072");
+    EXPECT_EQ(copied.at("resolution"), "300 300");
+    EXPECT_EQ(copied.at("icc"), "560");
+    EXPECT_EQ(copied.at("iptc"), "6");
+    EXPECT_NE(copied.at("exif"), "0");
+    EXPECT_NE(copied.at("xmp"), "0");
+    EXPECT_EQ(RunCommand("exiv2 -q -K Exif.Image.Model -Pv " + Quoted(jpeg)),
+              "Canon EOS Rebel T6\n");
+
+    // PNG carries the profile and the resolution, never Exif, IPTC or XMP.
+    const std::string png = m_folder / "copy.png";
+    ASSERT_TRUE(Convert(source, png));
+    const auto asPng = Info(png);
+    EXPECT_EQ(asPng.at("resolution"), "300 300");
+    EXPECT_EQ(asPng.at("icc"), "560");
+    EXPECT_EQ(asPng.at("exif"), "0");
+    EXPECT_EQ(asPng.at("iptc"), "0");
+    EXPECT_EQ(asPng.at("xmp"), "0");
+    EXPECT_EQ(RunCommand("exiv2 -q -pa " + Quoted(png)), "");
+}
+
+TEST_F(AmpImageJpegPngTest, PngAndJpegConvertBothWays) {
+    struct Case {
+        const char* source;
+        const char* target;
+        const char* size;
+        const char* resolution;
+        const char* icc;
+    };
+    const Case cases[] = {
+        {"hopper.png", "a.jpg", "128 128", "96 96", "0"},
+        {"hopper.jpg", "b.png", "128 128", "96 96", "0"},
+        {"icc_profile_big.jpg", "c.png", "425 250", "300 300", "399788"},
+        {"exif-200dpcm.jpg", "d.png", "200 200", "508 508", "0"},
+        {"tga/200x32_rgba.png", "e.png", "200 32", "72 72", "0"},
+    };
+    for (const Case& c : cases) {
+        const std::string target = m_folder / c.target;
+        ASSERT_TRUE(Convert(codectest::SamplePath(c.source), target)) << c.source;
+        const auto fields = Info(target);
+        EXPECT_EQ(fields.at("size"), c.size) << c.source;
+        EXPECT_EQ(fields.at("resolution"), c.resolution) << c.source;
+        EXPECT_EQ(fields.at("icc"), c.icc) << c.source;
+        // Nothing but the finished file is left behind.
+        struct stat status {};
+        EXPECT_NE(::stat((target + ".part").c_str(), &status), 0) << c.source;
+    }
+}
+
+} // namespace
