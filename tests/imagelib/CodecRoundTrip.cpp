@@ -39,6 +39,17 @@ EncodeResult Encode(const char* extension, IxaFile* stream, const ImageInfo& inf
 }
 } // namespace
 
+void CodecTest::SetUp() {
+    codectest::RegisterAllCodecs();
+    codectest::ReportCounter::Install();
+    LastCodecMessage.Assign("");
+}
+
+void CodecTest::TearDown() {
+    codectest::ReportCounter::Remove();
+    UnregisterFormatCodecs();
+}
+
 DecodedImage DecodeAll(FormatDecoder& decoder, PixelFormat format) {
     DecodedImage image;
     image.begun = decoder.Begin();

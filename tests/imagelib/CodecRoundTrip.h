@@ -8,9 +8,17 @@
 #include "imagelib/codecs/ImageInfo.h"
 
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
+
+// Registers the program's codecs and counts what they report, for one test.
+class CodecTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
 
 struct DecodedImage {
     bool begun = false;

@@ -23,11 +23,8 @@ reference::Marker IccPiece(int sequence, int count, const std::vector<uint8_t>& 
     return marker;
 }
 
-class JpegIccMarkersTest : public ::testing::Test {
+class JpegIccMarkersTest : public CodecTest {
 protected:
-    void SetUp() override { codectest::RegisterAllCodecs(); }
-    void TearDown() override { UnregisterFormatCodecs(); }
-
     static DecodedImage DecodeWithMarkers(const std::vector<reference::Marker>& markers) {
         reference::JpegLayout layout;
         layout.markers = markers;

@@ -13,18 +13,7 @@
 
 namespace {
 
-class JpgDecoderTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        codectest::RegisterAllCodecs();
-        codectest::ReportCounter::Install();
-        LastCodecMessage.Assign("");
-    }
-    void TearDown() override {
-        codectest::ReportCounter::Remove();
-        UnregisterFormatCodecs();
-    }
-};
+class JpgDecoderTest : public CodecTest {};
 
 TEST_F(JpgDecoderTest, TheSignatureIsFfD8Ff) {
     struct Case {

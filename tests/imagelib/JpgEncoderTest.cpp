@@ -62,19 +62,16 @@ bool DiskFullAnswer(const char*) {
     return true;
 }
 
-class JpgEncoderTest : public ::testing::Test {
+class JpgEncoderTest : public CodecTest {
 protected:
     void SetUp() override {
-        codectest::RegisterAllCodecs();
-        codectest::ReportCounter::Install();
-        LastCodecMessage.Assign("");
+        CodecTest::SetUp();
         JpegQuality = kDefaultJpegQuality;
     }
     void TearDown() override {
         JpegQuality = kDefaultJpegQuality;
         DiskFullHandler = nullptr;
-        codectest::ReportCounter::Remove();
-        UnregisterFormatCodecs();
+        CodecTest::TearDown();
     }
 
     static reference::JpegContent WriteAndRead(const ImageInfo& info,

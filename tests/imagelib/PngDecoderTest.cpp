@@ -99,18 +99,7 @@ reference::PngLayout Layout(int colorType, int depth, uint32_t width = 8, uint32
     return layout;
 }
 
-class PngDecoderTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        codectest::RegisterAllCodecs();
-        codectest::ReportCounter::Install();
-        LastCodecMessage.Assign("");
-    }
-    void TearDown() override {
-        codectest::ReportCounter::Remove();
-        UnregisterFormatCodecs();
-    }
-};
+class PngDecoderTest : public CodecTest {};
 
 TEST_F(PngDecoderTest, TheSignatureIsTheEightPngBytes) {
     const std::vector<uint8_t> signature = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};

@@ -32,18 +32,15 @@ std::vector<uint8_t> ExpectedFileRows(PixelFormat format, const std::vector<uint
     return file;
 }
 
-class PngEncoderTest : public ::testing::Test {
+class PngEncoderTest : public CodecTest {
 protected:
     void SetUp() override {
-        codectest::RegisterAllCodecs();
-        codectest::ReportCounter::Install();
-        LastCodecMessage.Assign("");
+        CodecTest::SetUp();
         PngCompressionLevel = kDefaultPngCompressionLevel;
     }
     void TearDown() override {
         PngCompressionLevel = kDefaultPngCompressionLevel;
-        codectest::ReportCounter::Remove();
-        UnregisterFormatCodecs();
+        CodecTest::TearDown();
     }
 };
 
