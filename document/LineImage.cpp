@@ -2,13 +2,19 @@
 
 #include <new>
 
+namespace {
+// No process can address more than the 47-bit user space of today's 64-bit systems; larger
+// requests are refused before anything is allocated.
+constexpr uint64_t kMaxAddressableBytes = uint64_t{1} << 47;
+} // namespace
+
 LineImage::LineImage(int width, int height, PixelFormat format, int64_t bytesPerLine)
     : width_(width), height_(height), format_(format), bytesPerLine_(bytesPerLine) {}
 
 std::unique_ptr<LineImage> LineImage::Create(int width, int height, PixelFormat format) {
     const int64_t bytesPerLine = GetRowBytes(width, format);
     if (width <= 0 || height <= 0 || bytesPerLine <= 0 || !IsValidPixelFormat(format) ||
-        static_cast<uint64_t>(bytesPerLine) > SIZE_MAX)
+        static_cast<uint64_t>(bytesPerLine) > kMaxAddressableBytes / static_cast<uint64_t>(height))
         return nullptr;
     std::unique_ptr<LineImage> image(new (std::nothrow)
                                          LineImage(width, height, format, bytesPerLine));

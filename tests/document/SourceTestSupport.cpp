@@ -30,8 +30,14 @@ uint32_t GetUint32(const uint8_t* bytes) {
            (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
 }
 
+int rawDecodes = 0;
+
 class RawDecoder : public FormatDecoder {
 public:
+    bool Start() override {
+        ++rawDecodes;
+        return true;
+    }
     bool ReadHeader(int level) override {
         uint8_t header[kHeaderBytes];
         IxaFile* stream = GetStream();
@@ -82,6 +88,10 @@ void SetPackedPixel(std::vector<uint8_t>& row, int x, int bits, uint64_t value) 
 }
 
 } // namespace
+
+int RawDecodeCount() {
+    return rawDecodes;
+}
 
 uint64_t StoredImage::Pixel(int x, int y) const {
     const int bits = GetBitsPerPixel(format);
@@ -137,6 +147,16 @@ std::string EncodeRawImage(const StoredImage& image) {
 
 void WriteRawImageFile(const std::string& path, const StoredImage& image) {
     const std::string bytes = EncodeRawImage(image);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void WriteRawHeaderFile(const std::string& path, uint32_t width, uint32_t height,
+                        PixelFormat format) {
+    std::string bytes(kSignature, kSignatureBytes);
+    PutUint32(bytes, width);
+    PutUint32(bytes, height);
+    PutUint32(bytes, static_cast<uint32_t>(format));
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }

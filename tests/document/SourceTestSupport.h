@@ -30,6 +30,11 @@ StoredImage MakePatternImage(int width, int height, PixelFormat format);
 // pixel format as 32-bit little-endian values, then the rows packed without padding.
 std::string EncodeRawImage(const StoredImage& image);
 void WriteRawImageFile(const std::string& path, const StoredImage& image);
+// A file that describes an image of any size but holds no rows.
+void WriteRawHeaderFile(const std::string& path, uint32_t width, uint32_t height,
+                        PixelFormat format);
+// How many raw images have been decoded (not merely described) so far.
+int RawDecodeCount();
 // Registers the program's codecs and the raw format for the life of the object.
 class RawCodecRegistration {
 public:

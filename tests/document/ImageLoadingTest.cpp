@@ -1,0 +1,136 @@
+#include "SourceTestSupport.h"
+#include "support/TempFolder.h"
+
+#include "document/ImageCache.h"
+#include "document/ImageLoading.h"
+#include "document/LoadProgress.h"
+#include "imagelib/IxaFile.h"
+
+#include <gtest/gtest.h>
+
+using namespace sourcetest;
+
+namespace {
+
+class ImageLoading : public ::testing::Test {
+protected:
+    RawCodecRegistration codecs;
+    TempFolder folder;
+};
+
+TEST_F(ImageLoading, AFileOfEachReadableFormatOpensAndDeliversLines) {
+    const char* const files[] = {
+        "/bmpsuite/good/rgb24.bmp", "/hopper.gif", "/hopper.jpg", "/hopper.png", "/hopper.tif",
+        "/tga/200x32_l_bl_rle.tga"};
+    for (const char* file : files) {
+        CollectingLog log;
+        SourceImage source = OpenSourceImage(wxString(AMP_SAMPLES_DIR) + file, "");
+        ASSERT_TRUE(source.IsOpen())
+            << file << (log.messages.empty() ? wxString() : log.messages.back());
+        ASSERT_GT(source.GetImageWidth(), 0) << file;
+        ASSERT_TRUE(source.Load(PF_RGB_24)) << file;
+        int width = 0;
+        int height = 0;
+        source.GetOutputSize(width, height);
+        EXPECT_NE(source.GetLinePixels(0, height - 1, width), nullptr) << file;
+        EXPECT_TRUE(log.messages.empty()) << file << ": " << log.messages.front();
+    }
+}
+
+TEST_F(ImageLoading, AFailedOpenLogsTheFileAndGivesTheEmptySource) {
+    const std::string garbage = folder / "garbage.tstraw";
+    WriteWholeFile(garbage, "not an image at all");
+    for (const std::string& path : {folder / "missing.tstraw", garbage}) {
+        CollectingLog log;
+        SourceImage source = OpenSourceImage(wxString::FromUTF8(path), "");
+        EXPECT_FALSE(source.IsOpen()) << path;
+        EXPECT_TRUE(log.Contains("Could not open file '" + wxString::FromUTF8(path) + "'."))
+            << path;
+    }
+}
+
+TEST_F(ImageLoading, AFormatNameWithoutACodecIsUnrecognized) {
+    const std::string path = folder / "image.tstraw";
+    WriteRawImageFile(path, MakePatternImage(3, 2, PF_GRAY_8));
+    IxaFilePtr file = OpenSourceFile(wxString::FromUTF8(path), "");
+    ASSERT_NE(file, nullptr);
+    CollectingLog log;
+    EXPECT_EQ(LoadWholeImage(file.get(), "nosuchformat"), nullptr);
+    EXPECT_TRUE(log.Contains("Unrecognized file format"));
+}
+
+TEST_F(ImageLoading, WholeAndLineImagesHoldTheDecodedRows) {
+    const StoredImage stored = MakePatternImage(13, 4, PF_GRAY_1);
+    const std::string path = folder / "bits.tstraw";
+    WriteRawImageFile(path, stored);
+    IxaFilePtr file = OpenSourceFile(wxString::FromUTF8(path), "tstraw");
+    std::unique_ptr<IxaImage> whole = LoadWholeImage(file.get(), "tstraw");
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->GetStride(), 2) << "rows of (13 + 7) / 8 bytes";
+    IxaFilePtr again = OpenSourceFile(wxString::FromUTF8(path), "");
+    std::unique_ptr<LineImage> lines = LoadLineImage(again.get(), "");
+    ASSERT_NE(lines, nullptr);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 13; ++x) {
+            EXPECT_EQ(whole->GetPixel(x, y), stored.Pixel(x, y)) << x << "," << y;
+            const uint8_t byte = lines->GetLine(y)[x / 8];
+            EXPECT_EQ((byte >> (x % 8)) & 1u, stored.Pixel(x, y)) << x << "," << y;
+        }
+}
+
+TEST_F(ImageLoading, ImagesTooLargeForMemoryLogTheirSize) {
+    // Rows of 8 MiB are readable one at a time, but not two billion of them.
+    const std::string path = folder / "huge.tstraw";
+    WriteRawHeaderFile(path, 1048576, 2147483647u, PF_ARGB_64);
+    const struct {
+        bool whole;
+        const char* text;
+    } cases[] = {{true, "Out of memory (allocating 18014398501093376 bytes, 1048576 x "
+                        "2147483647 pixels)"},
+                 {false, "Out of memory (allocating 18014398501093376 bytes of lines, 1048576 "
+                         "x 2147483647 pixels)"}};
+    for (const auto& c : cases) {
+        IxaFilePtr file = OpenSourceFile(wxString::FromUTF8(path), "");
+        CollectingLog log;
+        const DecodedPixels pixels = ReadImageWithProgress(file.get(), "", c.whole);
+        EXPECT_EQ(pixels.image, nullptr);
+        EXPECT_EQ(pixels.lineImage, nullptr);
+        EXPECT_TRUE(log.Contains(c.text))
+            << (log.messages.empty() ? wxString("no message") : log.messages.front());
+    }
+}
+
+// Presses abort as soon as the dialog shows.
+class AbortingToolkit : public LoadProgressToolkit {
+public:
+    int64_t now = 0;
+    bool IsGuiThread() const override { return true; }
+    int64_t NowMilliseconds() const override {
+        // Every look at the clock finds another second gone.
+        return const_cast<AbortingToolkit*>(this)->now += 1000;
+    }
+    std::unique_ptr<LoadProgressDisplay> CreateDisplay(const wxString&, const wxString&, int,
+                                                       bool) override {
+        struct Abort : LoadProgressDisplay {
+            bool Update(int) override { return false; }
+        };
+        return std::make_unique<Abort>();
+    }
+};
+
+TEST_F(ImageLoading, AnAbortedLoadKeepsNoImage) {
+    const std::string path = folder / "image.tstraw";
+    WriteRawImageFile(path, MakePatternImage(4, 6, PF_GRAY_8));
+    SourceImage source = OpenSourceImage(wxString::FromUTF8(path), "");
+    ASSERT_TRUE(source.IsOpen());
+    TheLoadedImageCache().Clear();
+    AbortingToolkit toolkit;
+    LoadProgressToolkit* previous = SetLoadProgressToolkit(&toolkit);
+    CollectingLog log;
+    EXPECT_FALSE(source.Load(PF_GRAY_8));
+    SetLoadProgressToolkit(previous);
+    EXPECT_EQ(TheLoadedImageCache().GetCount(), 0);
+    EXPECT_EQ(source.GetLinePixels(0, 0, 4), nullptr);
+}
+
+} // namespace
