@@ -322,6 +322,11 @@ bool TifDecoder::ReadMetadata() {
 
 bool TifDecoder::AllocateBuffers() {
     if (rowSource_ == kRowsFromRaster) {
+        // The whole-image reader fills the rows of missing strips with stale data, however
+        // large the image claims to be: a file without all its data is refused first.
+        if (!HasAllImageData()) {
+            return ReportError(kMsgFileTruncated);
+        }
         const uint64_t pixels = static_cast<uint64_t>(width_) * height_;
         if (pixels > SIZE_MAX / kRasterBytesPerPixel) {
             return ReportError(kMsgNotEnoughMemory);
@@ -345,6 +350,21 @@ bool TifDecoder::AllocateBuffers() {
         scanlineBuffer_.reset(new (std::nothrow) uint8_t[scanlineSize_]);
         if (!scanlineBuffer_) {
             return ReportError(kMsgNotEnoughMemory);
+        }
+    }
+    return true;
+}
+
+bool TifDecoder::HasAllImageData() const {
+    const uint64_t fileSize = static_cast<uint64_t>(GetStream()->GetSize());
+    const uint32_t count =
+        TIFFIsTiled(tiff_) ? TIFFNumberOfTiles(tiff_) : TIFFNumberOfStrips(tiff_);
+    for (uint32_t i = 0; i < count; ++i) {
+        int error = 0;
+        const uint64_t offset = TIFFGetStrileOffsetWithErr(tiff_, i, &error);
+        const uint64_t bytes = TIFFGetStrileByteCountWithErr(tiff_, i, &error);
+        if (error != 0 || bytes == 0 || offset > fileSize || bytes > fileSize - offset) {
+            return false;
         }
     }
     return true;

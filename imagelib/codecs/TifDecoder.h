@@ -36,6 +36,7 @@ private:
     bool ChooseRowSource(PixelFormat& format);
     bool ReadMetadata();
     bool AllocateBuffers();
+    bool HasAllImageData() const;
     void CopyRasterRow(int index, uint8_t* row) const;
     void PickSamples(uint8_t* row) const;
     void ConvertFloatSamples(uint8_t* row) const;

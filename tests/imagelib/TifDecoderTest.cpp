@@ -822,4 +822,26 @@ TEST_F(TifDecoderTest, LibraryMessagesReachTheCodecHooksUnlessReportingIsOff) {
     }
 }
 
+TEST_F(TifDecoderTest, WholeImageFilesMissingStripsAreRefusedAsTruncated) {
+    // A palette file of 300 rows in strips of one row, of which only the first was written.
+    const std::vector<uint8_t> file = MakeTiffWith([](TIFF* t) {
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 300u);
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, 300u);
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_PALETTE);
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 1u);
+        std::vector<uint16_t> map(256, 0);
+        TIFFSetField(t, TIFFTAG_COLORMAP, map.data(), map.data(), map.data());
+        std::vector<uint8_t> row(300, 0);
+        return TIFFWriteEncodedStrip(t, 0, row.data(), 300) == 300;
+    });
+    ASSERT_FALSE(file.empty());
+    ImageInfo info;
+    std::vector<uint8_t> rows;
+    EXPECT_FALSE(tifftest::DecodeTifNative(file, info, rows));
+    EXPECT_STREQ(LastCodecMessage.GetText(), "File truncated");
+    const std::vector<uint8_t> cut(file.begin(), file.begin() + static_cast<long>(file.size() / 2));
+    EXPECT_FALSE(tifftest::DecodeTifNative(cut, info, rows));
+}
+
 } // namespace
