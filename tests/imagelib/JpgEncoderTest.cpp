@@ -9,10 +9,14 @@
 
 #include "support/TempFolder.h"
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <jpeglib.h>
+#include <sys/resource.h>
 
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations" // Exiv2's AutoPtr is std::auto_ptr
 
@@ -298,6 +302,60 @@ TEST_F(JpgEncoderTest, MoreThan65500PixelsPerSideAreRefused) {
         encoder->Begin(codectest::NewRecordingFile(record), MakeInfo(65501, 1, PF_GRAY_8)));
     EXPECT_STREQ(LastCodecMessage.GetText(), "Image is too large for image format");
     EXPECT_TRUE(record.closed);
+}
+
+// Keeps files below a size for one test; writes beyond it fail instead of
+// ending the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousSignal);
+    }
+
+private:
+    rlimit m_previous{};
+    void (*m_previousSignal)(int) = nullptr;
+};
+
+TEST_F(JpgEncoderTest, AFailedMetadataRewriteLeavesTheFinishedImageWhole) {
+    const DecodedImage source = DecodeImageFile(codectest::SamplePath("xmp_test.jpg"));
+    ASSERT_TRUE(source.begun);
+    const std::vector<uint8_t> rows = reference::PatternBytes(64 * 64 * 3, 11);
+    const std::string plain = m_folder / "plain.jpg";
+    const EncodeResult withoutMetadata =
+        EncodeToFile("jpg", plain, MakeInfo(64, 64, PF_BGR_24), rows);
+    ASSERT_TRUE(withoutMetadata.ended);
+
+    // The image itself fits; the metadata written into it afterwards does not.
+    ImageInfo info = MakeInfo(64, 64, PF_BGR_24);
+    info.CopyExtras(*source.info);
+    const std::string path = m_folder / "limited.jpg";
+    EncodeResult written;
+    {
+        FileSizeLimit limit(withoutMetadata.bytes.size() + 4096);
+        written = EncodeToFile("jpg", path, info, rows);
+    }
+    EXPECT_TRUE(written.ended);
+    reference::JpegContent content;
+    ASSERT_TRUE(reference::ReadJpeg(written.bytes, content));
+    EXPECT_EQ(content.height, 64);
+    const DecodedImage back = DecodeImageFile(path);
+    EXPECT_TRUE(back.allRows);
+    // The copy that took the metadata is gone.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"limited.jpg", "plain.jpg"}));
 }
 
 } // namespace
