@@ -2,6 +2,7 @@
 
 #include "document/ImageCache.h"
 #include "document/LoadProgress.h"
+#include "framework/ByteSize.h"
 #include "framework/Translations.h"
 #include "framework/Units.h"
 #include "imagelib/codecs/FormatCodecRegistry.h"
@@ -22,17 +23,13 @@ std::unique_ptr<FormatDecoder> CreateSourceDecoder(IxaFile* file, const wxString
     return codec->CreateDecoderFor(file);
 }
 
-wxString ByteCountText(uint64_t bytes) {
-    return wxString::Format("%llu bytes", static_cast<unsigned long long>(bytes));
-}
-
 void LogOutOfMemory(uint32_t width, uint32_t height, PixelFormat format, bool whole) {
     const int clampedWidth =
         static_cast<int>(std::min<uint32_t>(width, std::numeric_limits<int>::max()));
     const int clampedHeight =
         static_cast<int>(std::min<uint32_t>(height, std::numeric_limits<int>::max()));
     wxLogError("Out of memory (allocating %s%s, %u x %u pixels)",
-               ByteCountText(UncompressedImageSize(clampedWidth, clampedHeight, format)),
+               FormatByteSize(UncompressedImageSize(clampedWidth, clampedHeight, format)),
                whole ? "" : " of lines", width, height);
 }
 

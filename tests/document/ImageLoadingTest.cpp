@@ -85,10 +85,10 @@ TEST_F(ImageLoading, ImagesTooLargeForMemoryLogTheirSize) {
     const struct {
         bool whole;
         const char* text;
-    } cases[] = {{true, "Out of memory (allocating 18014398501093376 bytes, 1048576 x "
-                        "2147483647 pixels)"},
-                 {false, "Out of memory (allocating 18014398501093376 bytes of lines, 1048576 "
-                         "x 2147483647 pixels)"}};
+    } cases[] = {
+        // 2^54 - 2^23 bytes: 16383.99999 TB, shown with two decimals at most.
+        {true, "Out of memory (allocating 16384 TB, 1048576 x 2147483647 pixels)"},
+        {false, "Out of memory (allocating 16384 TB of lines, 1048576 x 2147483647 pixels)"}};
     for (const auto& c : cases) {
         IxaFilePtr file = OpenSourceFile(wxString::FromUTF8(path), "");
         CollectingLog log;
