@@ -337,3 +337,23 @@ TEST_F(SourceImageFile, InfoCarriesTheOutputSize) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SourceImageMetadata, ReadingMetadataKeepsTheDescriptionAndTheTransform) {
+    RawCodecRegistration codecs;
+    SourceImage source = OpenSourceImage(AMP_SAMPLES_DIR "/exif-72dpi-int.jpg", "");
+    ASSERT_TRUE(source.IsOpen());
+    const int width = source.GetImageWidth();
+    const int height = source.GetImageHeight();
+    source.GetTransform().SetOrientation(90.0f, false);
+    ImageInfo info;
+    source.GetFullInfo(info);
+    EXPECT_NE(info.GetMetadata(), nullptr);
+    EXPECT_EQ(info.GetWidth(), static_cast<uint32_t>(height));
+    EXPECT_EQ(info.GetHeight(), static_cast<uint32_t>(width));
+    EXPECT_EQ(source.GetTransform().GetQuarterTurns(), 1);
+    EXPECT_EQ(source.GetImageWidth(), width);
+}
+
+} // namespace
