@@ -6,6 +6,7 @@
 #include "imagelib/codecs/FormatCodecRegistry.h"
 #include "imagelib/codecs/PngCodec.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <zlib.h>
@@ -223,42 +224,35 @@ TEST_F(PngDecoderTest, TheIccProfileKeepsItsName) {
     EXPECT_EQ(info.GetMetadata(), nullptr);
 }
 
-TEST_F(PngDecoderTest, SamplesDecode) {
-    struct Case {
-        const char* file;
-        uint32_t width;
-        uint32_t height;
-    };
-    const Case cases[] = {
-        {"hopper.png", 128, 128},         {"tga/200x32_p.png", 200, 32},
-        {"tga/200x32_rgba.png", 200, 32}, {"tga/200x32_l.png", 200, 32},
-        {"tga/200x32_la.png", 200, 32},   {"tga/1x1_l.png", 1, 1},
-        {"tga/200x32_rgb.png", 200, 32},
-    };
-    for (const Case& c : cases) {
+TEST_F(PngDecoderTest, EverySampleDecodesToTheLibrarysColours) {
+    std::vector<std::string> files;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(codectest::SamplePath(""))) {
+        if (entry.path().extension() == ".png") {
+            files.push_back(entry.path().string());
+        }
+    }
+    ASSERT_GE(files.size(), 18u);
+    for (const std::string& file : files) {
         // The library's simplified reader gives the reference colours.
         codectest::RgbaImage expected;
-        ASSERT_TRUE(codectest::ReadPngRgba(codectest::SamplePath(c.file), expected)) << c.file;
-        const DecodedImage image = DecodeImageFile(codectest::SamplePath(c.file), PF_ARGB_32);
-        ASSERT_TRUE(image.begun) << c.file;
-        ASSERT_TRUE(image.allRows) << c.file;
-        EXPECT_EQ(image.info->GetWidth(), c.width) << c.file;
-        EXPECT_EQ(image.info->GetHeight(), c.height) << c.file;
+        ASSERT_TRUE(codectest::ReadPngRgba(file, expected)) << file;
+        const DecodedImage image = DecodeImageFile(file, PF_ARGB_32);
+        ASSERT_TRUE(image.begun) << file;
+        ASSERT_TRUE(image.allRows) << file;
+        EXPECT_EQ(image.info->GetWidth(), static_cast<uint32_t>(expected.width)) << file;
+        EXPECT_EQ(image.info->GetHeight(), static_cast<uint32_t>(expected.height)) << file;
+        // Gray with alpha and transparent palette entries arrive without alpha.
         const bool keepsAlpha = FormatHasAlpha(image.info->GetPixelFormat());
         for (size_t i = 0; i + 3 < image.rows.size(); i += 4) {
             const uint8_t alpha = keepsAlpha ? expected.rgba[i + 3] : 255;
             if (image.rows[i] != expected.rgba[i + 2] ||
                 image.rows[i + 1] != expected.rgba[i + 1] ||
                 image.rows[i + 2] != expected.rgba[i] || image.rows[i + 3] != alpha) {
-                ADD_FAILURE() << c.file << ": pixel " << i / 4 << " differs";
+                ADD_FAILURE() << file << ": pixel " << i / 4 << " differs";
                 break;
             }
         }
-    }
-    const std::string bmpReferences = codectest::SamplePath("bmpsuite/reference");
-    for (const char* name : {"pal1.png", "pal4.png", "pal8.png", "rgb16-565.png", "rgb24.png"}) {
-        const DecodedImage image = DecodeImageFile(bmpReferences + "/" + name);
-        EXPECT_TRUE(image.begun && image.allRows) << name;
     }
 }
 
