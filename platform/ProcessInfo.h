@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // Full path of the running program file; empty when the system does not tell.
@@ -8,3 +9,5 @@ std::string ExecutablePath();
 std::string TempFolderPath();
 // The current working folder, without a trailing '/' (except for the root); empty on failure.
 std::string CurrentFolderPath();
+// The machine's physical memory in bytes; 0 when the system does not tell.
+uint64_t PhysicalMemoryBytes();

@@ -4,8 +4,9 @@
 #include "imagelib/codecs/DecodedResolution.h"
 #include "imagelib/codecs/JpegIccMarkers.h"
 #include "imagelib/codecs/twMetadata.h"
+#include "platform/ProcessInfo.h"
 
-#include <unistd.h>
+#include <climits>
 #include <vector>
 
 namespace {
@@ -31,15 +32,12 @@ constexpr const char* kIccProfileName = "ICC Profile";
 // Progressive and multi-scan files keep every coefficient of the image in memory.
 // A few hundred bytes can declare 65500 by 65500 pixels, so the library is held
 // to a share of the machine's memory and fails cleanly beyond it.
-constexpr long kMemoryShareDivisor = 4;
+constexpr uint64_t kMemoryShareDivisor = 4;
 
+// 0 (no limit) when the machine's memory is unknown.
 long LibraryMemoryLimit() {
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long pageBytes = sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || pageBytes <= 0) {
-        return 0;
-    }
-    return pages / kMemoryShareDivisor * pageBytes;
+    const uint64_t share = PhysicalMemoryBytes() / kMemoryShareDivisor;
+    return share < static_cast<uint64_t>(LONG_MAX) ? static_cast<long>(share) : LONG_MAX;
 }
 
 PixelFormat FormatForComponents(int components) {

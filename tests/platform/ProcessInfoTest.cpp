@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,6 +71,21 @@ TEST(ProcessInfoTest, CurrentFolderFollowsChdir) {
     EXPECT_EQ(CurrentFolderPath(), "/tmp");
     ASSERT_EQ(chdir(saved), 0);
     std::free(saved);
+}
+
+TEST(ProcessInfoTest, PhysicalMemoryIsTheKernelsMemTotal) {
+    std::ifstream meminfo("/proc/meminfo");
+    std::string name;
+    uint64_t kilobytes = 0;
+    while (meminfo >> name && name != "MemTotal:") {
+        meminfo.ignore(1 << 10, '\n');
+    }
+    ASSERT_TRUE(meminfo >> kilobytes);
+    const uint64_t expected = kilobytes * 1024;
+    const uint64_t reported = PhysicalMemoryBytes();
+    const uint64_t page = static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+    EXPECT_LE(reported, expected);
+    EXPECT_LT(expected - reported, page);
 }
 
 } // namespace
