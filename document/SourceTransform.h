@@ -5,6 +5,7 @@
 #include "imagelib/IxaRect.h"
 
 #include <cstdint>
+#include <wx/string.h>
 
 // The user's crop, mirror and quarter turns of a source image, with the crop in pixels of
 // the stored image.
@@ -31,6 +32,12 @@ public:
     void GetOutputSize(int& width, int& height) const;
     // Key of the mirror and the turns, for caches of transformed results.
     uint32_t GetHash() const;
+
+    // The crop, flip and rotation options of the item command line.
+    wxString GetCommandLineText() const;
+    // Reads "x;y;w;h" relative to the whole image, clipped to it; a bad text is logged
+    // and leaves the crop as it was.
+    void ParseCrop(const wxString& text);
 
     const ImageRectF& GetCrop() const { return crop_; }
     const IxaRect& GetPixelCrop() const { return pixelCrop_; }
