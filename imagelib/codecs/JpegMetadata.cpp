@@ -102,7 +102,8 @@ void WriteJpegMetadata(const char* path, const ImageInfo& info) {
     const bool dateNeeded =
         info.GetPixelFormat() == PF_CMYK_32 && (source == nullptr || !source->HasIptc());
     const bool carried = source != nullptr && (source->HasExif() || source->HasIptc());
-    if (!carried && !dateNeeded) {
+    // A stream without a name (a memory file) has no file to write into.
+    if ((!carried && !dateNeeded) || path == nullptr || *path == '\0') {
         return;
     }
     try {
