@@ -1,9 +1,12 @@
 #include "imagelib/codecs/DecodedResolution.h"
 
+#include <cmath>
+
 namespace {
-// Compared without converting to an integer, so that no file's value can overflow.
+// Compared without converting to an integer, so that no file's value can overflow;
+// a value that is not a number has no whole part either.
 bool WholePartIsZero(double value) {
-    return value > -1.0 && value < 1.0;
+    return !(std::fabs(value) >= 1.0);
 }
 } // namespace
 
