@@ -1,13 +1,12 @@
 #include "imagelib/ImageDisplay.h"
 #include "imagelib/IxaImage.h"
+#include "support/DisplaySession.h"
 
 #include <gtest/gtest.h>
 
-#include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
-#include <wx/init.h>
 
 #include <cstdlib>
 #include <vector>
@@ -54,42 +53,11 @@ TEST(ImageDisplayTest, RowsBecomeRedGreenBlueBytes) {
     EXPECT_EQ(untouched, 0xEE);
 }
 
-// Starts the toolkit with a display for one test; the toolkit deletes the application
-// object on clean-up. The font and desktop-bus libraries under the toolkit keep caches for the
-// life of the process, which the leak checker would report, so it looks away meanwhile.
-class DisplaySession {
-public:
-    DisplaySession() {
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_disable();
-#endif
-        wxApp::SetInstance(new wxApp);
-        int argc = 1;
-        char name[] = "test_imagelib";
-        char* argv[] = {name, nullptr};
-        started_ = wxEntryStart(argc, argv);
-    }
-    ~DisplaySession() {
-        if (started_) {
-            wxEntryCleanup();
-        }
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_enable();
-#endif
-    }
-    bool Started() const {
-        return started_;
-    }
-
-private:
-    bool started_ = false;
-};
-
 TEST(ImageDisplayTest, DrawToDcShowsTheImageAtItsPosition) {
     if (std::getenv("DISPLAY") == nullptr) {
         GTEST_SKIP() << "no display; the test suite runs under a virtual one";
     }
-    DisplaySession session;
+    DisplaySession session("test_imagelib");
     ASSERT_TRUE(session.Started());
     for (int stride : {0, 24}) {
         SCOPED_TRACE(stride);

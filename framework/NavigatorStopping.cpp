@@ -1,0 +1,3 @@
+#include "framework/NavigatorStopping.h"
+
+std::atomic<bool> NavigatorStopping{false};
