@@ -8,8 +8,6 @@ namespace {
 constexpr double kMinDestinationPixels = 1.0;
 constexpr double kMaxDestinationPixels = 1000000.0;
 constexpr double kCentimetresPerInch = 2.54;
-// What the image library supplies for a file without a resolution; keeps a source whose
-// resolution is 0 out of the divisions.
 constexpr double kFallbackResolutionDpi = 72.0;
 
 SizeUnit RequestedUnit(SizeUnit unit, UnitGroup group) {
@@ -24,13 +22,23 @@ double ClampDestinationPixels(double pixels) {
     return pixels;
 }
 
+// The resolution value that counts: the horizontal one, else the vertical one, where a
+// quarter turn moves the horizontal one; -1 when neither is set.
+SizeValue SetResolutionValue(const double* values) {
+    if (IsSizeValueSet(values[kValueHorizontalResolution]))
+        return kValueHorizontalResolution;
+    if (IsSizeValueSet(values[kValueVerticalResolution]))
+        return kValueVerticalResolution;
+    return -1;
+}
+
 // The resolution of the destination in dots per inch (before the aspect ratio applies).
 double DestinationDpi(const DestinationSizeRequest& r, double resolution, double pw, double ph,
                       double pwIn, double phIn) {
     const double* v = r.values;
-    if (IsSizeValueSet(v[kValueHorizontalResolution]))
-        return ResolutionToDpi(resolution, v[kValueHorizontalResolution],
-                               r.units[kValueHorizontalResolution]);
+    const SizeValue set = SetResolutionValue(v);
+    if (set >= 0)
+        return ResolutionToDpi(resolution, v[set], r.units[set]);
     if (IsSizeValueSet(v[kValuePixelWidth]) && IsSizeValueSet(v[kValuePrintWidth]))
         return pw / pwIn;
     if (IsSizeValueSet(v[kValuePixelHeight]) && IsSizeValueSet(v[kValuePrintHeight]))
@@ -65,6 +73,10 @@ void SetIfRequested(double* out, double value) {
 }
 
 } // namespace
+
+double SourceDpiOrDefault(double dpi) {
+    return dpi > 0.0 ? dpi : kFallbackResolutionDpi;
+}
 
 double PixelValueToPixels(double referencePixels, double value, SizeUnit unit) {
     if (unit == kUnitPixelPercent)
@@ -125,8 +137,7 @@ double ConvertSizeValue(double value, SizeUnit from, double reference, SizeUnit 
 void ComputeDestinationSize(const DestinationSizeRequest& r, const DestinationSizeOutputs& out) {
     const double* v = r.values;
     const SizeUnit* u = r.units;
-    const double resolution =
-        r.sourceResolution > 0.0 ? r.sourceResolution : kFallbackResolutionDpi;
+    const double resolution = SourceDpiOrDefault(r.sourceResolution);
 
     if (r.sourceWidth == 0 || r.sourceHeight == 0) {
         // Nothing to resize: no size, and no division by the missing one.
@@ -134,11 +145,8 @@ void ComputeDestinationSize(const DestinationSizeRequest& r, const DestinationSi
         SetIfRequested(out.pixelHeight, 0.0);
         SetIfRequested(out.printWidth, 0.0);
         SetIfRequested(out.printHeight, 0.0);
-        const bool resolutionSet = IsSizeValueSet(v[kValueHorizontalResolution]);
-        const double dpi = resolutionSet
-                               ? ResolutionToDpi(resolution, v[kValueHorizontalResolution],
-                                                 u[kValueHorizontalResolution])
-                               : resolution;
+        const SizeValue set = SetResolutionValue(v);
+        const double dpi = set >= 0 ? ResolutionToDpi(resolution, v[set], u[set]) : resolution;
         WriteResolutionOutput(out.resolution, out.resolutionUnit, dpi, resolution);
         return;
     }

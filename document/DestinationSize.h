@@ -51,6 +51,10 @@ struct DestinationSizeOutputs {
 void ComputeDestinationSize(const DestinationSizeRequest& request,
                             const DestinationSizeOutputs& outputs);
 
+// The source's resolution, or the 72 dots per inch the image library gives a file without one
+// when none is known: a resolution of 0 never reaches a division.
+double SourceDpiOrDefault(double dpi);
+
 // Whether the set values form a usable request in the aspect mode.
 bool IsSizeRequestValid(const double (&values)[kSizeValueCount], AspectMode mode);
 
