@@ -1,7 +1,9 @@
 #include "imagelib/codecs/TifEncoder.h"
+#include "CodecRoundTrip.h"
 #include "CodecTestSupport.h"
 #include "TiffTestSupport.h"
 #include "imagelib/codecs/SaveFormatSettings.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -196,13 +198,6 @@ std::vector<std::vector<uint8_t>> RandomRows(PixelFormat format, uint32_t width,
         }
     }
     return rows;
-}
-
-ImageInfo MakeInfo(uint32_t width, uint32_t height, PixelFormat format, double dpiX = 72.0,
-                   double dpiY = 72.0) {
-    ImageInfo info;
-    info.Set(width, height, format, dpiX, dpiY);
-    return info;
 }
 
 TEST_F(TifEncoderTest, EveryWrittenFormatReadsBackIdentically) {
@@ -419,16 +414,6 @@ TEST_F(TifEncoderTest, JpegCompressionKeepsThePictureAndHonoursItsQuality) {
     EXPECT_LE(largest, 6);
 }
 
-std::string RunTool(const std::string& command) {
-    const std::string output = tifftest::TempPath("tool.txt");
-    const int status = std::system((command + " > " + output + " 2>&1").c_str());
-    std::ifstream in(output);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::remove(output.c_str());
-    return (status == 0 ? "" : "FAILED\n") + text.str();
-}
-
 TEST_F(TifEncoderTest, WrittenFilesPassTheLibraryTools) {
     for (PixelFormat format : {PF_GRAY_8, PF_BGR_24, PF_ARGB_32, PF_CMYK_32, PF_CMYK_64}) {
         for (char byteOrder : {'l', 'b'}) {
@@ -440,13 +425,14 @@ TEST_F(TifEncoderTest, WrittenFilesPassTheLibraryTools) {
                 info.SetAlphaKind(ALPHA_ASSOCIATED);
                 std::vector<uint8_t> file;
                 ASSERT_TRUE(tifftest::EncodeTif(info, RandomRows(format, 40, 30, 11), file));
-                const std::string path = tifftest::TempPath("tools.tif");
+                const TempFolder folder;
+                const std::string path = folder / "tools.tif";
                 tifftest::WriteBytes(path, file);
-                const std::string report = RunTool("tiffinfo -D " + path);
-                EXPECT_EQ(report.find("FAILED"), std::string::npos) << report;
+                const std::string report =
+                    RunCommand("tiffinfo -D " + Quoted(path) + " 2>&1; echo status $?");
+                EXPECT_NE(report.find("status 0"), std::string::npos) << report;
                 EXPECT_EQ(report.find("rror"), std::string::npos) << report;
                 EXPECT_EQ(report.find("arning"), std::string::npos) << report;
-                std::remove(path.c_str());
             }
         }
     }

@@ -1,8 +1,10 @@
 #include "imagelib/codecs/TiffMetadata.h"
+#include "CodecRoundTrip.h"
 #include "CodecTestSupport.h"
 #include "TiffTestSupport.h"
 #include "imagelib/codecs/twExiv.h"
 #include "imagelib/codecs/twExivData.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -121,20 +123,16 @@ TEST_F(TiffMetadataTest, CameraExifReachesIfd0AndItsOwnDirectories) {
 
 TEST_F(TiffMetadataTest, WrittenFilesPassTheMetadataTools) {
     const std::vector<uint8_t> file = EncodeWithMetadata(CameraExif(), 'b');
-    const std::string path = tifftest::TempPath("exif.tif");
+    const TempFolder folder;
+    const std::string path = folder / "exif.tif";
     tifftest::WriteBytes(path, file);
-    const std::string output = tifftest::TempPath("exif.txt");
-    ASSERT_EQ(std::system(("exiv2 -pa " + path + " > " + output + " 2>&1").c_str()), 0);
-    const std::string text = [&] {
-        std::vector<uint8_t> bytes = codectest::ReadFileBytes(output);
-        return std::string(bytes.begin(), bytes.end());
-    }();
-    EXPECT_NE(text.find("Exif.Photo.ExposureTime"), std::string::npos) << text;
-    EXPECT_NE(text.find("Exif.GPSInfo.GPSLatitudeRef"), std::string::npos) << text;
-    EXPECT_EQ(text.find("rror"), std::string::npos) << text;
-    ASSERT_EQ(std::system(("tiffinfo " + path + " > " + output + " 2>&1").c_str()), 0);
-    std::remove(path.c_str());
-    std::remove(output.c_str());
+    const std::string exiv2 = RunCommand("exiv2 -pa " + Quoted(path) + " 2>&1; echo status $?");
+    EXPECT_NE(exiv2.find("Exif.Photo.ExposureTime"), std::string::npos) << exiv2;
+    EXPECT_NE(exiv2.find("Exif.GPSInfo.GPSLatitudeRef"), std::string::npos) << exiv2;
+    EXPECT_EQ(exiv2.find("rror"), std::string::npos) << exiv2;
+    EXPECT_NE(exiv2.find("status 0"), std::string::npos) << exiv2;
+    const std::string tiffinfo = RunCommand("tiffinfo " + Quoted(path) + " 2>&1; echo status $?");
+    EXPECT_NE(tiffinfo.find("status 0"), std::string::npos) << tiffinfo;
 }
 
 TEST_F(TiffMetadataTest, OnlyIfd0TagsLeaveNoExifPointer) {

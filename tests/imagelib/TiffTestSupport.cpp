@@ -4,19 +4,11 @@
 #include "imagelib/codecs/SaveFormatSettings.h"
 #include "imagelib/codecs/TifDecoder.h"
 #include "imagelib/codecs/TifEncoder.h"
+#include "support/TempFolder.h"
 
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdio>
 #include <fstream>
 
 namespace tifftest {
-
-std::string TempPath(const char* name) {
-    static std::atomic<int> counter{0};
-    return ::testing::TempDir() + "tiff-" + std::to_string(counter++) + "-" + name;
-}
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -25,16 +17,15 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 
 std::vector<uint8_t> MakeTiffWith(const std::function<bool(TIFF*)>& write, const char* mode) {
-    const std::string path = TempPath("fixture.tif");
+    const TempFolder folder;
+    const std::string path = folder / "fixture.tif";
     TIFF* handle = TIFFOpen(path.c_str(), mode);
     if (handle == nullptr) {
         return {};
     }
     const bool ok = write(handle);
     TIFFClose(handle);
-    std::vector<uint8_t> bytes = ok ? codectest::ReadFileBytes(path) : std::vector<uint8_t>();
-    std::remove(path.c_str());
-    return bytes;
+    return ok ? codectest::ReadFileBytes(path) : std::vector<uint8_t>();
 }
 
 std::vector<uint8_t> MakeTiff(const std::function<void(TIFF*)>& setFields,
@@ -55,14 +46,14 @@ std::vector<uint8_t> MakeTiff(const std::function<void(TIFF*)>& setFields,
 }
 
 bool InspectTiff(const std::vector<uint8_t>& bytes, const std::function<void(TIFF*)>& inspect) {
-    const std::string path = TempPath("inspect.tif");
+    const TempFolder folder;
+    const std::string path = folder / "inspect.tif";
     WriteBytes(path, bytes);
     TIFF* handle = TIFFOpen(path.c_str(), "r");
     if (handle != nullptr) {
         inspect(handle);
         TIFFClose(handle);
     }
-    std::remove(path.c_str());
     return handle != nullptr;
 }
 

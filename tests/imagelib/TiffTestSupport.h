@@ -14,9 +14,6 @@
 
 namespace tifftest {
 
-// A fresh path in the test's temporary folder.
-std::string TempPath(const char* name);
-
 // Writes a file with libtiff: fields set by setFields, then the rows as scanlines.
 std::vector<uint8_t> MakeTiff(const std::function<void(TIFF*)>& setFields,
                               const std::vector<std::vector<uint8_t>>& rows,

@@ -1,0 +1,152 @@
+#include "CodecRoundTrip.h"
+#include "CodecTestSupport.h"
+#include "TiffTestSupport.h"
+
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace {
+
+const std::string kTool = std::string(AMP_BINARY_DIR) + "/bench/amp-image";
+
+// The "key value" lines of amp-image info.
+std::map<std::string, std::string> Info(const std::string& path) {
+    std::map<std::string, std::string> fields;
+    std::istringstream lines(RunCommand(Quoted(kTool) + " info " + Quoted(path)));
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t space = line.find(' ');
+        if (space != std::string::npos) {
+            fields[line.substr(0, space)] = line.substr(space + 1);
+        }
+    }
+    return fields;
+}
+
+bool Convert(const std::string& from, const std::string& to) {
+    return RunCommand(Quoted(kTool) + " convert " + Quoted(from) + " " + Quoted(to) +
+                      " && echo converted") == "converted\n";
+}
+
+bool Exists(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0;
+}
+
+class AmpImageTiffTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Exists(kTool)) {
+            GTEST_SKIP() << "amp-image is not built";
+        }
+    }
+    TempFolder m_folder;
+};
+
+TEST_F(AmpImageTiffTest, JpegExtrasTravelThroughTiffAndBack) {
+    const std::string source = codectest::SamplePath("xmp_test.jpg");
+    const std::string tiff = m_folder / "copy.tif";
+    ASSERT_TRUE(Convert(source, tiff));
+    const auto fields = Info(tiff);
+    EXPECT_EQ(fields.at("size"), "2000 1072");
+    EXPECT_EQ(fields.at("resolution"), "300 300");
+    EXPECT_EQ(fields.at("format"), "24 bit RGB");
+    EXPECT_EQ(fields.at("icc"), "560");
+    EXPECT_EQ(fields.at("iptc"), "6");
+    EXPECT_NE(fields.at("exif"), "0");
+    EXPECT_EQ(RunCommand("exiv2 -q -K Exif.Image.Model -Pv " + Quoted(tiff)),
+              "Canon EOS Rebel T6\n");
+    EXPECT_NE(RunCommand("tiffinfo " + Quoted(tiff) + " 2>&1; echo status $?").find("status 0"),
+              std::string::npos);
+
+    const std::string back = m_folder / "back.jpg";
+    ASSERT_TRUE(Convert(tiff, back));
+    const auto again = Info(back);
+    EXPECT_EQ(again.at("icc"), "560");
+    EXPECT_EQ(again.at("iptc"), "6");
+    EXPECT_EQ(RunCommand("exiv2 -q -K Exif.Image.Model -Pv " + Quoted(back)),
+              "Canon EOS Rebel T6\n");
+}
+
+TEST_F(AmpImageTiffTest, SamplesConvertToTiffAndOnToPng) {
+    struct Case {
+        const char* source;
+        const char* size;
+        const char* resolution;
+        const char* format;
+        const char* icc;
+    };
+    const Case cases[] = {
+        {"hopper.tif", "128 128", "96 96", "24 bit RGB", "0"},
+        {"hopper.iccprofile.tif", "128 128", "96 96", "24 bit RGB", "3144"},
+        {"16bit.cropped.tif", "64 64", "72 72", "16 bit grayscale", "0"},
+        {"16bit.MM.deflate.tif", "64 64", "72 72", "16 bit grayscale", "0"},
+        {"hopper.png", "128 128", "96 96", "24 bit RGB", "0"},
+        {"exif-200dpcm.jpg", "200 200", "508 508", "24 bit RGB", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        const std::string tiff = m_folder / (std::string(c.source) + ".tif");
+        ASSERT_TRUE(Convert(codectest::SamplePath(c.source), tiff));
+        const auto fields = Info(tiff);
+        EXPECT_EQ(fields.at("size"), c.size);
+        EXPECT_EQ(fields.at("resolution"), c.resolution);
+        EXPECT_EQ(fields.at("format"), c.format);
+        EXPECT_EQ(fields.at("icc"), c.icc);
+        EXPECT_FALSE(Exists(tiff + ".part"));
+        const std::string png = tiff + ".png";
+        ASSERT_TRUE(Convert(tiff, png));
+        EXPECT_EQ(Info(png).at("size"), c.size);
+    }
+}
+
+TEST_F(AmpImageTiffTest, PhotoshopResourcesAreCarriedWithTheirResolution) {
+    // ResolutionInfo at 72 dpi in a file whose own resolution is 300 dpi.
+    const std::vector<uint8_t> resources = {'8', 'B', 'I', 'M', 0x03, 0xED, 0, 0, 0, 0,
+                                            0,   16,  0,   72,  0,    0,    0, 1, 0, 2,
+                                            0,   72,  0,   0,   0,    2,    0, 1};
+    const std::vector<uint8_t> file = tifftest::MakeTiff(
+        [&](TIFF* t) {
+            TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 2u);
+            TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+            TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+            TIFFSetField(t, TIFFTAG_XRESOLUTION, 300.0);
+            TIFFSetField(t, TIFFTAG_YRESOLUTION, 300.0);
+            TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+            TIFFSetField(t, TIFFTAG_PHOTOSHOP, static_cast<uint32_t>(resources.size()),
+                         resources.data());
+        },
+        {{1, 2}});
+    const std::string source = m_folder / "photoshop.tif";
+    tifftest::WriteBytes(source, file);
+    const std::string copy = m_folder / "copy.tif";
+    ASSERT_TRUE(Convert(source, copy));
+    EXPECT_EQ(Info(copy).at("photoshop"), std::to_string(resources.size()));
+    ASSERT_TRUE(tifftest::InspectTiff(codectest::ReadFileBytes(copy), [&](TIFF* t) {
+        uint32_t count = 0;
+        uint8_t* data = nullptr;
+        ASSERT_TRUE(TIFFGetField(t, TIFFTAG_PHOTOSHOP, &count, &data));
+        std::vector<uint8_t> expected = resources;
+        // 300 x 65536 = 0x012C0000 in both resolution fields; the units stay.
+        expected[12] = 0x01, expected[13] = 0x2C, expected[14] = 0, expected[15] = 0;
+        expected[20] = 0x01, expected[21] = 0x2C, expected[22] = 0, expected[23] = 0;
+        EXPECT_EQ(std::vector<uint8_t>(data, data + count), expected);
+    }));
+}
+
+TEST_F(AmpImageTiffTest, DamagedTiffFailsWithoutLeavingAFile) {
+    const std::vector<uint8_t> whole =
+        codectest::ReadFileBytes(codectest::SamplePath("16bit.MM.deflate.tif"));
+    const std::string source = m_folder / "damaged.tif";
+    tifftest::WriteBytes(source, std::vector<uint8_t>(whole.begin(), whole.begin() + 1000));
+    const std::string target = m_folder / "out.tif";
+    EXPECT_FALSE(Convert(source, target));
+    EXPECT_FALSE(Exists(target));
+    EXPECT_FALSE(Exists(target + ".part"));
+}
+
+} // namespace
