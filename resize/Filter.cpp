@@ -1,0 +1,40 @@
+#include "resize/Filter.h"
+
+#include "resize/ResizeBase.h"
+#include "resize/ResizeMethodRegistry.h"
+#include "resize/amMethodPreset.h"
+
+std::unique_ptr<Filter> Filter::CreateEmpty() const {
+    std::unique_ptr<Filter> empty = NewInstance();
+    if (empty)
+        empty->SetMethodIndex(GetMethodIndex());
+    return empty;
+}
+
+void Filter::Run(ImageAccessorBase& source, const IxaRectF& sourceRect,
+                 ImageAccessorBase& destination, const IxaRect& destRect, FilterDoc* document,
+                 ResizeBase& job) {
+    const bool useCache = job.UseResultCache();
+    const uint32_t cacheKey = useCache ? job.GetPreviewKey(sourceRect, destRect) : 0;
+    Apply(source, sourceRect, destination, destRect, document, job, useCache, cacheKey);
+}
+
+void Filter::AppendDescriptors(const std::vector<FilterSettingInfo>& table) {
+    ResizeMethodLists* lists = GetResizeMethodLists(GetMethodIndex());
+    if (!lists)
+        return;
+    for (const FilterSettingInfo& descriptor : table)
+        lists->descriptors.push_back(&descriptor);
+}
+
+void Filter::AddBuiltInPreset(const char* name, std::initializer_list<PresetValue> values) {
+    auto preset = std::make_unique<amMethodPreset>(*this, name);
+    int index = 0;
+    for (const PresetValue& value : values) {
+        if (amMethodSettingValue* target = preset->GetValueAt(index++)) {
+            target->SetEnabled(value.enabled);
+            target->SetValue(value.value);
+        }
+    }
+    AddPreset(preset.release());
+}
