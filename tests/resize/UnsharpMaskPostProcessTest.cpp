@@ -1,0 +1,209 @@
+#include "resize/UnsharpMaskPostProcess.h"
+
+#include "ResizeTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<int32_t> KernelOf(const UnsharpMaskPostProcess& usm) {
+    const int size = 2 * usm.GetKernelRadius() + 1;
+    return std::vector<int32_t>(usm.GetKernel(), usm.GetKernel() + size * size);
+}
+
+// Feeds the rows of a gray image through the stage into a destination of the same size.
+void RunRows(UnsharpMaskPostProcess& usm, const std::vector<std::vector<uint16_t>>& rows, int y) {
+    for (size_t i = 0; i < rows.size(); ++i)
+        usm.ProcessRow(y + static_cast<int>(i), static_cast<int>(rows[i].size()), rows[i].data());
+}
+
+} // namespace
+
+TEST(UnsharpMaskPostProcessTest, KernelWeightsTruncateTowardZero) {
+    // w = -(I / sum g) g + (I + 1) at the centre, g a Gaussian with a = 3 / radius^2, stored as
+    // trunc(4096 w); the classic presets pass intensity 1 x 0.75 and radius 2.5 x 0.75.
+    struct Case {
+        double intensity, radius;
+        int r;
+        std::vector<int32_t> kernel;
+    } cases[] = {
+        {1.0, 1.0, 1, {-8, -168, -8, -168, 4804, -168, -8, -168, -8}},
+        {0.75, 1.875, 2, {0,    -11, -27, -11,  0,    -11,  -151, -355, -151, -11, -27, -355, 6332,
+                          -355, -27, -11, -151, -355, -151, -11,  0,    -11,  -27, -11, 0}},
+        {2.0, 1.02, 2, {0,    0, 0, 0,   0,    0,   -20, -370, -20, 0, 0, -370, 5661,
+                        -370, 0, 0, -20, -370, -20, 0,   0,    0,   0, 0, 0}},
+    };
+    MemoryAccessor destination(PF_GRAY_16, 8, 8);
+    for (const Case& c : cases) {
+        UnsharpMaskPostProcess usm(destination);
+        usm.SetIntensity(c.intensity);
+        usm.SetRadius(c.radius);
+        usm.Prepare(IxaRect(0, 0, 8, 8), PF_GRAY_16);
+        ASSERT_TRUE(usm.IsEnabled()) << c.radius;
+        EXPECT_EQ(usm.GetKernelRadius(), c.r) << c.radius;
+        EXPECT_EQ(KernelOf(usm), c.kernel)
+            << "intensity " << c.intensity << ", radius " << c.radius;
+        usm.Free();
+    }
+}
+
+TEST(UnsharpMaskPostProcessTest, SmallSettingsOrAShortRectanglePassRowsThrough) {
+    struct Case {
+        double intensity, radius;
+        int height;
+    } cases[] = {
+        {1.0, 0.005, 4}, {0.005, 2.0, 4}, {1.0, 3.5, 3}, // r = 4 exceeds the three rows
+    };
+    for (const Case& c : cases) {
+        MemoryAccessor destination(PF_GRAY_16, 3, c.height);
+        UnsharpMaskPostProcess usm(destination);
+        usm.SetIntensity(c.intensity);
+        usm.SetRadius(c.radius);
+        usm.Prepare(IxaRect(0, 0, 3, c.height), PF_GRAY_16);
+        EXPECT_FALSE(usm.IsEnabled());
+        std::vector<std::vector<uint16_t>> rows;
+        for (int y = 0; y < c.height; ++y)
+            rows.push_back({static_cast<uint16_t>(100 * y), 60000, 7});
+        RunRows(usm, rows, 0);
+        usm.Free();
+        for (int y = 0; y < c.height; ++y)
+            EXPECT_EQ(destination.Row(y), rows[static_cast<size_t>(y)]) << "row " << y;
+    }
+}
+
+TEST(UnsharpMaskPostProcessTest, EveryRowIsWrittenOnceInOrder) {
+    // Also rectangles no taller than the kernel reach, where the last row writes them all.
+    for (double radius : {1.0, 1.875, 2.5}) {
+        const int r = radius == 1.0 ? 1 : (radius == 1.875 ? 2 : 3);
+        for (int height = r; height <= 7; ++height) {
+            MemoryAccessor destination(PF_GRAY_16, 20, 30);
+            UnsharpMaskPostProcess usm(destination);
+            usm.SetIntensity(0.75);
+            usm.SetRadius(radius);
+            const IxaRect rect(4, 10, 5, height);
+            usm.Prepare(rect, PF_GRAY_16);
+            ASSERT_TRUE(usm.IsEnabled());
+            const std::vector<uint16_t> row(5, 1234);
+            std::vector<int> expected;
+            for (int y = 0; y < height; ++y) {
+                usm.ProcessRow(rect.y + y, 5, row.data());
+                expected.push_back(rect.y + y);
+            }
+            usm.Free();
+            EXPECT_EQ(destination.writtenRows, expected)
+                << "radius " << radius << ", height " << height;
+            EXPECT_EQ(destination.writtenX, std::vector<int>(expected.size(), 4));
+            EXPECT_EQ(destination.writtenCounts, std::vector<int>(expected.size(), 5));
+        }
+    }
+}
+
+TEST(UnsharpMaskPostProcessTest, FlatFieldGainsTheKernelsExcessOverOne) {
+    // The classic kernel sums to 4112: 8-bit 200 (51400) becomes 51600, 201 in 8 bits, and
+    // 16-bit 200 stays 200.
+    for (auto [in, out] : {std::pair<uint16_t, uint16_t>{51400, 51600}, {200, 200}}) {
+        MemoryAccessor destination(PF_GRAY_16, 4, 6);
+        UnsharpMaskPostProcess usm(destination);
+        usm.SetIntensity(0.75);
+        usm.SetRadius(1.875);
+        usm.Prepare(IxaRect(0, 0, 4, 6), PF_GRAY_16);
+        const std::vector<std::vector<uint16_t>> rows(6, std::vector<uint16_t>(4, in));
+        RunRows(usm, rows, 0);
+        usm.Free();
+        for (int y = 0; y < 6; ++y)
+            EXPECT_EQ(destination.Row(y), std::vector<uint16_t>(4, out)) << in << ", row " << y;
+    }
+}
+
+TEST(UnsharpMaskPostProcessTest, SharpensWithinTheLocalRange) {
+    // Worked out by convolving the edge-extended image with the kernels above and limiting each
+    // result to [(min x 3276) >> 12, (max x 3276 + 820 x 65535) >> 12] of its 5 x 5 centre.
+    const std::vector<std::vector<uint16_t>> image = {
+        {1000, 1000, 1000, 60000, 60000},
+        {1000, 1000, 1000, 60000, 60000},
+        {1000, 1000, 30000, 60000, 60000},
+        {5000, 5000, 5000, 5000, 5000},
+    };
+    struct Case {
+        double intensity, radius;
+        std::vector<std::vector<uint16_t>> expected;
+    } cases[] = {
+        {1.0,
+         1.0,
+         {{1000, 1000, 799, 61108, 60058},
+          {1000, 944, 799, 61108, 60058},
+          {821, 799, 32298, 61108, 61108},
+          {5184, 5127, 3879, 3999, 3999}}},
+        {0.75,
+         1.875,
+         {{1003, 799, 799, 61108, 60940},
+          {878, 799, 799, 61108, 61108},
+          {799, 799, 37129, 61108, 61108},
+          {5652, 4502, 799, 799, 799}}},
+    };
+    for (const Case& c : cases) {
+        MemoryAccessor destination(PF_GRAY_16, 7, 9);
+        UnsharpMaskPostProcess usm(destination);
+        usm.SetIntensity(c.intensity);
+        usm.SetRadius(c.radius);
+        usm.Prepare(IxaRect(2, 5, 5, 4), PF_GRAY_16);
+        RunRows(usm, image, 5);
+        usm.Free();
+        for (int y = 0; y < 4; ++y) {
+            std::vector<uint16_t> row = destination.Row(5 + y);
+            row.erase(row.begin(), row.begin() + 2);
+            EXPECT_EQ(row, c.expected[static_cast<size_t>(y)])
+                << "radius " << c.radius << ", row " << y;
+        }
+    }
+}
+
+TEST(UnsharpMaskPostProcessTest, NoiseTableHasItsFixedSequence) {
+    const int32_t* table = GetNoiseTable();
+    const int32_t first[] = {2357, 2077, -3685, -468, 2036, 3341, -2768, -3659};
+    const int32_t last[] = {-2780, -2553, -2152, -3045, 3793, -3222, 3818, -218};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(table[i], first[i]) << i;
+        EXPECT_EQ(table[kNoiseTableSize - 8 + i], last[i]) << i;
+    }
+    for (int i = 0; i < kNoiseTableSize; ++i) {
+        ASSERT_GE(table[i], -4000) << i;
+        ASSERT_LE(table[i], 4000) << i;
+    }
+    EXPECT_EQ(GetNoiseTable(), table);
+}
+
+TEST(UnsharpMaskPostProcessTest, NoiseFollowsTheRowSeed) {
+    // Row seed (0 + 235) x 139 + 94 = 32759: pixel i uses entry (32760 + i) & 32767, so the 16
+    // pixels take the table's last eight entries, then its first eight. Noise 1 adds the entry
+    // itself to 16-bit channels and entry >> 8 to 8-bit ones, clamped to the channel's range.
+    const int32_t entries[] = {-2780, -2553, -2152, -3045, 3793, -3222, 3818,  -218,
+                               2357,  2077,  -3685, -468,  2036, 3341,  -2768, -3659};
+    struct Case {
+        PixelFormat format;
+        uint16_t value;
+        int32_t full;
+        int shift;
+    } cases[] = {{PF_GRAY_16, 30000, 65535, 0},
+                 {PF_GRAY_16, 2000, 65535, 0},
+                 {PF_GRAY_8, 250, 255, 8},
+                 {PF_GRAY_8, 5, 255, 8}};
+    for (const Case& c : cases) {
+        MemoryAccessor destination(c.format, 200, 300);
+        UnsharpMaskPostProcess usm(destination);
+        usm.SetNoise(1.0);
+        usm.SetRadius(0.005); // no sharpening: noise alone
+        usm.Prepare(IxaRect(94, 235, 16, 1), c.format);
+        const std::vector<uint16_t> row(16, c.value);
+        usm.ProcessRow(235, 16, row.data());
+        usm.Free();
+        for (int i = 0; i < 16; ++i) {
+            const int32_t noise = (c.shift == 0) ? entries[i] : (entries[i] * 256) >> 16;
+            const int32_t expected = std::clamp<int32_t>(c.value + noise, 0, c.full);
+            EXPECT_EQ(destination.At(94 + i, 235), expected)
+                << "format " << c.format << ", value " << c.value << ", pixel " << i;
+        }
+    }
+}
