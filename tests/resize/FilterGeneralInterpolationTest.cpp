@@ -310,3 +310,26 @@ TEST_F(PreviewRunTest, ACancelledSharpenedPreviewIsNotCached) {
     Run(filter, complete, job);
     EXPECT_EQ(GetPreviewCache()->GetCount(), 1);
 }
+
+TEST_F(PreviewRunTest, RunAsksTheJobWhetherToUseTheCacheAndUnderWhichKey) {
+    FilterBilinear filter;
+    const IxaRectF sourceRect(0.5f, 0.25f, 5, 5.5f);
+    const IxaRect destRect(1, 2, 5, 7);
+    MemoryAccessor saved(PF_GRAY_16, 8, 10);
+    TestJob saveJob(false, 123);
+    filter.Run(*m_source, sourceRect, saved, destRect, nullptr, saveJob);
+    EXPECT_EQ(GetPreviewCache()->GetCount(), 0) << "a job without the cache stores nothing";
+
+    MemoryAccessor preview(PF_GRAY_16, 8, 10);
+    TestJob previewJob(true, 123);
+    filter.Run(*m_source, sourceRect, preview, destRect, nullptr, previewJob);
+    EXPECT_EQ(GetPreviewCache()->GetCount(), 1);
+
+    // The stored rows are found under the job's key.
+    MemoryAccessor again(PF_GRAY_16, 8, 10);
+    TestJob lookup(true, 123);
+    filter.Apply(*m_source, sourceRect, again, destRect, nullptr, lookup, true, 123);
+    EXPECT_EQ(lookup.GetPolls(), 0);
+    for (int y = 2; y < 9; ++y)
+        EXPECT_EQ(again.Row(y), saved.Row(y)) << y;
+}
