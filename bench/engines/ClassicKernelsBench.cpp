@@ -1,0 +1,133 @@
+#include "imagelib/ImageAccessorBase.h"
+#include "imagelib/IxaRect.h"
+#include "resize/FilterBilinear.h"
+#include "resize/FilterLanczos.h"
+#include "resize/FilterMitchell.h"
+#include "resize/FilterSettingInfo.h"
+#include "resize/ResizeBase.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kSourceWidth = 640;
+constexpr int kSourceHeight = 480;
+constexpr int kChannels = 3;
+
+// A photograph-like RGB source of 16-bit channels generated in memory.
+class BenchSource : public ImageAccessorBase {
+public:
+    BenchSource()
+        : ImageAccessorBase(nullptr, PF_RGB_48, kSourceHeight),
+          samples_(static_cast<size_t>(kSourceWidth) * kSourceHeight * kChannels) {
+        for (int y = 0; y < kSourceHeight; ++y) {
+            for (int x = 0; x < kSourceWidth; ++x) {
+                uint16_t* pixel = &samples_[(static_cast<size_t>(y) * kSourceWidth + x) * 3];
+                const uint16_t edges = ((x / 17 + y / 13) % 2) != 0 ? 51400 : 10280;
+                const auto grain = static_cast<uint16_t>((x * 2654435761u ^ y * 40503u) >> 20);
+                pixel[0] = static_cast<uint16_t>((x * 7 + y * 3) * 257 & 0xffff);
+                pixel[1] = edges;
+                pixel[2] = static_cast<uint16_t>(edges / 2 + grain);
+            }
+        }
+    }
+
+    int GetWidth() const override { return kSourceWidth; }
+
+protected:
+    void ReadRowRaw(int x, int count, int y, uint16_t* channels) override {
+        for (int i = 0; i < count; ++i) {
+            const int column = std::clamp(x + i, 0, kSourceWidth - 1);
+            const uint16_t* pixel = &samples_[(static_cast<size_t>(y) * kSourceWidth + column) * 3];
+            std::copy(pixel, pixel + kChannels, channels + static_cast<size_t>(i) * kChannels);
+        }
+    }
+
+private:
+    std::vector<uint16_t> samples_;
+};
+
+// Keeps only the last row written.
+class BenchSink : public ImageAccessorBase {
+public:
+    BenchSink(int width, int height)
+        : ImageAccessorBase(nullptr, PF_RGB_48, height), width_(width),
+          lastRow_(static_cast<size_t>(width) * kChannels) {}
+
+    int GetWidth() const override { return width_; }
+    void WriteRow(int, int count, int, const uint16_t* channels) override {
+        std::copy(channels, channels + static_cast<size_t>(count) * kChannels, lastRow_.begin());
+    }
+
+protected:
+    void ReadRowRaw(int, int count, int, uint16_t* channels) override {
+        std::fill(channels, channels + static_cast<size_t>(count) * kChannels, 0);
+    }
+
+private:
+    int width_;
+    std::vector<uint16_t> lastRow_;
+};
+
+class BenchJob : public ResizeBase {
+public:
+    bool UseResultCache() override { return false; }
+};
+
+const std::vector<FilterSettingInfo>& UnsharpMaskingSettings() {
+    static const std::vector<FilterSettingInfo> table = {
+        {1, "Unsharp masking", SettingSwitch, -1.0f, 1.0f, "nousm", "disable-unsharpmasking"},
+        {1, "Intensity", SettingFloat, 0.0f, 5.0f, "in", "intensity"},
+        {1, "Radius", SettingFloat, 0.0f, 10.0f, "ra", "radius"},
+    };
+    return table;
+}
+
+// Arguments: kernel (0 Bilinear, 1 Mitchell, 2 Lanczos), destination percent of the source,
+// unsharp masking with the classic preset (1) or none (0).
+void ClassicKernelRun(benchmark::State& state) {
+    std::unique_ptr<FilterGeneralInterpolation> filter;
+    switch (state.range(0)) {
+    case 0:
+        filter = std::make_unique<FilterBilinear>();
+        break;
+    case 1:
+        filter = std::make_unique<FilterMitchell>();
+        break;
+    default:
+        filter = std::make_unique<FilterLanczos>();
+        break;
+    }
+    const bool sharpen = state.range(2) != 0;
+    const auto& settings = UnsharpMaskingSettings();
+    filter->AddValue(new amMethodSettingValue(&settings[0], sharpen ? 1.0f : 0.0f, sharpen));
+    filter->AddValue(new amMethodSettingValue(&settings[1], 1.0f, sharpen));
+    filter->AddValue(new amMethodSettingValue(&settings[2], 2.5f, sharpen));
+
+    const auto percent = static_cast<int>(state.range(1));
+    const int destinationWidth = kSourceWidth * percent / 100;
+    const int destinationHeight = kSourceHeight * percent / 100;
+    BenchSource source;
+    BenchSink sink(destinationWidth, destinationHeight);
+    BenchJob job;
+    for (auto _ : state) {
+        filter->Apply(source, IxaRectF(0.0f, 0.0f, kSourceWidth, kSourceHeight), sink,
+                      IxaRect(0, 0, destinationWidth, destinationHeight), nullptr, job, false, 0);
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t{destinationWidth} * destinationHeight);
+}
+
+BENCHMARK(ClassicKernelRun)
+    ->Args({0, 200, 0})
+    ->Args({1, 200, 0})
+    ->Args({2, 200, 0})
+    ->Args({2, 50, 0})
+    ->Args({2, 200, 1})
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
