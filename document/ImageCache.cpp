@@ -41,21 +41,23 @@ bool SourceImageInfo::EnsureLoaded() {
     return false;
 }
 
-bool SourceImageInfo::Matches(const SourceImage& source) const {
+bool SourceImageInfo::HoldsPixelsOf(const SourceImage& source) const {
     return !fileName_.empty() && fileName_ == source.GetPath() &&
-           formatName_ == source.GetFormatName() &&
-           stamp_ == ReadSourceFileStamp(source.GetPath()) &&
-           expectedWidth_ == source.GetImageWidth() && expectedHeight_ == source.GetImageHeight() &&
-           expectedFormat_ == source.GetPixelFormat();
+           formatName_ == source.GetFormatName() && expectedWidth_ == source.GetImageWidth() &&
+           expectedHeight_ == source.GetImageHeight() && expectedFormat_ == source.GetPixelFormat();
+}
+
+bool SourceImageInfo::Matches(const SourceImage& source) const {
+    return HoldsPixelsOf(source) && stamp_ == ReadSourceFileStamp(source.GetPath());
 }
 
 bool SourceImageInfo::AgreesWithDescription(int width, int height, PixelFormat format) const {
     return width == expectedWidth_ && height == expectedHeight_ && format == expectedFormat_;
 }
 
-const uint8_t* IxaImageInfo::GetPixelPointer(int x, int y) const {
-    if (image_ == nullptr || image_->IsEmpty() || x < 0 || y < 0 || x >= image_->GetWidth() ||
-        y >= image_->GetHeight())
+const uint8_t* IxaImageInfo::GetPixelPointer(int x, int y, int count) const {
+    if (image_ == nullptr || image_->IsEmpty() || x < 0 || y < 0 || count < 1 ||
+        count > image_->GetWidth() - x || y >= image_->GetHeight())
         return nullptr;
     return image_->GetRow(y) + static_cast<int64_t>(x) * image_->GetBitsPerPixel() / 8;
 }
@@ -82,8 +84,9 @@ bool IxaImageInfo::Load() {
     return true;
 }
 
-const uint8_t* LineImageInfo::GetPixelPointer(int x, int y) const {
-    if (image_ == nullptr || x < 0 || y < 0 || x >= image_->GetWidth() || y >= image_->GetHeight())
+const uint8_t* LineImageInfo::GetPixelPointer(int x, int y, int count) const {
+    if (image_ == nullptr || x < 0 || y < 0 || count < 1 || count > image_->GetWidth() - x ||
+        y >= image_->GetHeight())
         return nullptr;
     return image_->GetLine(y) +
            static_cast<int64_t>(x) * GetBitsPerPixel(image_->GetPixelFormat()) / 8;
@@ -120,12 +123,12 @@ bool ImageCache::Select(const SourceImage& source, bool force) {
     return true;
 }
 
-const uint8_t* ImageCache::GetPixelPointer(int x, int y, int /*count*/) const {
-    return record_->GetPixelPointer(x, y);
+const uint8_t* ImageCache::GetPixelPointer(int x, int y, int count) const {
+    return record_->GetPixelPointer(x, y, count);
 }
 
 bool ImageCache::HoldsPixelsOf(const SourceImage& source) const {
-    return !record_->GetFileName().empty() && record_->GetFileName() == source.GetPath();
+    return record_->HoldsPixelsOf(source);
 }
 
 IxaImageCache::IxaImageCache() : ImageCache(std::make_unique<IxaImageInfo>()) {}

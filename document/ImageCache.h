@@ -25,10 +25,12 @@ public:
     // Loads once; a failed load logs the error and empties the file name.
     bool EnsureLoaded();
     bool Matches(const SourceImage& source) const;
+    // Whether the pixels held are those of the source's file as the source describes it.
+    bool HoldsPixelsOf(const SourceImage& source) const;
     const wxString& GetFileName() const { return fileName_; }
     // Address of the byte holding pixel x of stored line y; none when nothing is loaded or
-    // the position lies outside.
-    virtual const uint8_t* GetPixelPointer(int x, int y) const = 0;
+    // the count pixels from there do not all lie inside the line.
+    virtual const uint8_t* GetPixelPointer(int x, int y, int count) const = 0;
 
 protected:
     virtual bool Load() = 0;
@@ -50,7 +52,7 @@ private:
 // A whole decoded image, shared with the cache of loaded images.
 class IxaImageInfo : public SourceImageInfo {
 public:
-    const uint8_t* GetPixelPointer(int x, int y) const override;
+    const uint8_t* GetPixelPointer(int x, int y, int count) const override;
 
 protected:
     bool Load() override;
@@ -63,7 +65,7 @@ private:
 // An image kept as separate line buffers, decoded anew when the record is reused.
 class LineImageInfo : public SourceImageInfo {
 public:
-    const uint8_t* GetPixelPointer(int x, int y) const override;
+    const uint8_t* GetPixelPointer(int x, int y, int count) const override;
 
 protected:
     bool Load() override;
@@ -83,7 +85,7 @@ public:
     bool Select(const SourceImage& source, bool force);
     // Address of the byte holding pixel x of stored line y of the current record.
     const uint8_t* GetPixelPointer(int x, int y, int count) const;
-    // Whether the current record holds the pixels of the source's file.
+    // Whether the current record holds the pixels of the source as it is described.
     bool HoldsPixelsOf(const SourceImage& source) const;
     int GetCount() const override { return 1; }
 

@@ -24,7 +24,6 @@ public:
 
 protected:
     explicit Cache(int64_t budget) : budget_(budget) {}
-    int currentSlot_ = 0;
     int64_t budget_;
 };
 

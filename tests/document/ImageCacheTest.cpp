@@ -145,6 +145,22 @@ TEST_F(ImageCacheFile, SwitchingSourcesReconfiguresTheLines) {
     EXPECT_EQ(firstTurned.GetLinePixels(0, 0, 6)[0], a.rows[4][5]);
 }
 
+TEST_F(ImageCacheFile, AStaleDescriptionNeverReadsTheNewPixels) {
+    Rewrite(MakePatternImage(8, 3, PF_GRAY_8), 1000000);
+    SourceImage stale = OpenSourceImage(wxString::FromUTF8(path), "");
+    ASSERT_TRUE(stale.Load(PF_GRAY_8));
+    Rewrite(MakePatternImage(4, 3, PF_GRAY_8), 2000000);
+    SourceImage fresh = OpenSourceImage(wxString::FromUTF8(path), "");
+    ASSERT_TRUE(fresh.Load(PF_GRAY_8));
+    // The held rows are 4 pixels long; reading 8 from them would run past their end.
+    std::vector<uint8_t> out(8, 0xCD);
+    stale.GetTransformedLine(0, 0, 8, out.data());
+    EXPECT_EQ(out, std::vector<uint8_t>(8, 0xCD));
+    stale.GetTransform().SetOrientation(90.0f, false);
+    stale.GetTransformedLine(0, 0, 3, out.data());
+    EXPECT_EQ(out, std::vector<uint8_t>(8, 0xCD));
+}
+
 TEST_F(ImageCacheFile, ASourceThatIsNotOpenLoadsNothing) {
     SourceImage empty;
     EXPECT_FALSE(empty.Load(PF_RGB_24));
