@@ -1,0 +1,21 @@
+#pragma once
+
+// Naming the output file of a save and putting the finished file in its place.
+
+#include <wx/filename.h>
+#include <wx/string.h>
+
+class FileSys;
+
+// True when anything (a file, a folder) is at the path.
+bool OutputPathExists(const wxString& path);
+// The first of name1.ext, name2.ext, ... in the file's folder at which nothing exists.
+wxFileName FindUniqueOutputFile(const wxFileName& file);
+// The temporary file a save writes beside its target: the target path followed by ".part".
+wxString PartFilePath(const wxString& targetPath);
+// Renames the finished temporary file onto the target in one step, so that the target is never
+// missing nor partial. A target that may not be removed (a folder, a read-only file) keeps the
+// temporary file for the user; a failed rename removes it. False, with the error logged, on
+// either failure.
+bool ReplaceTargetWithPartFile(FileSys& fileSys, const wxString& partPath,
+                               const wxString& targetPath);
