@@ -117,8 +117,11 @@ bool FormatEncoder::End() {
         // Release the library state first: it must never touch a closed stream.
         Close();
     } else {
+        // A file with rows missing is as unfinished as one whose end could not be written.
+        const bool allRows = GetImageInfo() != nullptr &&
+                             static_cast<uint32_t>(GetLineCounter()) == GetImageInfo()->GetHeight();
         SetState(CODEC_FINISHED);
-        finished = Close();
+        finished = Close() && allRows;
         if (!finished) {
             SetState(CODEC_FAILED);
         }

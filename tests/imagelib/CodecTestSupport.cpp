@@ -166,12 +166,18 @@ public:
     int64_t Read(void* buffer, int64_t count) override {
         const int64_t size = static_cast<int64_t>(record_.bytes.size());
         const int64_t n = std::max<int64_t>(0, std::min(count, size - record_.position));
+        if (n == 0) {
+            return 0;
+        }
         std::memcpy(buffer, record_.bytes.data() + record_.position, static_cast<size_t>(n));
         record_.position += n;
         return n;
     }
     int64_t Write(const void* buffer, int64_t count) override {
         const int64_t n = std::min(count, record_.spaceLeft);
+        if (n <= 0) {
+            return 0;
+        }
         record_.spaceLeft -= n;
         const size_t end = static_cast<size_t>(record_.position + n);
         if (record_.bytes.size() < end) {
