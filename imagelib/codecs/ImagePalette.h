@@ -18,7 +18,7 @@ public:
     const uint8_t* GetEntries() const { return entries_.data(); }
     // Sets one entry; the fourth byte becomes 0.
     void SetEntry(int index, uint8_t red, uint8_t green, uint8_t blue);
-    // The entries as 32-bit values (blue lowest), the form the row converter takes.
+    // The entries as opaque ARGB values, the form the row converter takes.
     std::vector<uint32_t> ToArgbValues() const;
 
 private:

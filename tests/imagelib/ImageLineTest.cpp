@@ -72,4 +72,17 @@ TEST(ImageLineTest, PalettedLinesConvertThroughTheirPaletteAndDropIt) {
               (std::vector<uint8_t>{50, 100, 200, 3, 2, 1}));
 }
 
+TEST(ImageLineTest, PaletteColoursAreOpaqueInFormatsWithAlpha) {
+    BasicImageInfo info;
+    info.Set(2, 1, PF_PALETTE_8, 72, 72);
+    info.GetPalette()->SetEntry(0, 200, 100, 50);
+    info.GetPalette()->SetEntry(1, 1, 2, 3);
+    ImageLine line(info);
+    line.GetData()[0] = 1;
+    line.GetData()[1] = 0;
+    ASSERT_TRUE(line.ConvertTo(PF_ARGB_32));
+    EXPECT_EQ(std::vector<uint8_t>(line.GetData(), line.GetData() + 8),
+              (std::vector<uint8_t>{3, 2, 1, 255, 50, 100, 200, 255}));
+}
+
 } // namespace
