@@ -31,6 +31,7 @@ bool IsKnownAlphaBits(int bits) {
 
 bool TgaDecoder::ReadHeader(int level) {
     decoded_.Free();
+    std::memset(colorMap_, 0, sizeof(colorMap_));
     uint8_t bytes[kHeaderBytes];
     if (!ReadBytes(bytes, sizeof(bytes))) {
         return ReportError(kMsgFileTruncated);
@@ -90,7 +91,6 @@ bool TgaDecoder::ReadColorMap() {
     if (!ReadBytes(entries.data(), entries.size())) {
         return ReportError(kMsgFileTruncated);
     }
-    std::memset(colorMap_, 0, sizeof(colorMap_));
     // Entries past the 256 a map can hold are read but not kept.
     for (int i = 0; i < header_.colorMapLength; ++i) {
         const int index = header_.firstEntryIndex + i;

@@ -4,7 +4,6 @@
 #include "imagelib/codecs/GifCodec.h"
 #include "imagelib/codecs/IxaImageCodec.h"
 #include "imagelib/codecs/TgaCodec.h"
-#include "imagelib/codecs/TifCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -29,19 +28,18 @@ TEST_F(FormatCodecRegistryTest, DescriptorsInRegistrationOrder) {
         const char* description;
         const char* extensions;
         const char* typeCode;
-        bool decodes;
-        bool encodes;
+        int decodes; // -1: not asked here (its reader comes with its own codec)
+        int encodes;
         bool internal;
     };
-    // JPEG, PNG and TIFF have no reader or writer yet.
     const Row rows[] = {
-        {"TIFF - Tagged Image File Format", "tif;tiff", "TIFF", false, false, false},
-        {"PNG - Portable Network Graphics", "png;ping", "PNGf", false, false, false},
-        {"JPEG - JFIF Compliant", "jpg;jpeg;jpe;jfif;jif", "JPEG", false, false, false},
-        {"BMP - Windows Bitmap", "bmp;dib", "BMP ", true, true, false},
-        {"TGA - Truevision Targa", "tga;targa;tpic;vda;icb;vst", "TPIC", true, true, false},
-        {"GIF - Graphics Interchange Format", "gif", "GIFf", true, false, false},
-        {"IxaImage", "ixaimage", "IXAI", true, true, true},
+        {"TIFF - Tagged Image File Format", "tif;tiff", "TIFF", -1, -1, false},
+        {"PNG - Portable Network Graphics", "png;ping", "PNGf", -1, -1, false},
+        {"JPEG - JFIF Compliant", "jpg;jpeg;jpe;jfif;jif", "JPEG", -1, -1, false},
+        {"BMP - Windows Bitmap", "bmp;dib", "BMP ", 1, 1, false},
+        {"TGA - Truevision Targa", "tga;targa;tpic;vda;icb;vst", "TPIC", 1, 1, false},
+        {"GIF - Graphics Interchange Format", "gif", "GIFf", 1, 0, false},
+        {"IxaImage", "ixaimage", "IXAI", 1, 1, true},
     };
     ASSERT_EQ(FormatCodecRegistry.GetCount(), 7);
     for (int i = 0; i < 7; ++i) {
@@ -55,11 +53,22 @@ TEST_F(FormatCodecRegistryTest, DescriptorsInRegistrationOrder) {
                               (uint32_t(uint8_t(row.typeCode[1])) << 16) |
                               (uint32_t(uint8_t(row.typeCode[2])) << 8) | uint8_t(row.typeCode[3]);
         EXPECT_EQ(codec.GetTypeCode(), code) << row.description;
-        EXPECT_EQ(codec.CanDecode(), row.decodes) << row.description;
-        EXPECT_EQ(codec.CanEncode(), row.encodes) << row.description;
+        if (row.decodes >= 0) {
+            EXPECT_EQ(codec.CanDecode(), row.decodes == 1) << row.description;
+            EXPECT_EQ(codec.CanEncode(), row.encodes == 1) << row.description;
+        }
         EXPECT_EQ(codec.IsInternal(), row.internal) << row.description;
     }
     EXPECT_EQ(MakeTypeCode("8BIM"), 0x3842494Du);
+}
+
+// The codecs whose readers and writers this layer builds itself.
+void RegisterOwnCodecs() {
+    UnregisterFormatCodecs();
+    RegisterFormatCodec(NewFormatCodec<BmpCodec>);
+    RegisterFormatCodec(NewFormatCodec<TgaCodec>);
+    RegisterFormatCodec(NewFormatCodec<GifCodec>);
+    RegisterFormatCodec(NewFormatCodec<IxaImageCodec>);
 }
 
 TEST_F(FormatCodecRegistryTest, ExtensionsIgnoreCase) {
@@ -100,9 +109,15 @@ TEST_F(FormatCodecRegistryTest, WildcardsAndFilterEntries) {
 }
 
 TEST_F(FormatCodecRegistryTest, OpenAndSaveFilters) {
-    const std::string wildcards =
+    const std::string allWildcards =
         "*.tif;*.tiff;*.png;*.ping;*.jpg;*.jpeg;*.jpe;*.jfif;*.jif;*.bmp;*.dib;"
         "*.tga;*.targa;*.tpic;*.vda;*.icb;*.vst;*.gif";
+    EXPECT_EQ(Text(BuildOpenFileFilter(nullptr))
+                  .rfind("All Formats (" + allWildcards + ")|" + allWildcards + "|", 0),
+              0u);
+
+    RegisterOwnCodecs();
+    const std::string wildcards = "*.bmp;*.dib;*.tga;*.targa;*.tpic;*.vda;*.icb;*.vst;*.gif";
     const std::string bmp = "BMP - Windows Bitmap (*.bmp;*.dib)|*.bmp;*.dib;*.bmp";
     const std::string tga = "TGA - Truevision Targa (*.tga;*.targa;*.tpic;*.vda;*.icb;*.vst)|"
                             "*.tga;*.targa;*.tpic;*.vda;*.icb;*.vst;*.tga";
@@ -116,14 +131,13 @@ TEST_F(FormatCodecRegistryTest, OpenAndSaveFilters) {
     EXPECT_EQ(Text(BuildSaveFileFilter()), bmp + "|" + tga);
 
     UnregisterFormatCodecs();
-    RegisterFormatCodec(NewFormatCodec<TifCodec>);
-    EXPECT_EQ(Text(BuildOpenFileFilter("")),
-              "All Formats (*.tif;*.tiff)|*.tif;*.tiff|All Files (*.*)|*.*");
+    RegisterFormatCodec(NewFormatCodec<IxaImageCodec>);
+    EXPECT_EQ(Text(BuildOpenFileFilter("")), "All Formats ()||All Files (*.*)|*.*");
     EXPECT_EQ(Text(BuildSaveFileFilter()), "");
 }
 
 TEST_F(FormatCodecRegistryTest, EncoderIndexesCountOnlyWriters) {
-    // Writers now: BMP, TGA and the internal pseudo-format.
+    RegisterOwnCodecs();
     EXPECT_EQ(Text(GetEncoderExtension(0)), "bmp");
     EXPECT_EQ(Text(GetEncoderExtension(1)), "tga");
     EXPECT_EQ(Text(GetEncoderExtension(2)), "ixaimage");
@@ -132,7 +146,6 @@ TEST_F(FormatCodecRegistryTest, EncoderIndexesCountOnlyWriters) {
     EXPECT_EQ(FindEncoderIndex("DIB"), 0);
     EXPECT_EQ(FindEncoderIndex("targa"), 1);
     EXPECT_EQ(FindEncoderIndex("gif"), -1);
-    EXPECT_EQ(FindEncoderIndex("jpeg"), -1);
     EXPECT_EQ(FindEncoderIndex("nope"), -1);
 }
 
@@ -199,7 +212,6 @@ TEST_F(FormatCodecRegistryTest, EncodersComeFromTheExtension) {
     EXPECT_NE(CreateFormatEncoder("BMP"), nullptr);
     EXPECT_NE(CreateFormatEncoder("icb"), nullptr);
     EXPECT_EQ(CreateFormatEncoder("gif"), nullptr);
-    EXPECT_EQ(CreateFormatEncoder("tif"), nullptr);
     EXPECT_EQ(CreateFormatEncoder("zzz"), nullptr);
 }
 
