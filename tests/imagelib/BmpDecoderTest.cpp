@@ -67,27 +67,6 @@ std::vector<uint8_t> Rows16(const std::vector<std::vector<uint16_t>>& rowsBottom
     return pixels;
 }
 
-struct HeaderResult {
-    bool ok;
-    ImageInfo info;
-    std::string message;
-};
-
-HeaderResult ReadHeaderOf(const std::vector<uint8_t>& bytes, int level = HEADER_DESCRIPTION) {
-    IxaFilePtr file = MemFileWith(bytes);
-    HeaderResult result;
-    LastCodecMessage.Assign("");
-    result.ok = ReadImageInfo(file.get(), result.info, level, "bmp");
-    result.message = LastCodecMessage.GetText();
-    return result;
-}
-
-uint32_t Pixel(const RgbaImage& image, int x, int y) {
-    const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
-    return (static_cast<uint32_t>(p[3]) << 24) | (static_cast<uint32_t>(p[0]) << 16) |
-           (static_cast<uint32_t>(p[1]) << 8) | p[2];
-}
-
 class BmpDecoderTest : public ::testing::Test {
 protected:
     void SetUp() override { RegisterAllCodecs(); }
@@ -138,7 +117,7 @@ TEST_F(BmpDecoderTest, SuiteFilesDecodeToTheColoursOfTheirReferences) {
         SCOPED_TRACE(c.file);
         const std::vector<uint8_t> bytes = ReadFileBytes(SamplePath("bmpsuite/good/") + c.file);
         ASSERT_FALSE(bytes.empty());
-        const HeaderResult header = ReadHeaderOf(bytes);
+        const HeaderResult header = ReadHeaderOf(bytes, "bmp");
         ASSERT_TRUE(header.ok) << header.message;
         EXPECT_EQ(header.info.GetPixelFormat(), c.format);
         RgbaImage reference;
@@ -168,7 +147,7 @@ TEST_F(BmpDecoderTest, LayoutsTheReaderRefusesFailWithUnknownImageType) {
          {"bmpsuite/good/pal4rle.bmp", "bmpsuite/good/pal8v4.bmp", "bmpsuite/good/pal8v5.bmp",
           "bmpsuite/good/rgb32bf.bmp", "hopper.bmp"}) {
         SCOPED_TRACE(file);
-        const HeaderResult header = ReadHeaderOf(ReadFileBytes(SamplePath(file)));
+        const HeaderResult header = ReadHeaderOf(ReadFileBytes(SamplePath(file)), "bmp");
         EXPECT_FALSE(header.ok);
         EXPECT_EQ(header.message, "Unknown image type");
     }
@@ -199,12 +178,12 @@ TEST_F(BmpDecoderTest, SixteenBitMasksChooseTheFormat) {
         spec.masks = c.masks;
         spec.pixels = Rows16({{c.pixel}});
         const std::vector<uint8_t> bytes = MakeBmp(spec);
-        const HeaderResult header = ReadHeaderOf(bytes);
+        const HeaderResult header = ReadHeaderOf(bytes, "bmp");
         ASSERT_TRUE(header.ok) << header.message;
         EXPECT_EQ(header.info.GetPixelFormat(), c.format);
         RgbaImage decoded;
         ASSERT_TRUE(DecodeBytes(bytes, "bmp", decoded, true));
-        EXPECT_EQ(Pixel(decoded, 0, 0), c.argb);
+        EXPECT_EQ(PixelArgb(decoded, 0, 0), c.argb);
     }
 }
 
@@ -245,13 +224,13 @@ TEST_F(BmpDecoderTest, AlphaWithoutMasksIsKeptOnlyWhenSomePixelUsesIt) {
         spec.bits = c.bits;
         spec.pixels = Padded(c.pixels);
         const std::vector<uint8_t> bytes = MakeBmp(spec);
-        const HeaderResult header = ReadHeaderOf(bytes);
+        const HeaderResult header = ReadHeaderOf(bytes, "bmp");
         ASSERT_TRUE(header.ok) << header.message;
         EXPECT_EQ(header.info.GetPixelFormat(), c.format);
         RgbaImage decoded;
         ASSERT_TRUE(DecodeBytes(bytes, "bmp", decoded, true));
-        EXPECT_EQ(Pixel(decoded, 0, 0), c.first);
-        EXPECT_EQ(Pixel(decoded, 1, 0), c.second);
+        EXPECT_EQ(PixelArgb(decoded, 0, 0), c.first);
+        EXPECT_EQ(PixelArgb(decoded, 1, 0), c.second);
     }
 }
 
@@ -262,7 +241,7 @@ TEST_F(BmpDecoderTest, HeaderWithMasksChoosesAlphaByItsAlphaMask) {
         spec.bits = 32;
         spec.masks = {0xFF0000, 0xFF00, 0xFF, alphaMask};
         spec.pixels = {1, 2, 3, 0};
-        const HeaderResult header = ReadHeaderOf(MakeBmp(spec));
+        const HeaderResult header = ReadHeaderOf(MakeBmp(spec), "bmp");
         ASSERT_TRUE(header.ok) << header.message;
         EXPECT_EQ(header.info.GetPixelFormat(), alphaMask == 0 ? PF_RGB_32 : PF_ARGB_32);
         EXPECT_EQ(header.info.GetResolutionX(), 72.0) << "only 40-byte headers carry it";
@@ -277,7 +256,7 @@ TEST_F(BmpDecoderTest, ThirtyTwoBitFieldsShiftTheirPixels) {
     spec.pixels = {0x00, 0x30, 0x20, 0x10}; // blue 0x30, green 0x20, red 0x10 in the top bytes
     RgbaImage decoded;
     ASSERT_TRUE(DecodeBytes(MakeBmp(spec), "bmp", decoded, true));
-    EXPECT_EQ(Pixel(decoded, 0, 0), 0xFF102030u);
+    EXPECT_EQ(PixelArgb(decoded, 0, 0), 0xFF102030u);
 }
 
 TEST_F(BmpDecoderTest, PalettesDecideGrayAndColours) {
@@ -291,20 +270,20 @@ TEST_F(BmpDecoderTest, PalettesDecideGrayAndColours) {
     gray.width = 2;
     gray.palette = grayRamp;
     gray.pixels = Padded({7, 200});
-    HeaderResult header = ReadHeaderOf(MakeBmp(gray));
+    HeaderResult header = ReadHeaderOf(MakeBmp(gray), "bmp");
     ASSERT_TRUE(header.ok);
     EXPECT_EQ(header.info.GetPixelFormat(), PF_GRAY_8);
     RgbaImage decoded;
     ASSERT_TRUE(DecodeBytes(MakeBmp(gray), "bmp", decoded, false));
-    EXPECT_EQ(Pixel(decoded, 0, 0), 0xFF070707u);
-    EXPECT_EQ(Pixel(decoded, 1, 0), 0xFFC8C8C8u);
+    EXPECT_EQ(PixelArgb(decoded, 0, 0), 0xFF070707u);
+    EXPECT_EQ(PixelArgb(decoded, 1, 0), 0xFFC8C8C8u);
 
     BmpSpec coloured = gray;
     coloured.palette[4 * 7 + 2] = 99; // entry 7 gets red 99
-    header = ReadHeaderOf(MakeBmp(coloured));
+    header = ReadHeaderOf(MakeBmp(coloured), "bmp");
     EXPECT_EQ(header.info.GetPixelFormat(), PF_PALETTE_8);
     ASSERT_TRUE(DecodeBytes(MakeBmp(coloured), "bmp", decoded, false));
-    EXPECT_EQ(Pixel(decoded, 0, 0), 0xFF630707u);
+    EXPECT_EQ(PixelArgb(decoded, 0, 0), 0xFF630707u);
 }
 
 TEST_F(BmpDecoderTest, PackedPixelsPutTheLeftmostPixelFirst) {
@@ -321,7 +300,7 @@ TEST_F(BmpDecoderTest, PackedPixelsPutTheLeftmostPixelFirst) {
     const uint32_t off = 0xFF000000u;
     const uint32_t expected1[] = {on, off, on, on, off, off, off, off};
     for (int x = 0; x < 8; ++x) {
-        EXPECT_EQ(Pixel(decoded, x, 0), expected1[x]) << "x " << x;
+        EXPECT_EQ(PixelArgb(decoded, x, 0), expected1[x]) << "x " << x;
     }
 
     BmpSpec four;
@@ -331,9 +310,9 @@ TEST_F(BmpDecoderTest, PackedPixelsPutTheLeftmostPixelFirst) {
     four.palette = palette;
     four.pixels = Padded({0x21, 0x00});
     ASSERT_TRUE(DecodeBytes(MakeBmp(four), "bmp", decoded, false));
-    EXPECT_EQ(Pixel(decoded, 0, 0), 0xFF28323Cu);
-    EXPECT_EQ(Pixel(decoded, 1, 0), on);
-    EXPECT_EQ(Pixel(decoded, 2, 0), off);
+    EXPECT_EQ(PixelArgb(decoded, 0, 0), 0xFF28323Cu);
+    EXPECT_EQ(PixelArgb(decoded, 1, 0), on);
+    EXPECT_EQ(PixelArgb(decoded, 2, 0), off);
 }
 
 TEST_F(BmpDecoderTest, TopDownAndBottomUpFilesGiveTheSameRows) {
@@ -348,7 +327,7 @@ TEST_F(BmpDecoderTest, TopDownAndBottomUpFilesGiveTheSameRows) {
     ASSERT_TRUE(DecodeBytes(MakeBmp(bottomUp), "bmp", a, false));
     ASSERT_TRUE(DecodeBytes(MakeBmp(topDown), "bmp", b, false));
     EXPECT_EQ(a.rgba, b.rgba);
-    EXPECT_EQ(Pixel(a, 0, 0), 0xFF060504u);
+    EXPECT_EQ(PixelArgb(a, 0, 0), 0xFF060504u);
 }
 
 TEST_F(BmpDecoderTest, RunLengthEscapesPlacePixels) {
@@ -368,9 +347,9 @@ TEST_F(BmpDecoderTest, RunLengthEscapesPlacePixels) {
     const uint32_t top[] = {black, black, black, black, black};
     const uint32_t bottom[] = {red, red, green, red, green};
     for (int x = 0; x < 5; ++x) {
-        EXPECT_EQ(Pixel(decoded, x, 1), bottom[x]) << "bottom x " << x;
+        EXPECT_EQ(PixelArgb(decoded, x, 1), bottom[x]) << "bottom x " << x;
         // The delta moved from column 5 to 6, past the width: the 2 falls outside.
-        EXPECT_EQ(Pixel(decoded, x, 0), top[x]) << "top x " << x;
+        EXPECT_EQ(PixelArgb(decoded, x, 0), top[x]) << "top x " << x;
     }
 }
 
@@ -389,8 +368,8 @@ TEST_F(BmpDecoderTest, RunLengthDeltaLeavesSkippedPixelsAtEntryZero) {
     const uint32_t top[] = {zero, zero, zero, green};
     const uint32_t bottom[] = {red, zero, zero, zero};
     for (int x = 0; x < 4; ++x) {
-        EXPECT_EQ(Pixel(decoded, x, 0), top[x]) << "top x " << x;
-        EXPECT_EQ(Pixel(decoded, x, 1), bottom[x]) << "bottom x " << x;
+        EXPECT_EQ(PixelArgb(decoded, x, 0), top[x]) << "top x " << x;
+        EXPECT_EQ(PixelArgb(decoded, x, 1), bottom[x]) << "bottom x " << x;
     }
 }
 
@@ -410,7 +389,7 @@ TEST_F(BmpDecoderTest, ResolutionComesFromPixelsPerMetre) {
         spec.pixelsPerMetreX = c.x;
         spec.pixelsPerMetreY = c.y;
         spec.pixels = {0, 0, 0, 0};
-        const HeaderResult header = ReadHeaderOf(MakeBmp(spec));
+        const HeaderResult header = ReadHeaderOf(MakeBmp(spec), "bmp");
         ASSERT_TRUE(header.ok);
         EXPECT_EQ(header.info.GetResolutionX(), c.dpiX) << c.x << " x " << c.y;
         EXPECT_EQ(header.info.GetResolutionY(), c.dpiY) << c.x << " x " << c.y;
@@ -482,12 +461,12 @@ TEST_F(BmpDecoderTest, HostileHeadersFailCleanly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const HeaderResult header = ReadHeaderOf(MakeBmp(c.spec));
+        const HeaderResult header = ReadHeaderOf(MakeBmp(c.spec), "bmp");
         EXPECT_FALSE(header.ok);
         EXPECT_EQ(header.message, c.message);
     }
-    EXPECT_EQ(ReadHeaderOf({'B', 'M', 0, 0}).message, "File truncated");
-    EXPECT_EQ(ReadHeaderOf(std::vector<uint8_t>(40, 'x')).message, "Unknown header");
+    EXPECT_EQ(ReadHeaderOf({'B', 'M', 0, 0}, "bmp").message, "File truncated");
+    EXPECT_EQ(ReadHeaderOf(std::vector<uint8_t>(40, 'x'), "bmp").message, "Unknown header");
 }
 
 TEST_F(BmpDecoderTest, ColoursUsedBeyondTheBitsReadsOnlyWhatTheBitsReach) {
@@ -499,8 +478,8 @@ TEST_F(BmpDecoderTest, ColoursUsedBeyondTheBitsReadsOnlyWhatTheBitsReach) {
     spec.pixels = Padded({0x40}); // 0 1
     RgbaImage decoded;
     ASSERT_TRUE(DecodeBytes(MakeBmp(spec), "bmp", decoded, false)) << LastCodecMessage.GetText();
-    EXPECT_EQ(Pixel(decoded, 0, 0), 0xFF000000u);
-    EXPECT_EQ(Pixel(decoded, 1, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(PixelArgb(decoded, 0, 0), 0xFF000000u);
+    EXPECT_EQ(PixelArgb(decoded, 1, 0), 0xFFFFFFFFu);
 }
 
 TEST_F(BmpDecoderTest, RunLengthBombFailsWithoutCrashing) {

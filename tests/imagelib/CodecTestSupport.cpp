@@ -158,6 +158,21 @@ bool DecodeNative(FormatDecoder& decoder, std::vector<uint8_t>& rows) {
     return ok;
 }
 
+HeaderResult ReadHeaderOf(const std::vector<uint8_t>& bytes, const char* extension, int level) {
+    IxaFilePtr file = MemFileWith(bytes);
+    HeaderResult result;
+    LastCodecMessage.Assign("");
+    result.ok = ReadImageInfo(file.get(), result.info, level, extension);
+    result.message = LastCodecMessage.GetText();
+    return result;
+}
+
+uint32_t PixelArgb(const RgbaImage& image, int x, int y) {
+    const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+    return (static_cast<uint32_t>(p[3]) << 24) | (static_cast<uint32_t>(p[0]) << 16) |
+           (static_cast<uint32_t>(p[1]) << 8) | p[2];
+}
+
 namespace {
 class RecordingFile : public IxaFile {
 public:

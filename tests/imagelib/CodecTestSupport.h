@@ -64,6 +64,17 @@ struct DiskRecord {
 // A file on a disk that can run full, recording what happens to it.
 IxaFile* NewRecordingFile(DiskRecord& record);
 
+// A header read through the codec of the extension, with the message it left.
+struct HeaderResult {
+    bool ok = false;
+    ImageInfo info;
+    std::string message;
+};
+HeaderResult ReadHeaderOf(const std::vector<uint8_t>& bytes, const char* extension,
+                          int level = HEADER_DESCRIPTION);
+// One pixel of an RgbaImage as an ARGB value.
+uint32_t PixelArgb(const RgbaImage& image, int x, int y);
+
 // Registers the program's codecs, in the program's order, for one test.
 void RegisterAllCodecs();
 

@@ -35,27 +35,6 @@ std::vector<uint8_t> MakeTga(const TgaSpec& spec) {
     return file.Get();
 }
 
-struct HeaderResult {
-    bool ok;
-    ImageInfo info;
-    std::string message;
-};
-
-HeaderResult ReadHeaderOf(const std::vector<uint8_t>& bytes, int level = HEADER_DESCRIPTION) {
-    IxaFilePtr file = MemFileWith(bytes);
-    HeaderResult result;
-    LastCodecMessage.Assign("");
-    result.ok = ReadImageInfo(file.get(), result.info, level, "tga");
-    result.message = LastCodecMessage.GetText();
-    return result;
-}
-
-uint32_t Pixel(const RgbaImage& image, int x, int y) {
-    const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
-    return (static_cast<uint32_t>(p[3]) << 24) | (static_cast<uint32_t>(p[0]) << 16) |
-           (static_cast<uint32_t>(p[1]) << 8) | p[2];
-}
-
 class TgaDecoderTest : public ::testing::Test {
 protected:
     void SetUp() override { RegisterAllCodecs(); }
@@ -80,7 +59,7 @@ TEST_F(TgaDecoderTest, SampleFilesDecodeToTheirPngs) {
             const std::string name = stem + variant + ".tga";
             SCOPED_TRACE(name);
             const std::vector<uint8_t> bytes = ReadFileBytes(SamplePath(name));
-            const HeaderResult header = ReadHeaderOf(bytes);
+            const HeaderResult header = ReadHeaderOf(bytes, "tga");
             ASSERT_TRUE(header.ok) << header.message;
             EXPECT_EQ(header.info.GetPixelFormat(), mode.format);
             EXPECT_EQ(header.info.GetResolutionX(), 72.0);
@@ -127,8 +106,8 @@ TEST_F(TgaDecoderTest, OriginsAndRunLengthGiveTheSameRows) {
     topLeftRle.pixels = join({{0x02}, a, b, c, {0x01}, d, e, {0x80}, f});
     RgbaImage reference;
     ASSERT_TRUE(DecodeBytes(MakeTga(bottomLeft), "tga", reference, false));
-    EXPECT_EQ(Pixel(reference, 0, 0), 0xFF030201u);
-    EXPECT_EQ(Pixel(reference, 2, 1), 0xFF121110u);
+    EXPECT_EQ(PixelArgb(reference, 0, 0), 0xFF030201u);
+    EXPECT_EQ(PixelArgb(reference, 2, 1), 0xFF121110u);
     for (const TgaSpec* other : {&topRight, &topLeftRle}) {
         RgbaImage decoded;
         ASSERT_TRUE(DecodeBytes(MakeTga(*other), "tga", decoded, false));
@@ -149,8 +128,8 @@ TEST_F(TgaDecoderTest, RunsRepeatTheirPixelAndRestartAtEveryRow) {
     RgbaImage decoded;
     ASSERT_TRUE(DecodeBytes(MakeTga(spec), "tga", decoded, false));
     for (int x = 0; x < 4; ++x) {
-        EXPECT_EQ(Pixel(decoded, x, 0), 0xFF323232u) << x;
-        EXPECT_EQ(Pixel(decoded, x, 1), 0xFF464646u) << x;
+        EXPECT_EQ(PixelArgb(decoded, x, 0), 0xFF323232u) << x;
+        EXPECT_EQ(PixelArgb(decoded, x, 1), 0xFF464646u) << x;
     }
 }
 
@@ -186,7 +165,7 @@ TEST_F(TgaDecoderTest, HeaderFieldsChooseTheFormat) {
         spec.depth = c.depth;
         spec.descriptor = c.alphaBits;
         spec.pixels.assign(8, 0);
-        const HeaderResult header = ReadHeaderOf(MakeTga(spec));
+        const HeaderResult header = ReadHeaderOf(MakeTga(spec), "tga");
         EXPECT_EQ(header.ok, c.format != 0);
         if (c.format != 0) {
             EXPECT_EQ(header.info.GetPixelFormat(), c.format);
@@ -208,19 +187,19 @@ TEST_F(TgaDecoderTest, ColourMappedImagesLookUpTheirEntries) {
     spec.width = 3;
     spec.pixels = {3, 2, 0};
     spec.id.assign(20, 'i');
-    const HeaderResult header = ReadHeaderOf(MakeTga(spec));
+    const HeaderResult header = ReadHeaderOf(MakeTga(spec), "tga");
     ASSERT_TRUE(header.ok) << header.message;
     EXPECT_EQ(header.info.GetPixelFormat(), PF_RGB_24);
     RgbaImage decoded;
     ASSERT_TRUE(DecodeBytes(MakeTga(spec), "tga", decoded, false));
-    EXPECT_EQ(Pixel(decoded, 0, 0), 0xFF3C3228u);
-    EXPECT_EQ(Pixel(decoded, 1, 0), 0xFF1E140Au);
-    EXPECT_EQ(Pixel(decoded, 2, 0), 0xFF000000u);
+    EXPECT_EQ(PixelArgb(decoded, 0, 0), 0xFF3C3228u);
+    EXPECT_EQ(PixelArgb(decoded, 1, 0), 0xFF1E140Au);
+    EXPECT_EQ(PixelArgb(decoded, 2, 0), 0xFF000000u);
 
     TgaSpec sixteenBitMap = spec;
     sixteenBitMap.mapEntryBits = 16;
     sixteenBitMap.colorMap = {1, 2, 3, 4};
-    EXPECT_EQ(ReadHeaderOf(MakeTga(sixteenBitMap)).message, "Unknown image type");
+    EXPECT_EQ(ReadHeaderOf(MakeTga(sixteenBitMap), "tga").message, "Unknown image type");
 }
 
 TEST_F(TgaDecoderTest, AColourMapOfATrueColourImageIsSkipped) {
@@ -232,7 +211,7 @@ TEST_F(TgaDecoderTest, AColourMapOfATrueColourImageIsSkipped) {
     spec.pixels = {1, 2, 3};
     RgbaImage decoded;
     ASSERT_TRUE(DecodeBytes(MakeTga(spec), "tga", decoded, false));
-    EXPECT_EQ(Pixel(decoded, 0, 0), 0xFF030201u);
+    EXPECT_EQ(PixelArgb(decoded, 0, 0), 0xFF030201u);
 }
 
 TEST_F(TgaDecoderTest, ProbeChecksOnlyTheHeaderFields) {
@@ -263,7 +242,7 @@ TEST_F(TgaDecoderTest, ProbeChecksOnlyTheHeaderFields) {
     }
     EXPECT_EQ(ReportCounter::errors, 0);
     ReportCounter::Remove();
-    EXPECT_EQ(ReadHeaderOf(std::vector<uint8_t>(10, 0), HEADER_SIGNATURE).message,
+    EXPECT_EQ(ReadHeaderOf(std::vector<uint8_t>(10, 0), "tga", HEADER_SIGNATURE).message,
               "File truncated");
 }
 
@@ -334,8 +313,8 @@ TEST_F(TgaDecoderTest, ColourMapEntriesPastTheTableAreIgnored) {
     spec.pixels = {255, 250};
     RgbaImage decoded;
     ASSERT_TRUE(DecodeBytes(MakeTga(spec), "tga", decoded, false));
-    EXPECT_EQ(Pixel(decoded, 0, 0), 0xFF000005u);
-    EXPECT_EQ(Pixel(decoded, 1, 0), 0xFF000000u);
+    EXPECT_EQ(PixelArgb(decoded, 0, 0), 0xFF000005u);
+    EXPECT_EQ(PixelArgb(decoded, 1, 0), 0xFF000000u);
 }
 
 TEST_F(TgaDecoderTest, EveryTruncationOfRealFilesFailsOrGivesTheWholeImage) {
