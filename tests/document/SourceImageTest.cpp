@@ -70,6 +70,12 @@ std::vector<uint8_t> ExpectedPixel(uint64_t value, PixelFormat from, PixelFormat
         const uint8_t level = value ? 255 : 0;
         return {level, level, level};
     }
+    if (from == PF_GRAY_4 && to == PF_GRAY_8)
+        return {static_cast<uint8_t>(value * 0x11)};
+    if (from == PF_GRAY_2 && to == PF_RGB_24) {
+        const uint8_t level = static_cast<uint8_t>(value * 0x55);
+        return {level, level, level};
+    }
     if (from == PF_RGB_48 && to == PF_RGB_24)
         return {Lcms16To8(word(0)), Lcms16To8(word(1)), Lcms16To8(word(2))};
     if (from == PF_GRAY_8 && to == PF_RGB_24)
@@ -173,6 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TransformCase{PF_GRAY_1, PF_GRAY_8, 37, 23, IxaRect(3, 5, 27, 13), false},
                       TransformCase{PF_GRAY_1, PF_GRAY_8, 37, 23, IxaRect(3, 5, 27, 13), true},
                       TransformCase{PF_GRAY_1, PF_RGB_24, 37, 23, IxaRect(1, 1, 29, 21), false},
+                      TransformCase{PF_GRAY_4, PF_GRAY_8, 15, 10, IxaRect(1, 2, 11, 7), true},
+                      TransformCase{PF_GRAY_2, PF_RGB_24, 15, 10, IxaRect(3, 0, 9, 10), false},
                       TransformCase{PF_RGB_48, PF_RGB_24, 13, 9, IxaRect(2, 1, 7, 5), false},
                       TransformCase{PF_GRAY_8, PF_RGB_24, 13, 9, IxaRect(0, 3, 13, 5), true}));
 
