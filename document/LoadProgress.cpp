@@ -57,21 +57,21 @@ LoadProgressState& State() {
     return state;
 }
 
-ToolkitProgress& DefaultToolkit() {
-    static ToolkitProgress toolkit;
-    return toolkit;
-}
-
 LoadProgressToolkit*& CurrentToolkit() {
-    static LoadProgressToolkit* toolkit = &DefaultToolkit();
+    static LoadProgressToolkit* toolkit = &ToolkitLoadProgress();
     return toolkit;
 }
 
 } // namespace
 
+LoadProgressToolkit& ToolkitLoadProgress() {
+    static ToolkitProgress toolkit;
+    return toolkit;
+}
+
 LoadProgressToolkit* SetLoadProgressToolkit(LoadProgressToolkit* toolkit) {
     LoadProgressToolkit* previous = CurrentToolkit();
-    CurrentToolkit() = toolkit != nullptr ? toolkit : &DefaultToolkit();
+    CurrentToolkit() = toolkit != nullptr ? toolkit : &ToolkitLoadProgress();
     return previous;
 }
 

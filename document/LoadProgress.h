@@ -28,6 +28,8 @@ public:
     CreateDisplay(const wxString& title, const wxString& message, int maximum, bool canAbort) = 0;
 };
 
+// The toolkit's own: its main-thread test, a monotonic clock and its progress dialog.
+LoadProgressToolkit& ToolkitLoadProgress();
 // Replaces the toolkit's progress dialog (none restores it); returns the one replaced.
 LoadProgressToolkit* SetLoadProgressToolkit(LoadProgressToolkit* toolkit);
 

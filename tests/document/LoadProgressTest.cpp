@@ -142,3 +142,24 @@ TEST_F(LoadProgress, WithoutTimingNothingIsShownAndANewBeginClosesTheDialog) {
 }
 
 } // namespace
+
+#include "support/DisplaySession.h"
+
+#include <thread>
+
+namespace {
+
+TEST(LoadProgressToolkitTest, OnlyTheGuiThreadCountsAsTheGuiThread) {
+    DisplaySession display("LoadProgressToolkit");
+    ASSERT_TRUE(display.Started());
+    LoadProgressToolkit& toolkit = ToolkitLoadProgress();
+    EXPECT_TRUE(toolkit.IsGuiThread());
+    bool workerIsGui = true;
+    std::thread worker([&] { workerIsGui = toolkit.IsGuiThread(); });
+    worker.join();
+    EXPECT_FALSE(workerIsGui);
+    const int64_t before = toolkit.NowMilliseconds();
+    EXPECT_GE(toolkit.NowMilliseconds(), before);
+}
+
+} // namespace
