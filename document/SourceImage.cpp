@@ -330,8 +330,9 @@ void SourceImage::CopyRegion(const IxaRect& rect, IxaImage& destination, int x, 
 void SourceImage::SampleNearest(const IxaRectF& source, IxaImage& destination, int x, int y,
                                 int width, int height, DrawFlags flags) const {
     const int lineBits = GetBitsPerPixel(linePixelFormat_);
-    if (GetTransparency(flags) > 255 || width <= 0 || height <= 0 || destination.IsEmpty() ||
-        (lineBits != 24 && lineBits != 32) || destination.GetBitsPerPixel() != lineBits)
+    if (GetTransparency(flags) > 255 || width <= 0 || height <= 0 || !(source.width > 0.0f) ||
+        !(source.height > 0.0f) || destination.IsEmpty() || (lineBits != 24 && lineBits != 32) ||
+        destination.GetBitsPerPixel() != lineBits)
         return;
     if (x >= destination.GetWidth() || y >= destination.GetHeight() ||
         static_cast<int64_t>(x) + width <= 0 || static_cast<int64_t>(y) + height <= 0)

@@ -272,6 +272,18 @@ TEST_F(SourceImageFile, SampleNearestPicksPixelsAtSixteenSixteenPositions) {
     source.SampleNearest(IxaRectF(0.0f, 0.0f, 12.0f, 8.0f), shifted, -1, 0, 3, 1, 0);
     EXPECT_EQ(shifted.GetPixel(0, 0), stored.Pixel(4, 0));
     EXPECT_EQ(shifted.GetPixel(1, 0), stored.Pixel(8, 0));
+    // An empty area, a transparent draw or an area wholly off the destination draw nothing.
+    IxaImage untouched(2, 2, PF_RGB_24);
+    for (int y = 0; y < 2; ++y)
+        std::fill_n(untouched.GetRow(y), 6, uint8_t{0x22});
+    source.SampleNearest(IxaRectF(1.0f, 1.0f, 0.0f, 4.0f), untouched, 0, 0, 2, 2, 0);
+    source.SampleNearest(IxaRectF(0.0f, 0.0f, 4.0f, 4.0f), untouched, 0, 0, 2, 2,
+                         WithTransparency(0, 256));
+    source.SampleNearest(IxaRectF(0.0f, 0.0f, 4.0f, 4.0f), untouched, 2, 0, 2, 2, 0);
+    source.SampleNearest(IxaRectF(0.0f, 0.0f, 4.0f, 4.0f), untouched, 0, -2, 2, 2, 0);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            EXPECT_EQ(untouched.GetPixel(x, y), 0x222222u) << x << "," << y;
 }
 
 TEST_F(SourceImageFile, SampleNearestReachesColumnsOfVeryWideSources) {
