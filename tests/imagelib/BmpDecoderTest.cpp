@@ -286,6 +286,26 @@ TEST_F(BmpDecoderTest, PalettesDecideGrayAndColours) {
     EXPECT_EQ(PixelArgb(decoded, 0, 0), 0xFF630707u);
 }
 
+TEST_F(BmpDecoderTest, OnlyEightBitPalettesCanStandForGray) {
+    // Entry i holds i, i, i: for 8 bits that is the gray ramp; for 4 bits these are
+    // 16 dark colours, and the palette must be kept.
+    BmpSpec spec;
+    spec.bits = 4;
+    spec.width = 2;
+    for (int i = 0; i < 16; ++i) {
+        spec.palette.insert(spec.palette.end(), {static_cast<uint8_t>(i), static_cast<uint8_t>(i),
+                                                 static_cast<uint8_t>(i), 0});
+    }
+    spec.pixels = Padded({0xF7});
+    const HeaderResult header = ReadHeaderOf(MakeBmp(spec), "bmp");
+    ASSERT_TRUE(header.ok);
+    EXPECT_EQ(header.info.GetPixelFormat(), PF_PALETTE_4);
+    RgbaImage decoded;
+    ASSERT_TRUE(DecodeBytes(MakeBmp(spec), "bmp", decoded, false));
+    EXPECT_EQ(PixelArgb(decoded, 0, 0), 0xFF0F0F0Fu);
+    EXPECT_EQ(PixelArgb(decoded, 1, 0), 0xFF070707u);
+}
+
 TEST_F(BmpDecoderTest, PackedPixelsPutTheLeftmostPixelFirst) {
     const std::vector<uint8_t> palette = {0, 0, 0, 0, 30, 20, 10, 0, 60, 50, 40, 0};
     BmpSpec one;
