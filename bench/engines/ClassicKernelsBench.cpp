@@ -74,9 +74,19 @@ private:
     std::vector<uint16_t> lastRow_;
 };
 
+// Runs the method and nothing else.
 class BenchJob : public ResizeBase {
 public:
     bool UseResultCache() override { return false; }
+
+protected:
+    bool Prepare() override { return false; }
+    void Finish() override {}
+    void OnActivate() override {}
+    bool OnProgress(float, float) override { return false; }
+    void OnStop() override {}
+    void OnFinished() override {}
+    const Filter* GetDocumentMethod() const override { return nullptr; }
 };
 
 const std::vector<FilterSettingInfo>& UnsharpMaskingSettings() {

@@ -96,8 +96,23 @@ private:
     std::vector<std::uint16_t> m_samples;
 };
 
+// A job whose own hooks do nothing: the tests run methods on it directly.
+class HookFreeJob : public ResizeBase {
+public:
+    bool UseResultCache() override { return false; }
+
+protected:
+    bool Prepare() override { return false; }
+    void Finish() override {}
+    void OnActivate() override {}
+    bool OnProgress(float, float) override { return false; }
+    void OnStop() override {}
+    void OnFinished() override {}
+    const Filter* GetDocumentMethod() const override { return nullptr; }
+};
+
 // A job that answers the methods' questions; it can cancel itself after a number of polls.
-class TestJob : public ResizeBase {
+class TestJob : public HookFreeJob {
 public:
     explicit TestJob(bool useCache = false, std::uint32_t key = 0)
         : m_useCache(useCache), m_key(key) {}
