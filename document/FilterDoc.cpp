@@ -1,5 +1,6 @@
 #include "document/FilterDoc.h"
 
+#include "document/ImageCache.h"
 #include "document/ImageLoading.h"
 #include "document/amFilterCommand.h"
 #include "document/amFilterDocSelection.h"
@@ -365,7 +366,7 @@ void FilterDoc::SetOutputFolder(const wxFileName& folder) {
 }
 
 wxFileName FilterDoc::GetDefaultOutputFile() const {
-    if (sourceFormat_ == kExportSourceFormat)
+    if (sourceFormat_ == kExportFormatName)
         return exportOutputFile_;
     wxFileName name;
     name.SetFullName(wxFileName(GetFilename()).GetFullName());

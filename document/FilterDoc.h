@@ -25,9 +25,6 @@ constexpr FileExistsAction kFileExistsSkip = 0;
 constexpr FileExistsAction kFileExistsUniqueName = 1;
 constexpr FileExistsAction kFileExistsOverwrite = 2;
 
-// The source format of a document whose source is no file.
-constexpr const char* kExportSourceFormat = "export";
-
 class FilterDoc : public wxDocument {
 public:
     FilterDoc();

@@ -13,7 +13,6 @@
 namespace {
 // Images from this size on are kept as separate line buffers.
 constexpr uint64_t kLineImageThresholdBytes = 33554432;
-const char* const kExportFormatName = "export";
 } // namespace
 
 SourceImageInfo::~SourceImageInfo() = default;

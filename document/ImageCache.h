@@ -111,6 +111,8 @@ LineImageCache& TheLineImageCache();
 
 // Images of 32 MiB or more uncompressed are kept as line buffers, others whole.
 ImageCache* ChooseSourceCache(const SourceImage& source);
-// A new empty memory file for the format name "export", else the file opened for reading;
+// The format name of a source that is no file: the export job's empty memory file.
+constexpr const char* kExportFormatName = "export";
+// A new empty memory file for the export format name, else the file opened for reading;
 // none when that fails.
 IxaFilePtr OpenSourceFile(const wxString& path, const wxString& formatName);

@@ -1,4 +1,5 @@
 #include "document/FilterDoc.h"
+#include "document/ImageCache.h"
 #include "document/ResampleJobMain.h"
 #include "framework/Config.h"
 #include "imagelib/Hash.h"
@@ -317,6 +318,19 @@ TEST_F(DocumentWithMethods, PreviewKeyChainsMethodRectanglesTransformNameAndSett
     EXPECT_EQ(doc.GetPreviewKey(source, dest), key);
     doc.SetMethodIndex(0);
     EXPECT_NE(doc.GetPreviewKey(source, dest), key);
+}
+
+} // namespace
+
+namespace {
+
+TEST(FilterDocExportTest, AnExportDocumentWritesToItsExportFile) {
+    FilterDoc doc;
+    doc.SetExportOutputFile(wxFileName("/out/export.tif"));
+    CollectingLog log; // an empty memory file has no description to read
+    doc.Open("any name.tif", kExportFormatName);
+    EXPECT_EQ(doc.GetDefaultOutputFile().GetFullPath(), "/out/export.tif");
+    EXPECT_EQ(doc.GetFileTime(), -1); // not a file
 }
 
 } // namespace
