@@ -10,6 +10,7 @@
 #include "resize/FilterMitchell.h"
 #include "resize/FilterNearest.h"
 #include "resize/FilterVeltrane.h"
+#include "resize/FilterVeltraneXl.h"
 #include "resize/ResizeMethodRegistry.h"
 
 void RegisterResizeMethods(wxConfigBase& config) {
@@ -23,4 +24,5 @@ void RegisterResizeMethods(wxConfigBase& config) {
     RegisterResizeMethod(new FilterBicubic, config);
     RegisterResizeMethod(new FilterLanczos, config);
     RegisterResizeMethod(new FilterVeltrane, config);
+    RegisterResizeMethod(new FilterVeltraneXl, config);
 }

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 #include <wx/confbase.h>
@@ -77,14 +78,16 @@ private:
     const Filter& m_method;
 };
 
-// What unsharp masking makes of a flat field of 16-bit value v: the truncated 12-bit Gaussian
-// mask weights sum to about 4096, and the result stays within 80 % of the field and 20 % above.
-inline uint16_t SharpenedFlatValue(uint16_t v, double intensity, double radius, int height) {
+// The 12-bit weights of unsharp masking, (2r + 1) x (2r + 1) row-major: a Gaussian of the radius
+// subtracted with the intensity, the centre raised by intensity + 1, each weight truncated. Empty
+// when sharpening is off for the settings and the number of rows.
+inline std::vector<int64_t> UnsharpKernel(double intensity, double radius, int height, int& r) {
+    r = 0;
     if (radius < 0.01 || intensity < 0.01)
-        return v;
-    const int r = static_cast<int>(std::trunc(radius + 0.99));
+        return {};
+    r = static_cast<int>(std::trunc(radius + 0.99));
     if (height < r)
-        return v;
+        return {};
     const int size = 2 * r + 1;
     const double a = 3.0 / (radius * radius);
     std::vector<double> g;
@@ -97,17 +100,70 @@ inline uint16_t SharpenedFlatValue(uint16_t v, double intensity, double radius, 
             gaussianSum += g.back();
         }
     }
-    int64_t weightSum = 0;
+    std::vector<int64_t> kernel;
     for (int i = 0; i < size * size; ++i) {
         double w = -(intensity / gaussianSum) * g[static_cast<size_t>(i)];
         if (i == r * size + r)
             w += intensity + 1.0;
-        weightSum += static_cast<int64_t>(std::trunc(w * 4096.0));
+        kernel.push_back(static_cast<int64_t>(std::trunc(w * 4096.0)));
     }
-    const int64_t value = (int64_t{v} * weightSum) >> 12;
-    const int64_t lo = (int64_t{v} * 3276) >> 12;
-    const int64_t hi = (int64_t{v} * 3276 + int64_t{4096 - 3276} * 65535) >> 12;
-    return static_cast<uint16_t>(std::clamp(value, lo, hi));
+    return kernel;
+}
+
+// The sharpened value limited to 80 % of the local minimum and 20 % above the local maximum.
+inline int LimitSharpened(int64_t sum, int64_t minimum, int64_t maximum) {
+    const int64_t lo = (minimum * 3276) >> 12;
+    const int64_t hi = (maximum * 3276 + int64_t{4096 - 3276} * 65535) >> 12;
+    return static_cast<int>(std::clamp(sum >> 12, lo, hi));
+}
+
+// What unsharp masking makes of a flat field of 16-bit value v.
+inline uint16_t SharpenedFlatValue(uint16_t v, double intensity, double radius, int height) {
+    int r = 0;
+    const std::vector<int64_t> kernel = UnsharpKernel(intensity, radius, height, r);
+    if (kernel.empty())
+        return v;
+    int64_t weightSum = 0;
+    for (int64_t w : kernel)
+        weightSum += w;
+    return static_cast<uint16_t>(LimitSharpened(int64_t{v} * weightSum, v, v));
+}
+
+// What unsharp masking makes of one channel of an image of 16-bit values: rows and columns
+// beyond the image repeat its edges; the limits come from the 5 x 5 cells around each pixel.
+inline std::vector<std::vector<int>> SharpenedChannel(const std::vector<std::vector<int>>& image,
+                                                      double intensity, double radius) {
+    const int height = static_cast<int>(image.size());
+    const int width = height > 0 ? static_cast<int>(image[0].size()) : 0;
+    int r = 0;
+    const std::vector<int64_t> kernel = UnsharpKernel(intensity, radius, height, r);
+    if (kernel.empty())
+        return image;
+    const int size = 2 * r + 1;
+    std::vector<std::vector<int>> out = image;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            int64_t sum = 0;
+            int64_t minimum = 65535;
+            int64_t maximum = 0;
+            for (int i = 0; i < size; ++i) {
+                const int row = std::clamp(y - r + i, 0, height - 1);
+                for (int j = 0; j < size; ++j) {
+                    const int column = std::clamp(x - r + j, 0, width - 1);
+                    const int64_t value =
+                        image[static_cast<size_t>(row)][static_cast<size_t>(column)];
+                    sum += kernel[static_cast<size_t>(i * size + j)] * value;
+                    if (std::abs(i - r) <= 2 && std::abs(j - r) <= 2) {
+                        minimum = std::min(minimum, value);
+                        maximum = std::max(maximum, value);
+                    }
+                }
+            }
+            out[static_cast<size_t>(y)][static_cast<size_t>(x)] =
+                LimitSharpened(sum, minimum, maximum);
+        }
+    }
+    return out;
 }
 
 // The noise offset of pixel i of a written run that starts at seed, scaled by amplitude/65536.

@@ -56,16 +56,17 @@ std::vector<std::string> BuiltInNames(int methodIndex) {
 
 } // namespace
 
-TEST_F(ResizeMethodsTest, RegistersTheMethodsInStartUpOrder) {
+TEST_F(ResizeMethodsTest, RegistersElevenMethodsInStartUpOrder) {
     const MethodRow rows[] = {
-        {"nn", "nn  ", "Nearest Neighbour"}, {"bilinear", "bili", nullptr},
-        {"hermite", "hrmt", nullptr},        {"bell", "bell", nullptr},
-        {"mitchell", "mtch", nullptr},       {"catmullrom", "ctmr", nullptr},
-        {"bspline", "bspl", nullptr},        {"bicubic", "bicu", nullptr},
-        {"lanczos", "lanc", nullptr},        {"veltrane", "vltr", "Veltrane"},
+        {"nn", "nn  ", "Nearest Neighbour"},   {"bilinear", "bili", nullptr},
+        {"hermite", "hrmt", nullptr},          {"bell", "bell", nullptr},
+        {"mitchell", "mtch", nullptr},         {"catmullrom", "ctmr", nullptr},
+        {"bspline", "bspl", nullptr},          {"bicubic", "bicu", nullptr},
+        {"lanczos", "lanc", nullptr},          {"veltrane", "vltr", "Veltrane"},
+        {"veltranexl", "vlxl", "Veltrane XL"},
     };
-    ASSERT_EQ(GetResizeMethodCount(), 10);
-    for (int i = 0; i < 10; ++i) {
+    ASSERT_EQ(GetResizeMethodCount(), 11);
+    for (int i = 0; i < 11; ++i) {
         const Filter* method = GetResizeMethod(i);
         ASSERT_NE(method, nullptr) << i;
         EXPECT_EQ(method->GetKey(), wxString(rows[i].key)) << i;
@@ -75,6 +76,25 @@ TEST_F(ResizeMethodsTest, RegistersTheMethodsInStartUpOrder) {
             EXPECT_EQ(method->GetDisplayName(), wxString(rows[i].displayName)) << rows[i].key;
         }
     }
+}
+
+TEST_F(ResizeMethodsTest, VeltraneXlIsTheDefaultMethodWithItsGenericPreset) {
+    EXPECT_EQ(GetDefaultResizeMethodIndex(), kVeltraneXlIndex);
+    std::unique_ptr<Filter> settings = CreateResizeMethodSettings(-1);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->GetKey(), wxString("veltranexl"));
+    EXPECT_EQ(settings->GetMethodIndex(), kVeltraneXlIndex);
+    ExpectValues(*settings,
+                 {{false, 0.0f},
+                  {false, 1.0f},
+                  {false, 2.5f},
+                  {true, 1.0f},
+                  {true, 90.0f},
+                  {true, 20.0f},
+                  {true, 40.0f},
+                  {true, 30.0f}},
+                 "default settings");
+    EXPECT_FALSE(settings->IsOnByKey("nousm"));
 }
 
 TEST_F(ResizeMethodsTest, VeltraneDescribesItsEightSettings) {
@@ -89,6 +109,21 @@ TEST_F(ResizeMethodsTest, VeltraneDescribesItsEightSettings) {
             {"Strength", SettingFloat, 0, 100, "st", "strength"},
             {"Sensitivity", SettingFloat, 0, 100, "se", "sensitivity"},
             {"Use anti-aliasing", SettingOnOff, 0, 1, "aa", "anti-aliasing"},
+        });
+}
+
+TEST_F(ResizeMethodsTest, VeltraneXlDescribesItsEightSettings) {
+    ExpectDescriptors(
+        kVeltraneXlIndex,
+        {
+            {"Unsharp masking", SettingSwitch, -1, 1, "nousm", "disable-unsharpmasking"},
+            {"Intensity", SettingFloat, 0, 5, "in", "intensity"},
+            {"Radius", SettingFloat, 0, 10, "ra", "radius"},
+            {"Fine-tuning", SettingHeading, -1, 1, "", ""},
+            {"Sharpness", SettingFloat, 0, 100, "sh", "sharpness"},
+            {"Artificial detail", SettingFloat, 0, 100, "de", "detail"},
+            {"Edge boost", SettingFloat, 0, 100, "eb", "edgeboost"},
+            {"Detail boost", SettingFloat, 0, 100, "db", "detailboost"},
         });
 }
 
@@ -121,8 +156,39 @@ TEST_F(ResizeMethodsTest, VeltranePresetsHoldTheirValuesAllEnabled) {
     EXPECT_EQ(BuiltInNames(kVeltraneIndex), expectedNames);
 }
 
+TEST_F(ResizeMethodsTest, VeltraneXlPresetsHoldTheirValuesWithUnsharpMaskingStoredOff) {
+    struct PresetRow {
+        const char* name;
+        bool unsharpMasking;
+        std::vector<float> fineTuning;
+    };
+    const PresetRow rows[] = {
+        {"Generic", false, {90, 20, 40, 30}},
+        {"Photo - Soft", true, {75, 20, 10, 10}},
+        {"Photo - Detailed", true, {95, 20, 35, 45}},
+        {"Graphics", false, {100, 0, 80, 10}},
+        {"Reduce noise/artifacts", false, {0, 15, 0, 60}},
+        {"Text", false, {100, 0, 100, 0}},
+        {"Downsize", false, {10, 0, 0, 0}},
+    };
+    std::vector<std::string> expectedNames;
+    for (const PresetRow& row : rows) {
+        expectedNames.push_back(row.name);
+        const amMethodPreset* preset = Preset(kVeltraneXlIndex, row.name);
+        ASSERT_NE(preset, nullptr) << row.name;
+        const bool on = row.unsharpMasking;
+        std::vector<ExpectedValue> expected = {
+            {on, on ? 1.0f : 0.0f}, {on, 1.0f}, {on, 2.5f}, {true, 1.0f}};
+        for (float value : row.fineTuning)
+            expected.push_back({true, value});
+        ExpectValues(*preset, expected, row.name);
+        EXPECT_EQ(preset->IsOnByKey("nousm"), on) << row.name;
+    }
+    EXPECT_EQ(BuiltInNames(kVeltraneXlIndex), expectedNames);
+}
+
 TEST_F(ResizeMethodsTest, EveryPresetReadsBackFromItsOptionString) {
-    for (int method : {kVeltraneIndex}) {
+    for (int method : {kVeltraneIndex, kVeltraneXlIndex}) {
         for (const amMethodPreset* preset : GetResizeMethod(method)->GetBuiltInPresets()) {
             const std::string context = GetResizeMethod(method)->GetKey().ToStdString() + " " +
                                         preset->GetName().ToStdString();

@@ -1,0 +1,197 @@
+#include "resize/FilterVeltraneXl.h"
+
+#include "framework/Translations.h"
+#include "imagelib/ImageAccessorBase.h"
+#include "imagelib/IxaPoint.h"
+#include "imagelib/PreviewCache.h"
+#include "resize/MphViewImageAccessor.h"
+#include "resize/ResizeBase.h"
+#include "resize/ResizeMethodRegistry.h"
+#include "resize/UnsharpMaskPostProcess.h"
+#include "resize/VeltraneXlCore.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kSharpnessScale = 0.15f;
+constexpr float kPercent = 0.01f;
+// These presets' intensity and radius act at three quarters of their face value.
+constexpr float kUnsharpScale = 0.75f;
+constexpr double kNoiseAmplitudeScale = 256.9;
+// Rows between two partial results stored in the preview cache.
+constexpr uint32_t kCacheRowStep = 16;
+
+// What the core's abort test needs: the job.
+bool IsJobCancelled(void* job) {
+    return static_cast<ResizeBase*>(job)->IsCancelled();
+}
+
+} // namespace
+
+FilterVeltraneXl::~FilterVeltraneXl() = default;
+
+void FilterVeltraneXl::DefineSettings() {
+    static std::vector<FilterSettingInfo> table;
+    if (table.empty()) {
+        table = {
+            {1, translate("Unsharp masking"), SettingSwitch, -1.0f, 1.0f, "nousm",
+             "disable-unsharpmasking"},
+            {1, translate("Intensity"), SettingFloat, 0.0f, 5.0f, "in", "intensity"},
+            {1, translate("Radius"), SettingFloat, 0.0f, 10.0f, "ra", "radius"},
+            {1, translate("Fine-tuning"), SettingHeading, -1.0f, 1.0f, "", ""},
+            {1, translate("Sharpness"), SettingFloat, 0.0f, 100.0f, "sh", "sharpness"},
+            {1, translate("Artificial detail"), SettingFloat, 0.0f, 100.0f, "de", "detail"},
+            {1, translate("Edge boost"), SettingFloat, 0.0f, 100.0f, "eb", "edgeboost"},
+            {1, translate("Detail boost"), SettingFloat, 0.0f, 100.0f, "db", "detailboost"},
+        };
+    }
+    AppendDescriptors(table);
+
+    struct BuiltInPreset {
+        const char* name;
+        bool unsharpMasking; // off: the switch, intensity and radius are stored disabled
+        float sharpness;
+        float detail;
+        float edgeBoost;
+        float detailBoost;
+    };
+    static const BuiltInPreset kPresets[] = {
+        {"Generic", false, 90.0f, 20.0f, 40.0f, 30.0f},
+        {"Photo - Soft", true, 75.0f, 20.0f, 10.0f, 10.0f},
+        {"Photo - Detailed", true, 95.0f, 20.0f, 35.0f, 45.0f},
+        {"Graphics", false, 100.0f, 0.0f, 80.0f, 10.0f},
+        {"Reduce noise/artifacts", false, 0.0f, 15.0f, 0.0f, 60.0f},
+        {"Text", false, 100.0f, 0.0f, 100.0f, 0.0f},
+        {"Downsize", false, 10.0f, 0.0f, 0.0f, 0.0f},
+    };
+    for (const BuiltInPreset& preset : kPresets) {
+        const bool on = preset.unsharpMasking;
+        AddBuiltInPreset(preset.name, {{on, on ? 1.0f : 0.0f},
+                                       {on, 1.0f},
+                                       {on, 2.5f},
+                                       {true, 1.0f},
+                                       {true, preset.sharpness},
+                                       {true, preset.detail},
+                                       {true, preset.edgeBoost},
+                                       {true, preset.detailBoost}});
+    }
+}
+
+float FilterVeltraneXl::GetProgress() const {
+    const uint64_t total = m_pixelsTotal.load(std::memory_order_relaxed);
+    if (total == 0)
+        return 0.0f;
+    const uint64_t done = m_pixelsDone.load(std::memory_order_relaxed);
+    return static_cast<float>(done) / static_cast<float>(total);
+}
+
+std::unique_ptr<Filter> FilterVeltraneXl::NewInstance() const {
+    return std::make_unique<FilterVeltraneXl>();
+}
+
+wxString FilterVeltraneXl::GetDisplayName() const {
+    return translate("Veltrane XL");
+}
+
+FilterVeltraneXl::CoreSettings FilterVeltraneXl::GetCoreSettings() const {
+    CoreSettings core{};
+    core.sharpness = std::sqrt(GetValueByKey("sh")) * kSharpnessScale;
+    core.detailAmount = GetValueByKey("de") * kPercent;
+    core.edgeBoost = GetValueByKey("eb") * kPercent;
+    core.detailBoost = GetValueByKey("db") * kPercent;
+    core.unsharpMasking = IsOnByKey("nousm");
+    core.unsharpIntensity = GetValueByKey("in") * kUnsharpScale;
+    core.unsharpRadius = GetValueByKey("ra") * kUnsharpScale;
+    if (!core.unsharpMasking && core.detailAmount > 0.0f)
+        core.noiseAmplitude = static_cast<int32_t>(
+            std::trunc(static_cast<double>(core.detailAmount) * kNoiseAmplitudeScale));
+    return core;
+}
+
+void FilterVeltraneXl::Apply(ImageAccessorBase& source, const IxaRectF& sourceRect,
+                             ImageAccessorBase& destination, const IxaRect& destRect, FilterDoc*,
+                             ResizeBase& job, bool useCache, uint32_t cacheKey) {
+    if (destRect.width <= 0 || destRect.height <= 0)
+        return;
+    if (source.GetFormat16() == PixelFormat(0) || destination.GetFormat16() == PixelFormat(0))
+        return;
+    const CoreSettings core = GetCoreSettings();
+    m_unsharpOn = core.unsharpMasking;
+
+    std::unique_ptr<UnsharpMaskPostProcess> stage;
+    if (core.unsharpMasking) {
+        stage = std::make_unique<UnsharpMaskPostProcess>(destination);
+        stage->SetIntensity(core.unsharpIntensity);
+        stage->SetRadius(core.unsharpRadius);
+        stage->SetNoise(core.detailAmount);
+        stage->Prepare(destRect, destination.GetFormat16());
+    } else if (core.noiseAmplitude != 0) {
+        GetNoiseTable();
+    }
+
+    MphViewImageAccessor sourceView(source);
+    MphViewImageAccessor destinationView(destination);
+    if (!sourceView.IsUsable() || !destinationView.IsUsable()) {
+        if (stage)
+            stage->Free();
+        return;
+    }
+    if (stage)
+        destinationView.SetUnsharpMask(stage.get());
+    else if (core.noiseAmplitude != 0)
+        destinationView.SetNoise(core.noiseAmplitude);
+
+    const int64_t width = destRect.width;
+    const int64_t height = destRect.height;
+    PreviewCache* previewCache = useCache ? GetPreviewCache() : nullptr;
+    m_cacheMark = 0;
+    m_cacheDestination = nullptr;
+    if (previewCache) {
+        m_destRect = destRect;
+        m_cacheKey = cacheKey;
+        m_cacheDestination = &destination;
+        m_cacheMark = static_cast<uint32_t>(
+            std::clamp(previewCache->Get(destination, IxaPoint(destRect.x, destRect.y), cacheKey),
+                       0, destRect.height));
+        destinationView.SetRowWrittenHook(this);
+    }
+    m_pixelsDone.store(uint64_t{m_cacheMark} * static_cast<uint64_t>(width),
+                       std::memory_order_relaxed);
+    m_pixelsTotal.store(static_cast<uint64_t>(height * width), std::memory_order_relaxed);
+
+    VeltraneXlArguments arguments;
+    arguments.source = &sourceView;
+    arguments.destination = &destinationView;
+    arguments.sourceRectangle = sourceRect;
+    arguments.destinationRectangle = destRect;
+    arguments.chromaticityTest = true;
+    arguments.sharpness = core.sharpness;
+    arguments.edgeBoost = core.edgeBoost;
+    arguments.detailBoost = core.detailBoost;
+    arguments.pixelsDone = &m_pixelsDone;
+    arguments.abortTest = IsJobCancelled;
+    arguments.job = &job;
+    VeltraneXlCore::Run(arguments);
+
+    if (stage)
+        stage->Free();
+    m_cacheDestination = nullptr;
+}
+
+void FilterVeltraneXl::OnRowWritten(int y) {
+    PreviewCache* previewCache = GetPreviewCache();
+    if (!m_cacheDestination || !previewCache)
+        return;
+    const int64_t written = int64_t{y} - m_destRect.y + 1;
+    if (written <= int64_t{m_cacheMark})
+        return;
+    if (written != m_destRect.height && m_unsharpOn)
+        return;
+    previewCache->Put(
+        *m_cacheDestination,
+        IxaRect(m_destRect.x, m_destRect.y, m_destRect.width, static_cast<int>(written)),
+        m_cacheKey);
+    m_cacheMark = static_cast<uint32_t>(written) + kCacheRowStep;
+}

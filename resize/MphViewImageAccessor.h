@@ -1,0 +1,51 @@
+#pragma once
+
+#include "resize/ImageAccessor.h"
+
+#include <cstdint>
+#include <memory>
+
+class FilterVeltraneXl;
+class ImageAccessorBase;
+class UnsharpMaskPostProcess;
+
+// Shows a job's accessor of 16-bit channels to the Veltrane XL core as an image in an 8-bit view
+// format of the same colour model, with edge pixels repeated. Written rows go back through
+// optional noise and the unsharp-mask stage, and each written row is reported to the method.
+class MphViewImageAccessor : public ImageAccessor {
+public:
+    explicit MphViewImageAccessor(ImageAccessorBase& base);
+    ~MphViewImageAccessor() override;
+
+    // The 8-bit format the view uses for a format of the base accessor.
+    static PixelFormat ViewFormatFor(PixelFormat baseFormat);
+    // False when the row buffers could not be allocated; such a view must not be used.
+    bool IsUsable() const { return m_conversion != nullptr && m_noiseRow != nullptr; }
+
+    void SetRowWrittenHook(FilterVeltraneXl* method) { m_rowWrittenHook = method; }
+    void SetUnsharpMask(UnsharpMaskPostProcess* stage) { m_unsharpMask = stage; }
+    // Adds the noise table's offsets, scaled by amplitude / 65536, to every written channel.
+    void SetNoise(int32_t amplitude);
+
+    int GetWidth() const override;
+    int GetHeight() const override;
+
+protected:
+    void ReadRaw(int x, int y, int count, uint8_t* out) override;
+    void WriteRaw(int x, int y, int count, const uint8_t* pixels) override;
+
+private:
+    void AddNoise(int x, int y, int count, const uint8_t* pixels, uint8_t* out) const;
+
+    ImageAccessorBase& m_base;
+    // The layout of the base accessor's rows of 16-bit channels.
+    PixelFormat m_baseFormat16;
+    // Both buffers hold a whole row of the base accessor, so no read or write allocates.
+    std::unique_ptr<uint16_t[]> m_conversion;
+    FilterVeltraneXl* m_rowWrittenHook = nullptr;
+    UnsharpMaskPostProcess* m_unsharpMask = nullptr;
+    bool m_noiseOn = false;
+    std::unique_ptr<uint8_t[]> m_noiseRow;
+    int32_t m_noiseAmplitude = 0;
+    int m_rowPixels = 0;
+};
