@@ -1,0 +1,173 @@
+#include "document/ResizeSaveBase.h"
+
+#include "document/FilterDoc.h"
+#include "document/ImageAccessorDisk2.h"
+#include "document/OutputFiles.h"
+#include "document/SourceImage.h"
+#include "framework/Translations.h"
+#include "framework/Units.h"
+#include "imagelib/FileSys.h"
+#include "imagelib/codecs/CodecMessages.h"
+#include "imagelib/codecs/FormatCodec.h"
+#include "imagelib/codecs/FormatCodecRegistry.h"
+#include "imagelib/codecs/FormatEncoder.h"
+#include "imagelib/codecs/ImageInfo.h"
+#include "imagelib/codecs/ImageLine.h"
+#include "resize/Filter.h"
+
+#include <wx/log.h>
+
+namespace {
+// The creator code files of this program carry where the file system keeps one.
+constexpr uint32_t kCreatorCode8BIM = MakeTypeCode("8BIM");
+} // namespace
+
+ResizeSaveBase::ResizeSaveBase() = default;
+
+wxString ResizeSaveBase::GetTargetFileName() const {
+    return GetDocument() != nullptr ? GetDocument()->GetOutputPath() : wxString();
+}
+
+wxString ResizeSaveBase::GetTempFileName() const {
+    return PartFilePath(GetTargetFileName());
+}
+
+const Filter* ResizeSaveBase::GetDocumentMethod() const {
+    return GetDocument() != nullptr ? GetDocument()->GetMethodSettings() : nullptr;
+}
+
+std::unique_ptr<FileSys> ResizeSaveBase::CreateFileSys() {
+    return CreateDiskFileSys();
+}
+
+bool ResizeSaveBase::CanRun() {
+    skipped_ = false;
+    FilterDoc* document = GetDocument();
+    if (document == nullptr)
+        return false;
+    if (!OutputPathExists(document->GetOutputPath()))
+        return true;
+    switch (document->GetFileExistsAction()) {
+    case kFileExistsSkip:
+        skipped_ = true;
+        return false;
+    case kFileExistsUniqueName:
+        document->SetOutputFile(FindUniqueOutputFile(document->GetOutputFile()));
+        return true;
+    default:
+        return true;
+    }
+}
+
+bool ResizeSaveBase::Prepare() {
+    partCreated_ = false;
+    rowsWritten_ = 0;
+    fileSys_ = CreateFileSys();
+    if (!fileSys_ || GetDocument() == nullptr)
+        return false;
+    FilterDoc& document = *GetDocument();
+    int width = 0;
+    int height = 0;
+    document.GetDestinationPixelSize(width, height);
+    double resolution = 0.0;
+    document.GetDestinationResolution(resolution, kUnitDotsPerInch);
+    const wxString formatKey = document.GetOutputFormat();
+    encoder_ = CreateFormatEncoder(formatKey.utf8_str());
+    if (!encoder_)
+        return false;
+    // The methods have nothing to do for an empty destination, and no format stores one.
+    if (width <= 0 || height <= 0) {
+        wxLogError(translate("The image cannot be resized to %d x %d pixels."), width, height);
+        return false;
+    }
+    destinationHeight_ = height;
+
+    ImageInfo info;
+    rowPixelFormat_ = ChoosePixelFormat(encoder_->GetFormats(), encoder_->GetFormatCount(),
+                                        document.GetSourcePixelFormat());
+    SourceImage& source = document.GetSourceImage();
+    if (!source.Load(rowPixelFormat_))
+        return false;
+    info.Set(static_cast<uint32_t>(width), static_cast<uint32_t>(height), rowPixelFormat_,
+             resolution, resolution);
+
+    const FormatCodec* codec = FindFormatCodecByExtension(formatKey.utf8_str());
+    if (codec == nullptr) {
+        wxLogError("Unable to find a suitable codec for format '%s'", formatKey);
+        return false;
+    }
+    if (!source.IsOpen())
+        return false;
+    ImageInfo sourceInfo;
+    source.GetFullInfo(sourceInfo);
+    info.CopyExtras(sourceInfo);
+    int sourceWidth = 0;
+    int sourceHeight = 0;
+    source.GetOutputSize(sourceWidth, sourceHeight);
+    SetSourceRect(0.0f, 0.0f, static_cast<float>(sourceWidth), static_cast<float>(sourceHeight));
+    SetDestRect(0, 0, width, height);
+    SetSource(std::make_unique<ImageAccessorDisk2>(*this, source));
+    SetDestination(std::make_unique<ImageAccessorDisk2>(*this, source));
+
+    const wxString partPath = GetTempFileName();
+    IxaFilePtr file =
+        fileSys_->OpenWrite(partPath.utf8_str(), kCreatorCode8BIM, codec->GetTypeCode());
+    if (!file) {
+        wxLogError(translate("Unable to create the file '%s'."), partPath);
+        return false;
+    }
+    partCreated_ = true;
+    // The encoder closes the file from here on, whatever happens.
+    outputFile_ = file.release();
+    if (!encoder_->Begin(outputFile_, info))
+        return false;
+    outputRow_ = std::make_unique<ImageLine>(width, rowPixelFormat_, nullptr, nullptr);
+    return outputRow_->GetData() != nullptr;
+}
+
+void ResizeSaveBase::WriteOutputRow(int row) {
+    if (row != rowsWritten_ || !encoder_ || !outputRow_ || !encoder_->WriteLine(*outputRow_)) {
+        FailAndCancel();
+        return;
+    }
+    ++rowsWritten_;
+}
+
+void ResizeSaveBase::Finish() {
+    const bool complete = encoder_ && EndEncoder();
+    encoder_.reset();
+    outputRow_.reset();
+    outputFile_ = nullptr;
+    if (fileSys_ && partCreated_) {
+        const wxString partPath = GetTempFileName();
+        if (!GetResult() || !complete) {
+            SetResult(false);
+            fileSys_->DeleteFile(partPath.utf8_str());
+        } else if (!ReplaceTargetWithPartFile(*fileSys_, partPath, GetTargetFileName())) {
+            SetResult(false);
+        }
+    }
+    partCreated_ = false;
+    fileSys_.reset();
+}
+
+bool ResizeSaveBase::EndEncoder() {
+    // The codec's message, if any, must be the one of this end.
+    LastCodecMessage.Assign("");
+    const bool ended = encoder_->End();
+    if (!GetResult())
+        return false;
+    if (rowsWritten_ != destinationHeight_) {
+        wxLogError(translate("Only %d of %d rows were written."), rowsWritten_, destinationHeight_);
+        return false;
+    }
+    if (!ended) {
+        // The codec's own words, untranslated; the application's error hook has shown them
+        // already when it is set.
+        if (CodecErrorHandler == nullptr || LastCodecMessage.IsEmpty())
+            wxLogError("%s", LastCodecMessage.IsEmpty() ? kMsgFileWriteError
+                                                        : LastCodecMessage.GetText());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "resize/ResizeBase.h"
+
+#include <memory>
+#include <wx/string.h>
+
+class FileSys;
+class FormatEncoder;
+
+// The resize job that writes its document into an image file: it applies the file-exists
+// action, writes the target path followed by ".part" row by row straight from the method,
+// and puts that file in the target's place only when the whole image was written.
+class ResizeSaveBase : public ResizeBase {
+public:
+    wxString GetTargetFileName() const;
+    wxString GetTempFileName() const;
+    // True when the file-exists action skipped the run.
+    bool WasSkipped() const { return skipped_; }
+
+    // For the job's row accessor: the encoder, and writing the output row as destination row
+    // `row` (kNoRow: a row that could not be made). Rows go in order; one out of order, or one
+    // the encoder refuses, fails and cancels the job.
+    static constexpr int kNoRow = -1;
+    FormatEncoder* GetEncoder() const { return encoder_.get(); }
+    void WriteOutputRow(int row);
+
+protected:
+    ResizeSaveBase();
+
+    bool CanRun() override;
+    bool Prepare() override;
+    void Finish() override;
+    bool UseResultCache() override { return false; }
+    void OnFinished() override {}
+    const Filter* GetDocumentMethod() const override;
+    // The file system the job writes through.
+    virtual std::unique_ptr<FileSys> CreateFileSys();
+
+private:
+    bool PrepareOutput();
+    // Whether the encoder completed the file with every row; logs why not.
+    bool EndEncoder();
+
+    std::unique_ptr<FileSys> fileSys_;
+    int destinationHeight_ = 0;
+    int rowsWritten_ = 0;
+    bool skipped_ = false;
+    bool partCreated_ = false; // only a file this job made is removed
+};
