@@ -144,10 +144,13 @@ void ResizeBase::Abort() {
 
 void ResizeBase::Stop() {
     OnStop();
-    DeleteTimer();
+    if (timer_)
+        timer_->Stop();
     SetResult(false);
     cancel_.store(true, std::memory_order_relaxed);
     JoinWorker();
+    // Only now: a running worker detaches the timer when its run ends.
+    DeleteTimer();
     polledFilter_.store(nullptr, std::memory_order_relaxed);
     filter_.reset();
 }
