@@ -229,6 +229,46 @@ TEST_F(FormatCodecRegistryTest, ThePseudoFormatWritesNothing) {
     EXPECT_TRUE(encoder->End());
 }
 
+TEST_F(FormatCodecRegistryTest, EveryWriterInRegistrationOrder) {
+    const std::string tif = "TIFF - Tagged Image File Format (*.tif;*.tiff)|*.tif;*.tiff;*.tif";
+    const std::string png = "PNG - Portable Network Graphics (*.png;*.ping)|*.png;*.ping;*.png";
+    const std::string jpg =
+        "JPEG - JFIF Compliant "
+        "(*.jpg;*.jpeg;*.jpe;*.jfif;*.jif)|*.jpg;*.jpeg;*.jpe;*.jfif;*.jif;*.jpg";
+    const std::string bmp = "BMP - Windows Bitmap (*.bmp;*.dib)|*.bmp;*.dib;*.bmp";
+    const std::string tga = "TGA - Truevision Targa (*.tga;*.targa;*.tpic;*.vda;*.icb;*.vst)|"
+                            "*.tga;*.targa;*.tpic;*.vda;*.icb;*.vst;*.tga";
+    EXPECT_EQ(Text(BuildSaveFileFilter()), tif + "|" + png + "|" + jpg + "|" + bmp + "|" + tga);
+
+    const char* const writers[] = {"tif", "png", "jpg", "bmp", "tga"};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(Text(GetEncoderExtension(i)), writers[i]) << i;
+    }
+    EXPECT_EQ(Text(GetEncoderExtension(6)), "");
+    EXPECT_EQ(FindEncoderIndex("jpeg"), 2);
+    EXPECT_EQ(FindEncoderIndex("gif"), -1);
+    EXPECT_EQ(Text(FindFormatCodecByExtension("JPG")->GetDescription()), "JPEG - JFIF Compliant");
+    EXPECT_EQ(FindFormatCodecByExtension("xyz"), nullptr);
+
+    const struct {
+        const char* extension;
+        bool large;
+    } cases[] = {{"tif", true},  {"png", true},  {"bmp", true},
+                 {"jpg", false}, {"tga", false}, {"gif", false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatSupportsLargeImages(c.extension), c.large) << c.extension;
+    }
+}
+
+TEST_F(FormatCodecRegistryTest, APngNamedJpgIsReadOnlyByProbing) {
+    IxaFilePtr file = MemFileWith(ReadFileBytes(SamplePath("hopper.png")));
+    ImageInfo info;
+    EXPECT_FALSE(ReadImageInfo(file.get(), info, HEADER_DESCRIPTION, "jpg"));
+    ASSERT_TRUE(ReadImageInfo(file.get(), info, HEADER_DESCRIPTION, ""));
+    EXPECT_EQ(info.GetWidth(), 128u);
+    EXPECT_EQ(info.GetHeight(), 128u);
+}
+
 TEST(FormatCodecRegistryOrderTest, UnregisteringDeletesTheLastFirst) {
     static std::vector<int>* order = nullptr;
     std::vector<int> deleted;
