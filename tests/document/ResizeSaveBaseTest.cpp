@@ -10,6 +10,7 @@
 #include "imagelib/codecs/FormatCodecRegistry.h"
 #include "imagelib/codecs/FormatDecoder.h"
 #include "imagelib/codecs/ImageLine.h"
+#include "imagelib/codecs/twExiv.h"
 #include "resize/FilterBSpline.h"
 #include "resize/FilterBell.h"
 #include "resize/FilterBicubic.h"
@@ -118,8 +119,9 @@ public:
     int64_t Seek(int64_t offset, SeekOrigin origin) override {
         return inner_->Seek(offset, origin);
     }
-    const uint8_t* MapView() override { return nullptr; }
-    void UnmapView() override {}
+    const uint8_t* MapView() override { return inner_->MapView(); }
+    void UnmapView() override { inner_->UnmapView(); }
+    void GetName(IxaString& name) override { inner_->GetName(name); }
     void Close() override {
         inner_.reset();
         delete this;
@@ -293,6 +295,85 @@ TEST_F(ResizeSaveBaseTest, EveryFormatTakesEveryKernelsRowsTopFirst) {
                 }
             }
             std::filesystem::remove(Target(format));
+        }
+    }
+}
+
+// What a file's header says: size, resolution, ICC profile and Exif entries.
+struct FileHeader {
+    bool ok = false;
+    unsigned width = 0;
+    unsigned height = 0;
+    double resolutionX = 0.0;
+    double resolutionY = 0.0;
+    int iccSize = 0;
+    int exifCount = 0;
+};
+
+FileHeader ReadHeader(const std::string& path) {
+    FileHeader header;
+    Win32DiskFileSys disk;
+    IxaFilePtr file = disk.OpenRead(path.c_str());
+    ImageInfo info;
+    if (!file || !ReadImageInfo(file.get(), info, HEADER_METADATA, nullptr))
+        return header;
+    header.ok = true;
+    header.width = info.GetWidth();
+    header.height = info.GetHeight();
+    header.resolutionX = info.GetResolutionX();
+    header.resolutionY = info.GetResolutionY();
+    header.iccSize = info.HasIccProfile() ? info.GetIccSize() : 0;
+    const twExiv* metadata = dynamic_cast<const twExiv*>(info.GetMetadata());
+    header.exifCount = metadata != nullptr ? metadata->GetExifCount() : 0;
+    return header;
+}
+
+// The sample is 128 x 128 pixels at 96 dpi with a 3144-byte ICC profile and Exif entries.
+TEST_F(ResizeSaveBaseTest, SizesResolutionsProfilesAndMetadataReachTheFile) {
+    struct SizeCase {
+        const char* message;
+        double pixelWidth;  // -1: not set
+        double printInches; // -1: not set
+        double dpi;         // -1: not set
+        unsigned expectedSide;
+        double expectedDpi;
+    };
+    const SizeCase sizes[] = {
+        {"pixels keep the source's resolution", 64, -1, -1, 64, 96},
+        {"pixels at a new resolution", 80, -1, 300, 80, 300},
+        // 2 inches at 100 dpi are 200 pixels.
+        {"print size at a resolution", -1, 2, 100, 200, 100},
+    };
+    const char* formats[] = {"tif", "jpg", "png"};
+    const std::string sample = std::string(AMP_SAMPLES_DIR) + "/hopper.iccprofile.tif";
+    for (const char* format : formats) {
+        for (const SizeCase& c : sizes) {
+            const std::string context = std::string(format) + ": " + c.message;
+            FilterDoc doc;
+            ASSERT_TRUE(doc.Open(wxString::FromUTF8(sample), ""));
+            doc.SetSizeMode(kAspectWidthLeads);
+            if (c.pixelWidth >= 0)
+                doc.SetPixelWidth(c.pixelWidth, kUnitPixels);
+            if (c.printInches >= 0)
+                doc.SetPrintWidth(c.printInches, kUnitInches);
+            if (c.dpi >= 0)
+                doc.SetResolutionX(c.dpi, kUnitDotsPerInch);
+            doc.SetMethodIndex(8);
+            doc.SetOutputFormat(format);
+            doc.SetOutputFile(wxFileName(wxString::FromUTF8(Target(format))));
+            doc.SetFileExistsAction(kFileExistsOverwrite);
+            SaveJob job;
+            EXPECT_EQ(job.Start(&doc, 0, false), 1) << context;
+            const FileHeader header = ReadHeader(Target(format));
+            ASSERT_TRUE(header.ok) << context;
+            EXPECT_EQ(header.width, c.expectedSide) << context;
+            EXPECT_EQ(header.height, c.expectedSide) << context;
+            EXPECT_NEAR(header.resolutionX, c.expectedDpi, 0.01) << context;
+            EXPECT_NEAR(header.resolutionY, c.expectedDpi, 0.01) << context;
+            EXPECT_EQ(header.iccSize, 3144) << context;
+            if (std::string(format) != "png") {
+                EXPECT_GT(header.exifCount, 0) << context;
+            }
         }
     }
 }
