@@ -30,13 +30,6 @@ FilterVeltrane& AsVeltrane(Filter& filter) {
     return dynamic_cast<FilterVeltrane&>(filter);
 }
 
-void ExpectRowsWrittenOnceInOrder(const std::vector<int>& rows, int first, int count,
-                                  const std::string& context) {
-    ASSERT_EQ(rows.size(), static_cast<size_t>(count)) << context;
-    for (int i = 0; i < count; ++i)
-        EXPECT_EQ(rows[static_cast<size_t>(i)], first + i) << context;
-}
-
 } // namespace
 
 TEST_F(FilterVeltraneTest, SettingsMapOntoTheCoreParameters) {

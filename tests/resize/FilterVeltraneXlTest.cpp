@@ -20,13 +20,6 @@ FilterVeltraneXl& AsVeltraneXl(Filter& filter) {
     return dynamic_cast<FilterVeltraneXl&>(filter);
 }
 
-void ExpectRowsWrittenOnceInOrder(const std::vector<int>& rows, int first, int count,
-                                  const std::string& context) {
-    ASSERT_EQ(rows.size(), static_cast<size_t>(count)) << context;
-    for (int i = 0; i < count; ++i)
-        EXPECT_EQ(rows[static_cast<size_t>(i)], first + i) << context;
-}
-
 // A source with structure, so that cached and computed rows can be told apart.
 void FillPattern(MemoryAccessor& image, int width, int height) {
     for (int y = 0; y < height; ++y)

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 #include <wx/confbase.h>
 
@@ -57,6 +58,14 @@ inline void FillFlat(MemoryAccessor& image, int width, int height,
                 image.At(x, y, static_cast<int>(c)) = static_cast<uint16_t>(channels8[c] * 257);
         }
     }
+}
+
+// The rows of a run arrived each once, in order, from the first row of the rectangle.
+inline void ExpectRowsWrittenOnceInOrder(const std::vector<int>& rows, int first, int count,
+                                         const std::string& context) {
+    ASSERT_EQ(rows.size(), static_cast<size_t>(count)) << context;
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(rows[static_cast<size_t>(i)], first + i) << context;
 }
 
 // A job that reads the method's progress each time the method asks whether to stop.
