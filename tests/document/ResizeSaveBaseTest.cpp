@@ -156,11 +156,13 @@ public:
     SaveJob() { Activate(); }
     bool refuseRename = false;
     bool cancelOnProgress = false;
+    std::promise<void> finished;
 
 protected:
     void OnActivate() override {}
     bool OnProgress(float, float) override { return cancelOnProgress; }
     void OnStop() override {}
+    void OnFinished() override { finished.set_value(); }
     std::unique_ptr<FileSys> CreateFileSys() override {
         return std::make_unique<InjectingFileSys>(refuseRename);
     }
@@ -503,6 +505,27 @@ TEST_F(ResizeSaveBaseTest, ADestinationWithoutPixelsIsRefused) {
         log.Contains(wxString::Format("The image cannot be resized to 0 x %d pixels.", height)));
     EXPECT_FALSE(std::filesystem::exists(Target("png")));
     EXPECT_FALSE(std::filesystem::exists(Target("png") + ".part"));
+}
+
+// The worker's errors are held for the GUI thread, which shows them when it flushes the log;
+// the job's result is known before that.
+TEST_F(ResizeSaveBaseTest, AWorkersErrorsWaitForTheGuiThreadsFlush) {
+    FilterDoc doc;
+    MakeDocument(doc, TwoColourImage(4, 4, 2, kRed, kBlue), 2, 2, 0, "png");
+    doc.SetFileExistsAction(kFileExistsOverwrite);
+    WriteWholeFile(Target("png"), "old");
+    CollectingLog log;
+    SaveJob job;
+    job.refuseRename = true;
+    std::future<void> finished = job.finished.get_future();
+    ASSERT_EQ(job.Start(&doc, 0, true), 0);
+    finished.wait();
+    EXPECT_FALSE(job.GetResult());
+    EXPECT_FALSE(log.Contains("Unable to rename"));
+    wxLog::FlushActive();
+    EXPECT_TRUE(log.Contains("Unable to rename"));
+    EXPECT_EQ(ReadWholeFile(Target("png")), "old");
+    job.Stop();
 }
 
 // A threaded save aborted while paused, and one cancelled by its progress poll while
