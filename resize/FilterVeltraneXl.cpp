@@ -23,9 +23,17 @@ constexpr double kNoiseAmplitudeScale = 256.9;
 // Rows between two partial results stored in the preview cache.
 constexpr uint32_t kCacheRowStep = 16;
 
-// What the core's abort test needs: the job.
-bool IsJobCancelled(void* job) {
-    return static_cast<ResizeBase*>(job)->IsCancelled();
+// What the core's abort test asks: the job, and whether a view ran out of memory for a row.
+struct RunState {
+    ResizeBase* job;
+    const MphViewImageAccessor* sourceView;
+    const MphViewImageAccessor* destinationView;
+};
+
+bool MustStop(void* state) {
+    const auto* run = static_cast<const RunState*>(state);
+    return !run->sourceView->IsUsable() || !run->destinationView->IsUsable() ||
+           run->job->IsCancelled();
 }
 
 } // namespace
@@ -133,7 +141,8 @@ void FilterVeltraneXl::Apply(ImageAccessorBase& source, const IxaRectF& sourceRe
 
     MphViewImageAccessor sourceView(source);
     MphViewImageAccessor destinationView(destination);
-    if (!sourceView.IsUsable() || !destinationView.IsUsable()) {
+    if (!sourceView.IsUsable() || !destinationView.IsUsable() ||
+        !destinationView.ReserveRow(destRect.width)) {
         if (stage)
             stage->Free();
         return;
@@ -171,8 +180,9 @@ void FilterVeltraneXl::Apply(ImageAccessorBase& source, const IxaRectF& sourceRe
     arguments.edgeBoost = core.edgeBoost;
     arguments.detailBoost = core.detailBoost;
     arguments.pixelsDone = &m_pixelsDone;
-    arguments.abortTest = IsJobCancelled;
-    arguments.job = &job;
+    RunState state{&job, &sourceView, &destinationView};
+    arguments.abortTest = MustStop;
+    arguments.job = &state;
     VeltraneXlCore::Run(arguments);
 
     if (stage)

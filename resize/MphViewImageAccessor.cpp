@@ -43,18 +43,27 @@ PixelFormat MphViewImageAccessor::ViewFormatFor(PixelFormat baseFormat) {
 MphViewImageAccessor::MphViewImageAccessor(ImageAccessorBase& base)
     : ImageAccessor(ViewFormatFor(base.GetFormat()), kEdgeClamp, kEdgeClamp), m_base(base),
       m_baseFormat16(BaseRowFormat16(base)) {
-    const int width = base.GetWidth();
-    const int channels = GetPixelFormatInfo(m_baseFormat16).channels;
-    if (width < 1 || channels < 1)
-        return;
-    m_rowPixels = width;
-    m_conversion =
-        MakeCheckedArray<uint16_t>(static_cast<size_t>(width) * static_cast<size_t>(channels));
-    m_noiseRow = MakeCheckedArray<uint8_t>(static_cast<size_t>(width) *
-                                           static_cast<size_t>(GetBytesPerPixel()));
+    m_failed = !ReserveRow(std::max(base.GetWidth(), 1));
 }
 
 MphViewImageAccessor::~MphViewImageAccessor() = default;
+
+bool MphViewImageAccessor::ReserveRow(int count) {
+    if (count <= m_rowPixels)
+        return true;
+    const auto pixels = static_cast<size_t>(count);
+    const auto channels = static_cast<size_t>(GetPixelFormatInfo(m_baseFormat16).channels);
+    m_conversion = MakeCheckedArray<uint16_t>(pixels * std::max<size_t>(channels, 1));
+    m_noiseRow = MakeCheckedArray<uint8_t>(pixels * static_cast<size_t>(GetBytesPerPixel()));
+    if (!m_conversion || !m_noiseRow) {
+        m_conversion.reset();
+        m_noiseRow.reset();
+        m_rowPixels = 0;
+        return false;
+    }
+    m_rowPixels = count;
+    return true;
+}
 
 void MphViewImageAccessor::SetNoise(int32_t amplitude) {
     m_noiseOn = true;
@@ -72,7 +81,7 @@ int MphViewImageAccessor::GetHeight() const {
 void MphViewImageAccessor::ReadRaw(int x, int y, int count, uint8_t* out) {
     if (count < 1)
         return;
-    if (!IsUsable() || count > m_rowPixels) {
+    if (m_failed || count > m_rowPixels) {
         std::memset(out, 0, static_cast<size_t>(count) * static_cast<size_t>(GetBytesPerPixel()));
         return;
     }
@@ -81,8 +90,12 @@ void MphViewImageAccessor::ReadRaw(int x, int y, int count, uint8_t* out) {
 }
 
 void MphViewImageAccessor::WriteRaw(int x, int y, int count, const uint8_t* pixels) {
-    if (count < 1 || !IsUsable() || count > m_rowPixels)
+    if (count < 1 || m_failed)
         return;
+    if (!ReserveRow(count)) {
+        m_failed = true;
+        return;
+    }
     const uint8_t* row = pixels;
     if (m_noiseOn) {
         AddNoise(x, y, count, pixels, m_noiseRow.get());

@@ -19,8 +19,12 @@ public:
 
     // The 8-bit format the view uses for a format of the base accessor.
     static PixelFormat ViewFormatFor(PixelFormat baseFormat);
-    // False when the row buffers could not be allocated; such a view must not be used.
-    bool IsUsable() const { return m_conversion != nullptr && m_noiseRow != nullptr; }
+    // False once a row buffer could not be allocated: the view then reads zeros and writes
+    // nothing, and the run must stop.
+    bool IsUsable() const { return !m_failed; }
+    // Makes room for written rows of count pixels, which may be wider than the base accessor;
+    // false when memory runs out.
+    bool ReserveRow(int count);
 
     void SetRowWrittenHook(FilterVeltraneXl* method) { m_rowWrittenHook = method; }
     void SetUnsharpMask(UnsharpMaskPostProcess* stage) { m_unsharpMask = stage; }
@@ -40,7 +44,8 @@ private:
     ImageAccessorBase& m_base;
     // The layout of the base accessor's rows of 16-bit channels.
     PixelFormat m_baseFormat16;
-    // Both buffers hold a whole row of the base accessor, so no read or write allocates.
+    // Both buffers hold a whole row of the base accessor from the start, so reads never
+    // allocate; a destination wider than the base grows them on its first write.
     std::unique_ptr<uint16_t[]> m_conversion;
     FilterVeltraneXl* m_rowWrittenHook = nullptr;
     UnsharpMaskPostProcess* m_unsharpMask = nullptr;
@@ -48,4 +53,5 @@ private:
     std::unique_ptr<uint8_t[]> m_noiseRow;
     int32_t m_noiseAmplitude = 0;
     int m_rowPixels = 0;
+    bool m_failed = false;
 };

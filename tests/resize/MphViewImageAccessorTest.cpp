@@ -148,3 +148,15 @@ TEST(MphViewImageAccessorTest, WithAnUnsharpMaskStageRowsGoThroughIt) {
         }
     }
 }
+
+// The save job's accessor reports the source's width while the rows it takes are as wide as the
+// destination.
+TEST(MphViewImageAccessorTest, WritesRowsWiderThanTheBaseReports) {
+    MemoryAccessor base(PF_GRAY_8, 3, 2);
+    MphViewImageAccessor view(base);
+    const std::vector<uint8_t> pixels = {9, 8, 7, 6, 5, 4, 3};
+    view.WritePixels(0, 1, 7, pixels.data());
+    EXPECT_TRUE(view.IsUsable());
+    EXPECT_EQ(base.writtenCounts, std::vector<int>{7});
+    EXPECT_EQ(base.Row(1), (std::vector<uint16_t>{Wide(9), Wide(8), Wide(7)}));
+}
