@@ -92,6 +92,39 @@ protected:
     }
     void TearDown() override { UnregisterResizeMethods(); }
 
+    // A document over the source resized to 25 x 21 with the preset, written as format.
+    static void MakeDocument(FilterDoc& doc, const std::string& source, int method,
+                             const amMethodPreset& preset, const char* format,
+                             const std::string& target) {
+        ASSERT_TRUE(doc.Open(wxString::FromUTF8(source), ""));
+        doc.SetSizeMode(kAspectOff);
+        doc.SetPixelWidth(25, kUnitPixels);
+        doc.SetPixelHeight(21, kUnitPixels);
+        doc.SetMethodIndex(method);
+        std::unique_ptr<Filter> settings = GetResizeMethod(method)->CreateEmpty();
+        preset.CopyValuesTo(*settings);
+        doc.SetMethodSettings(*settings);
+        doc.SetOutputFormat(format);
+        doc.SetOutputFile(wxFileName(wxString::FromUTF8(target)));
+    }
+
+    // Rows near the top are red and rows near the bottom blue, within the tolerance.
+    static void ExpectColoursAwayFromTheBorder(const std::string& target, int tolerance,
+                                               const std::string& context) {
+        unsigned width = 0;
+        const std::vector<std::vector<uint8_t>> rows = ReadRows(target, width);
+        ASSERT_EQ(rows.size(), 21u) << context;
+        ASSERT_EQ(width, 25u) << context;
+        for (int y : {0, 1, 19, 20}) {
+            const std::array<int, 3> expected =
+                y < 10 ? std::array<int, 3>{200, 40, 30} : std::array<int, 3>{30, 60, 190};
+            for (unsigned x = 0; x < width; ++x)
+                for (int c = 0; c < 3; ++c)
+                    EXPECT_NEAR(rows[static_cast<size_t>(y)][3 * x + c], expected[c], tolerance)
+                        << context << " row " << y << " column " << x;
+        }
+    }
+
     TemporaryConfigFolders configFolders_;
     RawCodecRegistration codecs_;
     TempFolder folder_;
@@ -110,33 +143,34 @@ TEST_F(OwnMethodsSaveTest, EveryPresetSavesEveryRowAndKeepsTheColoursAwayFromThe
             const std::string context = GetResizeMethod(method)->GetKey().ToStdString() + " " +
                                         preset->GetName().ToStdString();
             FilterDoc doc;
-            ASSERT_TRUE(doc.Open(wxString::FromUTF8(source), "")) << context;
-            doc.SetSizeMode(kAspectOff);
-            doc.SetPixelWidth(25, kUnitPixels);
-            doc.SetPixelHeight(21, kUnitPixels);
-            doc.SetMethodIndex(method);
-            std::unique_ptr<Filter> settings = GetResizeMethod(method)->CreateEmpty();
-            preset->CopyValuesTo(*settings);
-            doc.SetMethodSettings(*settings);
-            doc.SetOutputFormat("png");
-            doc.SetOutputFile(wxFileName(wxString::FromUTF8(target)));
-
+            MakeDocument(doc, source, method, *preset, "png", target);
             QuietSaveJob job;
             EXPECT_EQ(job.Start(&doc, 0, false), 1) << context;
             EXPECT_TRUE(job.GetResult()) << context;
             EXPECT_FALSE(std::filesystem::exists(target + ".part")) << context;
-            unsigned width = 0;
-            const std::vector<std::vector<uint8_t>> rows = ReadRows(target, width);
-            ASSERT_EQ(rows.size(), 21u) << context;
-            ASSERT_EQ(width, 25u) << context;
-            for (int y : {0, 1, 19, 20}) {
-                const std::array<int, 3> expected =
-                    y < 10 ? std::array<int, 3>{200, 40, 30} : std::array<int, 3>{30, 60, 190};
-                for (unsigned x = 0; x < width; ++x)
-                    for (int c = 0; c < 3; ++c)
-                        EXPECT_NEAR(rows[static_cast<size_t>(y)][3 * x + c], expected[c], 8)
-                            << context << " row " << y << " column " << x;
-            }
+            ExpectColoursAwayFromTheBorder(target, 8, context);
+            std::filesystem::remove(target);
+        }
+    }
+}
+
+// Bottom-up formats take their rows in the other order; the picture must still stand upright.
+TEST_F(OwnMethodsSaveTest, EveryWritableFormatTakesTheRowsTopFirst) {
+    const std::string source = folder_ / "source.tstraw";
+    WriteRawImageFile(source, TwoColourImage(12, 10, 5));
+    for (const char* format : {"tif", "png", "jpg", "bmp", "tga"}) {
+        for (int method : {kVeltrane, kVeltraneXl}) {
+            const std::string context =
+                GetResizeMethod(method)->GetKey().ToStdString() + " " + format;
+            const std::string target = folder_ / (std::string("photo.") + format);
+            FilterDoc doc;
+            MakeDocument(doc, source, method, *GetResizeMethod(method)->GetDefaultPreset(), format,
+                         target);
+            QuietSaveJob job;
+            EXPECT_EQ(job.Start(&doc, 0, false), 1) << context;
+            EXPECT_TRUE(job.GetResult()) << context;
+            // JPEG is lossy.
+            ExpectColoursAwayFromTheBorder(target, std::string(format) == "jpg" ? 16 : 8, context);
             std::filesystem::remove(target);
         }
     }
