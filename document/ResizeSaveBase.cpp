@@ -24,6 +24,8 @@ constexpr uint32_t kCreatorCode8BIM = MakeTypeCode("8BIM");
 
 ResizeSaveBase::ResizeSaveBase() = default;
 
+ResizeSaveBase::~ResizeSaveBase() = default;
+
 wxString ResizeSaveBase::GetTargetFileName() const {
     return GetDocument() != nullptr ? GetDocument()->GetOutputPath() : wxString();
 }
@@ -75,17 +77,19 @@ bool ResizeSaveBase::Prepare() {
     encoder_ = CreateFormatEncoder(formatKey.utf8_str());
     if (!encoder_)
         return false;
+    ImageInfo info;
+    rowPixelFormat_ = ChoosePixelFormat(encoder_->GetFormats(), encoder_->GetFormatCount(),
+                                        document.GetSourcePixelFormat());
+    SourceImage& source = document.GetSourceImage();
+    // A source that could not be opened has said why; an open one without pixels has not.
+    if (!source.IsOpen())
+        return false;
     // The methods have nothing to do for an empty destination, and no format stores one.
     if (width <= 0 || height <= 0) {
         wxLogError(translate("The image cannot be resized to %d x %d pixels."), width, height);
         return false;
     }
     destinationHeight_ = height;
-
-    ImageInfo info;
-    rowPixelFormat_ = ChoosePixelFormat(encoder_->GetFormats(), encoder_->GetFormatCount(),
-                                        document.GetSourcePixelFormat());
-    SourceImage& source = document.GetSourceImage();
     if (!source.Load(rowPixelFormat_))
         return false;
     info.Set(static_cast<uint32_t>(width), static_cast<uint32_t>(height), rowPixelFormat_,

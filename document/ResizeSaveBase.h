@@ -13,6 +13,8 @@ class FormatEncoder;
 // and puts that file in the target's place only when the whole image was written.
 class ResizeSaveBase : public ResizeBase {
 public:
+    ~ResizeSaveBase() override;
+
     wxString GetTargetFileName() const;
     wxString GetTempFileName() const;
     // True when the file-exists action skipped the run.
