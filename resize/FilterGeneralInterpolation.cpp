@@ -15,6 +15,7 @@
 #include <cmath>
 #include <mutex>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -72,6 +73,180 @@ void NormaliseWeights(double* weights, int taps) {
     const double scale = 1.0 / sum;
     for (int i = 0; i < taps; ++i)
         weights[i] *= scale;
+}
+
+// The horizontal layout of a run, the same for every row: where each destination column starts
+// in the cached lines and which weights it takes. Columns at the same 16.16 fraction have the same
+// weights, so a 4x enlargement needs four sets and a 2:1 reduction one.
+struct ColumnPlan {
+    std::vector<int32_t> sampleOffset; // colX x channels, per destination column
+    std::vector<int32_t> phase;        // index of the column's weights
+    std::vector<double> phaseWeights;  // taps normalised weights per phase
+    int phaseCount = 0;
+};
+
+bool PlanColumns(const FilterGeneralInterpolation& filter, int64_t startX, int64_t stepX, int dw,
+                 int taps, int channels, ColumnPlan& plan) {
+    const int o = -((taps - 1) >> 1);
+    std::vector<int32_t> phaseOfFraction(static_cast<size_t>(kFractionMask16) + 1, -1);
+    plan.sampleOffset.resize(static_cast<size_t>(dw));
+    plan.phase.resize(static_cast<size_t>(dw));
+    int64_t posX = startX & kFractionMask16;
+    for (int column = 0; column < dw; ++column) {
+        const int64_t fraction = posX & kFractionMask16;
+        const int64_t colX = posX >> kPositionShift;
+        posX += stepX;
+        int32_t& phase = phaseOfFraction[static_cast<size_t>(fraction)];
+        if (phase < 0) {
+            phase = plan.phaseCount++;
+            const double fracX = static_cast<double>(fraction) / 65536.0;
+            double wx[FilterGeneralInterpolation::kMaxTaps];
+            for (int k = 0; k < taps; ++k)
+                wx[k] = filter.Kernel(static_cast<double>(o + k) - fracX);
+            NormaliseWeights(wx, taps);
+            plan.phaseWeights.insert(plan.phaseWeights.end(), wx, wx + taps);
+        }
+        plan.phase[static_cast<size_t>(column)] = phase;
+        const int64_t offset = colX * channels;
+        if (offset > INT_MAX)
+            return false;
+        plan.sampleOffset[static_cast<size_t>(column)] = static_cast<int32_t>(offset);
+    }
+    return true;
+}
+
+// The taps x taps integer weights of every phase for one row, each repeated for every channel so
+// that a source line's taps x channels samples meet their weights in one contiguous run:
+// weights[phase][j][k x channels + c] = trunc(8192 x wy[j] x wx[k]).
+struct RowWeights {
+    std::vector<int32_t> weights;
+    // Every weight grid's absolute sum times the largest sample stays below 2^31, so 32-bit
+    // accumulators hold every partial sum exactly.
+    bool fitsIn32Bits = true;
+};
+
+void ComputeRowWeights(const double* wy, const ColumnPlan& plan, int taps, int channels,
+                       RowWeights& row) {
+    const size_t phaseSize = static_cast<size_t>(taps) * taps * channels;
+    row.weights.resize(phaseSize * static_cast<size_t>(plan.phaseCount));
+    row.fitsIn32Bits = true;
+    int32_t* out = row.weights.data();
+    for (int phase = 0; phase < plan.phaseCount; ++phase) {
+        const double* wx = &plan.phaseWeights[static_cast<size_t>(phase) * taps];
+        int64_t absoluteSum = 0;
+        for (int j = 0; j < taps; ++j) {
+            for (int k = 0; k < taps; ++k) {
+                const int32_t w = static_cast<int32_t>(kWeightOne13 * wy[j] * wx[k]);
+                absoluteSum += w < 0 ? -int64_t{w} : int64_t{w};
+                for (int c = 0; c < channels; ++c)
+                    *out++ = w;
+            }
+        }
+        if (absoluteSum * kSampleMax > INT_MAX)
+            row.fitsIn32Bits = false;
+    }
+}
+
+uint16_t ClampSample(int64_t accumulator) {
+    return static_cast<uint16_t>(std::clamp<int64_t>(accumulator >> kWeightShift, 0, kSampleMax));
+}
+
+// One destination row with any taps and channels, in 64-bit accumulators.
+void ResampleRowWide(const uint16_t* const* lines, const ColumnPlan& plan, const int32_t* weights,
+                     int dw, int taps, int channels, uint16_t* out) {
+    const int span = taps * channels;
+    int64_t accumulators[FilterGeneralInterpolation::kMaxTaps *
+                         FilterGeneralInterpolation::kMaxChannels];
+    for (int column = 0; column < dw; ++column) {
+        const int32_t* w = weights + static_cast<size_t>(plan.phase[static_cast<size_t>(column)]) *
+                                         static_cast<size_t>(taps * span);
+        const int32_t offset = plan.sampleOffset[static_cast<size_t>(column)];
+        std::fill(accumulators, accumulators + span, 0);
+        for (int j = 0; j < taps; ++j, w += span) {
+            const uint16_t* samples = lines[j] + offset;
+            for (int e = 0; e < span; ++e)
+                accumulators[e] += static_cast<int64_t>(samples[e]) * w[e];
+        }
+        for (int c = 0; c < channels; ++c) {
+            int64_t sum = 0;
+            for (int k = 0; k < taps; ++k)
+                sum += accumulators[k * channels + c];
+            *out++ = ClampSample(sum);
+        }
+    }
+}
+
+// The same for a fixed number of taps and channels, in 32-bit accumulators; the loop over a
+// line's taps x channels samples is what the compiler vectorises.
+template <int Taps, int Channels>
+inline __attribute__((always_inline)) void
+ResampleRowBody(const uint16_t* const* lines, const ColumnPlan& plan, const int32_t* weights,
+                int dw, uint16_t* out) {
+    constexpr int kSpan = Taps * Channels;
+    for (int column = 0; column < dw; ++column) {
+        const int32_t* w = weights + static_cast<size_t>(plan.phase[static_cast<size_t>(column)]) *
+                                         static_cast<size_t>(Taps * kSpan);
+        const int32_t offset = plan.sampleOffset[static_cast<size_t>(column)];
+        int32_t accumulators[kSpan] = {};
+        for (int j = 0; j < Taps; ++j, w += kSpan) {
+            const uint16_t* samples = lines[j] + offset;
+            for (int e = 0; e < kSpan; ++e)
+                accumulators[e] += static_cast<int32_t>(samples[e]) * w[e];
+        }
+        for (int c = 0; c < Channels; ++c) {
+            int32_t sum = 0;
+            for (int k = 0; k < Taps; ++k)
+                sum += accumulators[k * Channels + c];
+            *out++ = ClampSample(sum);
+        }
+    }
+}
+
+using RowResampler = void (*)(const uint16_t* const*, const ColumnPlan&, const int32_t*, int,
+                              uint16_t*);
+
+template <int Taps, int Channels>
+void ResampleRowBaseline(const uint16_t* const* lines, const ColumnPlan& plan,
+                         const int32_t* weights, int dw, uint16_t* out) {
+    ResampleRowBody<Taps, Channels>(lines, plan, weights, dw, out);
+}
+
+// Integer arithmetic gives the same bits with wider vectors.
+template <int Taps, int Channels>
+__attribute__((target("avx2"))) void ResampleRowAvx2(const uint16_t* const* lines,
+                                                     const ColumnPlan& plan, const int32_t* weights,
+                                                     int dw, uint16_t* out) {
+    ResampleRowBody<Taps, Channels>(lines, plan, weights, dw, out);
+}
+
+template <int Taps> RowResampler PickForChannels(int channels, bool avx2) {
+    switch (channels) {
+    case 1:
+        return avx2 ? ResampleRowAvx2<Taps, 1> : ResampleRowBaseline<Taps, 1>;
+    case 2:
+        return avx2 ? ResampleRowAvx2<Taps, 2> : ResampleRowBaseline<Taps, 2>;
+    case 3:
+        return avx2 ? ResampleRowAvx2<Taps, 3> : ResampleRowBaseline<Taps, 3>;
+    case 4:
+        return avx2 ? ResampleRowAvx2<Taps, 4> : ResampleRowBaseline<Taps, 4>;
+    default:
+        return nullptr;
+    }
+}
+
+// The fixed-size resampler of the run, or none when only the wide one fits.
+RowResampler PickRowResampler(int taps, int channels) {
+    const bool avx2 = __builtin_cpu_supports("avx2");
+    switch (taps) {
+    case 2:
+        return PickForChannels<2>(channels, avx2);
+    case 4:
+        return PickForChannels<4>(channels, avx2);
+    case 6:
+        return PickForChannels<6>(channels, avx2);
+    default:
+        return nullptr;
+    }
 }
 
 } // namespace
@@ -171,19 +346,33 @@ void FilterGeneralInterpolation::Apply(ImageAccessorBase& source, const IxaRectF
     int64_t posY = startY + static_cast<int64_t>(o) * kPositionOne16 +
                    static_cast<int64_t>(cachedRows) * stepY;
 
+    ColumnPlan columns;
+    if (!PlanColumns(*this, startX, stepX, dw, taps, channels, columns)) {
+        if (unsharp)
+            unsharp->Free();
+        return;
+    }
+    const RowResampler fixedResampler = PickRowResampler(taps, channels);
+    RowWeights rowWeights;
+    int64_t weightedFraction = -1;
+
     double wy[kMaxTaps];
-    double wx[kMaxTaps];
-    int64_t accumulators[kMaxChannels];
     const uint16_t* lines[kMaxTaps] = {};
     int currentRow = dy + cachedRows;
     bool stopped = false;
     for (; currentRow < dy + dh; ++currentRow) {
-        const double fracY = static_cast<double>(posY & kFractionMask16) / 65536.0;
+        const int64_t fraction = posY & kFractionMask16;
         const int rowY = static_cast<int>(posY >> kPositionShift);
         posY += stepY;
-        for (int i = 0; i < taps; ++i)
-            wy[i] = Kernel(static_cast<double>(o + i) - fracY);
-        NormaliseWeights(wy, taps);
+        // Rows at the same fraction have the same weights.
+        if (fraction != weightedFraction) {
+            const double fracY = static_cast<double>(fraction) / 65536.0;
+            for (int i = 0; i < taps; ++i)
+                wy[i] = Kernel(static_cast<double>(o + i) - fracY);
+            NormaliseWeights(wy, taps);
+            ComputeRowWeights(wy, columns, taps, channels, rowWeights);
+            weightedFraction = fraction;
+        }
         if (rowY != lastRowLoaded) {
             if (!cache->MoveTo(rowY, static_cast<int>(lineBytes), taps))
                 break;
@@ -192,32 +381,17 @@ void FilterGeneralInterpolation::Apply(ImageAccessorBase& source, const IxaRectF
             lastRowLoaded = rowY;
         }
 
-        int64_t posX = startX & kFractionMask16;
-        uint16_t* out = row.get();
+        if (fixedResampler && rowWeights.fitsIn32Bits)
+            fixedResampler(lines, columns, rowWeights.weights.data(), dw, row.get());
+        else
+            ResampleRowWide(lines, columns, rowWeights.weights.data(), dw, taps, channels,
+                            row.get());
+        // The row is computed whole, then counted pixel by pixel as the job allows: a
+        // cancellation noticed at a pixel leaves that row unwritten, as if it had stopped there.
         for (int column = 0; column < dw; ++column) {
             if (job.IsCancelled()) {
                 stopped = true;
                 break;
-            }
-            const double fracX = static_cast<double>(posX & kFractionMask16) / 65536.0;
-            const int64_t colX = posX >> kPositionShift;
-            posX += stepX;
-            for (int k = 0; k < taps; ++k)
-                wx[k] = Kernel(static_cast<double>(o + k) - fracX);
-            NormaliseWeights(wx, taps);
-
-            std::fill(accumulators, accumulators + channels, 0);
-            for (int j = 0; j < taps; ++j) {
-                const uint16_t* pixel = lines[j] + colX * channels;
-                for (int k = 0; k < taps; ++k, pixel += channels) {
-                    const int32_t w = static_cast<int32_t>(kWeightOne13 * wy[j] * wx[k]);
-                    for (int c = 0; c < channels; ++c)
-                        accumulators[c] += static_cast<int64_t>(pixel[c]) * w;
-                }
-            }
-            for (int c = 0; c < channels; ++c) {
-                const int64_t value = accumulators[c] >> kWeightShift;
-                *out++ = static_cast<uint16_t>(std::clamp<int64_t>(value, 0, kSampleMax));
             }
             m_pixelsDone.store(++pixelsDone, std::memory_order_relaxed);
         }

@@ -1,8 +1,14 @@
 #include "imagelib/ImageAccessorBase.h"
 #include "imagelib/IxaRect.h"
+#include "resize/FilterBSpline.h"
+#include "resize/FilterBell.h"
+#include "resize/FilterBicubic.h"
 #include "resize/FilterBilinear.h"
+#include "resize/FilterCatmullRom.h"
+#include "resize/FilterHermite.h"
 #include "resize/FilterLanczos.h"
 #include "resize/FilterMitchell.h"
+#include "resize/FilterNearest.h"
 #include "resize/FilterSettingInfo.h"
 #include "resize/ResizeBase.h"
 
@@ -98,21 +104,34 @@ const std::vector<FilterSettingInfo>& UnsharpMaskingSettings() {
     return table;
 }
 
-// Arguments: kernel (0 Bilinear, 1 Mitchell, 2 Lanczos), destination percent of the source,
-// unsharp masking with the classic preset (1) or none (0).
-void ClassicKernelRun(benchmark::State& state) {
-    std::unique_ptr<FilterGeneralInterpolation> filter;
-    switch (state.range(0)) {
+// The kernels in the order of the method registry.
+std::unique_ptr<FilterGeneralInterpolation> MakeKernel(int64_t index) {
+    switch (index) {
     case 0:
-        filter = std::make_unique<FilterBilinear>();
-        break;
+        return std::make_unique<FilterNearest>();
     case 1:
-        filter = std::make_unique<FilterMitchell>();
-        break;
+        return std::make_unique<FilterBilinear>();
+    case 2:
+        return std::make_unique<FilterHermite>();
+    case 3:
+        return std::make_unique<FilterBell>();
+    case 4:
+        return std::make_unique<FilterMitchell>();
+    case 5:
+        return std::make_unique<FilterCatmullRom>();
+    case 6:
+        return std::make_unique<FilterBSpline>();
+    case 7:
+        return std::make_unique<FilterBicubic>();
     default:
-        filter = std::make_unique<FilterLanczos>();
-        break;
+        return std::make_unique<FilterLanczos>();
     }
+}
+
+// Arguments: kernel (0 Nearest .. 8 Lanczos, in the registry's order), destination percent of
+// the source, unsharp masking with the classic preset (1) or none (0).
+void ClassicKernelRun(benchmark::State& state) {
+    std::unique_ptr<FilterGeneralInterpolation> filter = MakeKernel(state.range(0));
     const bool sharpen = state.range(2) != 0;
     const auto& settings = UnsharpMaskingSettings();
     filter->AddValue(new amMethodSettingValue(&settings[0], sharpen ? 1.0f : 0.0f, sharpen));
@@ -132,12 +151,10 @@ void ClassicKernelRun(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * int64_t{destinationWidth} * destinationHeight);
 }
 
+// Every kernel at 2x, 4x and 0.5x, and Lanczos at 2x with unsharp masking.
 BENCHMARK(ClassicKernelRun)
-    ->Args({0, 200, 0})
-    ->Args({1, 200, 0})
-    ->Args({2, 200, 0})
-    ->Args({2, 50, 0})
-    ->Args({2, 200, 1})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8}, {200, 400, 50}, {0}})
+    ->Args({8, 200, 1})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
