@@ -8,6 +8,7 @@
 #include "imagelib/ScanLineCache.h"
 #include "resize/ResizeBase.h"
 #include "resize/ResizeMethodRegistry.h"
+#include "resize/RowThreads.h"
 #include "resize/UnsharpMaskPostProcess.h"
 
 #include <algorithm>
@@ -234,6 +235,9 @@ template <int Taps> RowResampler PickForChannels(int channels, bool avx2) {
     }
 }
 
+// Rows of a band computed at once; a band's source lines are copied out of the line window.
+constexpr int kBandRows = 16;
+constexpr int kMaxBandLines = 128;
 // The fixed-size resampler of the run, or none when only the wide one fits.
 RowResampler PickRowResampler(int taps, int channels) {
     const bool avx2 = __builtin_cpu_supports("avx2");
@@ -353,54 +357,112 @@ void FilterGeneralInterpolation::Apply(ImageAccessorBase& source, const IxaRectF
         return;
     }
     const RowResampler fixedResampler = PickRowResampler(taps, channels);
-    RowWeights rowWeights;
-    int64_t weightedFraction = -1;
+    const size_t lineSamples = static_cast<size_t>(spanWidth) * static_cast<size_t>(channels);
+    RowThreads threads(RowThreads::HelperCount());
+    std::vector<RowWeights> weights(static_cast<size_t>(threads.GetThreadCount()));
+    std::vector<int64_t> weightedFractions(weights.size(), -1);
+    std::vector<uint16_t> bandLines;
+    std::vector<int> bandLineRows; // the source row held in each band line, ascending
+    std::unique_ptr<uint16_t[]> bandRows(new (std::nothrow) uint16_t[rowSamples * kBandRows]);
+    if (!bandRows) {
+        if (unsharp)
+            unsharp->Free();
+        return;
+    }
+    struct BandRow {
+        int64_t fraction;
+        int lines[kMaxTaps]; // band line of each tap row
+    };
+    BandRow band[kBandRows];
 
-    double wy[kMaxTaps];
-    const uint16_t* lines[kMaxTaps] = {};
-    int currentRow = dy + cachedRows;
-    bool stopped = false;
-    for (; currentRow < dy + dh; ++currentRow) {
-        const int64_t fraction = posY & kFractionMask16;
-        const int rowY = static_cast<int>(posY >> kPositionShift);
-        posY += stepY;
-        // Rows at the same fraction have the same weights.
-        if (fraction != weightedFraction) {
-            const double fracY = static_cast<double>(fraction) / 65536.0;
-            for (int i = 0; i < taps; ++i)
-                wy[i] = Kernel(static_cast<double>(o + i) - fracY);
+    // Computes band row i on one of the threads; only the band's copies of the lines and the
+    // thread's own weights are touched.
+    const auto computeRow = [&](int i, int thread) {
+        const BandRow& bandRow = band[i];
+        RowWeights& rowWeights = weights[static_cast<size_t>(thread)];
+        int64_t& weightedFraction = weightedFractions[static_cast<size_t>(thread)];
+        if (bandRow.fraction != weightedFraction) {
+            const double fracY = static_cast<double>(bandRow.fraction) / 65536.0;
+            double wy[kMaxTaps];
+            for (int k = 0; k < taps; ++k)
+                wy[k] = Kernel(static_cast<double>(o + k) - fracY);
             NormaliseWeights(wy, taps);
             ComputeRowWeights(wy, columns, taps, channels, rowWeights);
-            weightedFraction = fraction;
+            weightedFraction = bandRow.fraction;
         }
-        if (rowY != lastRowLoaded) {
-            if (!cache->MoveTo(rowY, static_cast<int>(lineBytes), taps))
+        const uint16_t* lines[kMaxTaps];
+        for (int j = 0; j < taps; ++j)
+            lines[j] = bandLines.data() + static_cast<size_t>(bandRow.lines[j]) * lineSamples;
+        uint16_t* out = bandRows.get() + static_cast<size_t>(i) * rowSamples;
+        if (fixedResampler && rowWeights.fitsIn32Bits)
+            fixedResampler(lines, columns, rowWeights.weights.data(), dw, out);
+        else
+            ResampleRowWide(lines, columns, rowWeights.weights.data(), dw, taps, channels, out);
+    };
+
+    // Band by band: the job's thread gathers the band's source lines through the process-wide
+    // line window, all threads compute its rows, and the job's thread alone counts, polls and
+    // writes them in order.
+    int currentRow = dy + cachedRows;
+    bool stopped = false;
+    while (currentRow < dy + dh && !stopped) {
+        int count = 0;
+        bool linesFailed = false;
+        bandLineRows.clear();
+        while (count < kBandRows && currentRow + count < dy + dh) {
+            const int rowY = static_cast<int>(posY >> kPositionShift);
+            const int newLines = bandLineRows.empty()
+                                     ? taps
+                                     : std::clamp(rowY + taps - 1 - bandLineRows.back(), 0, taps);
+            if (count > 0 && static_cast<int>(bandLineRows.size()) + newLines > kMaxBandLines)
                 break;
-            for (int j = 0; j < taps; ++j)
-                lines[j] = reinterpret_cast<const uint16_t*>(cache->GetLine(j));
-            lastRowLoaded = rowY;
+            if (rowY != lastRowLoaded) {
+                if (!cache->MoveTo(rowY, static_cast<int>(lineBytes), taps)) {
+                    linesFailed = true;
+                    break;
+                }
+                lastRowLoaded = rowY;
+            }
+            BandRow& bandRow = band[count];
+            bandRow.fraction = posY & kFractionMask16;
+            for (int j = 0; j < taps; ++j) {
+                const int sourceRow = rowY + j;
+                if (bandLineRows.empty() || sourceRow > bandLineRows.back()) {
+                    bandLineRows.push_back(sourceRow);
+                    bandLines.resize(bandLineRows.size() * lineSamples);
+                    std::copy_n(reinterpret_cast<const uint16_t*>(cache->GetLine(j)), lineSamples,
+                                bandLines.data() + (bandLineRows.size() - 1) * lineSamples);
+                }
+                const auto held =
+                    std::lower_bound(bandLineRows.begin(), bandLineRows.end(), sourceRow);
+                bandRow.lines[j] = static_cast<int>(held - bandLineRows.begin());
+            }
+            posY += stepY;
+            ++count;
         }
 
-        if (fixedResampler && rowWeights.fitsIn32Bits)
-            fixedResampler(lines, columns, rowWeights.weights.data(), dw, row.get());
-        else
-            ResampleRowWide(lines, columns, rowWeights.weights.data(), dw, taps, channels,
-                            row.get());
-        // The row is computed whole, then counted pixel by pixel as the job allows: a
-        // cancellation noticed at a pixel leaves that row unwritten, as if it had stopped there.
-        for (int column = 0; column < dw; ++column) {
-            if (job.IsCancelled()) {
-                stopped = true;
-                break;
+        threads.Run(count, computeRow);
+
+        // A row is counted pixel by pixel as the job allows: a cancellation noticed at a pixel
+        // leaves that row unwritten, as if it had stopped there.
+        for (int i = 0; i < count; ++i, ++currentRow) {
+            for (int column = 0; column < dw; ++column) {
+                if (job.IsCancelled()) {
+                    stopped = true;
+                    break;
+                }
+                m_pixelsDone.store(++pixelsDone, std::memory_order_relaxed);
             }
-            m_pixelsDone.store(++pixelsDone, std::memory_order_relaxed);
+            if (stopped)
+                break;
+            uint16_t* rowOut = bandRows.get() + static_cast<size_t>(i) * rowSamples;
+            if (unsharp)
+                unsharp->ProcessRow(currentRow, dw, rowOut);
+            else
+                destination.WriteRow(dx, dw, currentRow, rowOut);
         }
-        if (stopped)
+        if (linesFailed)
             break;
-        if (unsharp)
-            unsharp->ProcessRow(currentRow, dw, row.get());
-        else
-            destination.WriteRow(dx, dw, currentRow, row.get());
     }
 
     // Sharpened rows lag behind the rows computed, so only a whole sharpened result is cached.

@@ -152,7 +152,9 @@ void ClassicKernelRun(benchmark::State& state) {
 }
 
 // Every kernel at 2x, 4x and 0.5x, and Lanczos at 2x with unsharp masking.
+// Rows are computed on several threads: wall time is what counts.
 BENCHMARK(ClassicKernelRun)
+    ->UseRealTime()
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8}, {200, 400, 50}, {0}})
     ->Args({8, 200, 1})
     ->Unit(benchmark::kMillisecond);

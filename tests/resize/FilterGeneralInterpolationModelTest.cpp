@@ -144,3 +144,27 @@ TEST(FilterGeneralInterpolationModelTest, EveryKernelMatchesThePlainModelOnAScen
         }
     }
 }
+
+// Rows are computed in bands on several threads from copies of the source lines; tall sources
+// make long runs of bands, and strong reductions make bands that hold many source lines.
+TEST(FilterGeneralInterpolationModelTest, EveryKernelMatchesThePlainModelAcrossManyBands) {
+    const Geometry geometries[] = {
+        {{0.0f, 0.0f, 9.0f, 400.0f}, 4, 29, "reduced 14x"},
+        {{0.0f, 0.0f, 9.0f, 400.0f}, 2, 5, "reduced 80x"},
+        {{0.0f, 20.0f, 9.0f, 30.0f}, 36, 120, "enlarged 4x"},
+        {{0.5f, 3.25f, 8.0f, 300.0f}, 7, 45, "a fractional rectangle reduced"},
+    };
+    unsigned seed = 100;
+    for (const auto& kernel : AllClassicKernels()) {
+        for (const PixelFormat format : {PF_GRAY_16, PF_RGB_48}) {
+            MemoryAccessor source(format, 9, 400);
+            ClassicModelImage model;
+            PaintRandom(source, model, seed++);
+            for (const Geometry& geometry : geometries) {
+                SCOPED_TRACE(::testing::Message() << kernel->GetKey().ToStdString() << ", format "
+                                                  << format << ", " << geometry.what);
+                ExpectEngineMatchesModel(*kernel, source, model, geometry);
+            }
+        }
+    }
+}
