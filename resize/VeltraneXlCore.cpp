@@ -2,12 +2,14 @@
 
 #include "resize/CheckedArray.h"
 #include "resize/ImageAccessor.h"
+#include "resize/RowThreads.h"
 #include "resize/VeltraneArithmetic.h"
 #include "resize/VeltraneXlKernels.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -23,6 +25,9 @@ constexpr int kLanczosTaps = 6;
 constexpr int kNeighbourhoodSize = 5;
 constexpr int kNeighbourhoodCentre = 2;
 constexpr int kFarTapDistance = 3;
+// Destination rows computed at once, and the most source rows a band copies.
+constexpr int kBandRows = 16;
+constexpr int kMaxBandLines = 128;
 
 // Products of two weights in 1/1024 carry 20 fraction bits.
 constexpr int kProductShift20 = 2 * kXlWeightShift10;
@@ -151,15 +156,17 @@ struct Gradients {
     float vertical;   // gys, signed, positive upward
 };
 
-// Σ over the 4 × 4 cubic taps of row weight × column weight × value, exact.
+// Σ over the 4 × 4 cubic taps of row weight × column weight × value, exact, so it is summed
+// row by row.
 int64_t CubicSum(const ChannelBlock& block, const AxisTaps& column, const AxisTaps& row,
                  const int32_t* columnWeights, const int32_t* rowWeights) {
     int64_t sum = 0;
     for (int r = 0; r < kCubicTaps; ++r) {
-        for (int k = 0; k < kCubicTaps; ++k) {
-            sum += static_cast<int64_t>(rowWeights[r]) * columnWeights[k] *
-                   block.At(row.cubicStart + r, column.cubicStart + k);
-        }
+        const int32_t* values = block.values[row.cubicStart + r] + column.cubicStart;
+        int64_t rowSum = 0;
+        for (int k = 0; k < kCubicTaps; ++k)
+            rowSum += static_cast<int64_t>(columnWeights[k]) * values[k];
+        sum += rowSum * rowWeights[r];
     }
     return sum;
 }
@@ -169,11 +176,12 @@ float LanczosSample(const ChannelBlock& block, const AxisTaps& column, const Axi
     int64_t sum = 0;
     for (int r = 0; r < kLanczosTaps; ++r) {
         const int blockRow = r < kNeighbourhoodSize ? r + 1 : row.farIndex;
-        for (int k = 0; k < kLanczosTaps; ++k) {
-            const int blockColumn = k < kNeighbourhoodSize ? k + 1 : column.farIndex;
-            sum += static_cast<int64_t>(column.lanczos[k]) * row.lanczos[r] *
-                   block.At(blockRow, blockColumn);
-        }
+        const int32_t* values = block.values[blockRow];
+        int64_t rowSum = 0;
+        for (int k = 0; k < kNeighbourhoodSize; ++k)
+            rowSum += static_cast<int64_t>(column.lanczos[k]) * values[k + 1];
+        rowSum += static_cast<int64_t>(column.lanczos[kLanczosTaps - 1]) * values[column.farIndex];
+        sum += rowSum * row.lanczos[r];
     }
     return static_cast<float>(sum) / kProductScale20;
 }
@@ -182,22 +190,32 @@ float LanczosSample(const ChannelBlock& block, const AxisTaps& column, const Axi
 // pixel toward the sample along the columns, the rows, and both.
 LocalRange ComputeLocalRange(const ChannelBlock& block, const AxisTaps& column,
                              const AxisTaps& row) {
+    // Column extremes over the centred rows and over the rows shifted toward the sample, then
+    // their extremes over the centred and the shifted columns.
     const int centre = kNeighbourhoodCentre;
-    const int columnCentres[4] = {centre, centre + column.toward, centre, centre + column.toward};
-    const int rowCentres[4] = {centre, centre, centre + row.toward, centre + row.toward};
+    const int rowStarts[2] = {centre - 1, centre - 1 + row.toward};
+    const int columnStarts[2] = {centre - 1, centre - 1 + column.toward};
+    int32_t columnMinima[2][kNeighbourhoodSize];
+    int32_t columnMaxima[2][kNeighbourhoodSize];
+    for (int b = 0; b < 2; ++b) {
+        for (int k = 0; k < kNeighbourhoodSize; ++k) {
+            const int32_t a = block.P(rowStarts[b], k);
+            const int32_t m = block.P(rowStarts[b] + 1, k);
+            const int32_t z = block.P(rowStarts[b] + 2, k);
+            columnMinima[b][k] = std::min(a, std::min(m, z));
+            columnMaxima[b][k] = std::max(a, std::max(m, z));
+        }
+    }
+    // Blocks in the order: centred, shifted along the columns, along the rows, both ways.
     float minima[4];
     float maxima[4];
     for (int b = 0; b < 4; ++b) {
-        int32_t lo = kChannelMax;
-        int32_t hi = 0;
-        for (int r = rowCentres[b] - 1; r <= rowCentres[b] + 1; ++r) {
-            for (int k = columnCentres[b] - 1; k <= columnCentres[b] + 1; ++k) {
-                lo = std::min(lo, block.P(r, k));
-                hi = std::max(hi, block.P(r, k));
-            }
-        }
-        minima[b] = static_cast<float>(lo);
-        maxima[b] = static_cast<float>(hi);
+        const int rows = b >> 1;
+        const int first = columnStarts[b & 1];
+        const int32_t* lows = columnMinima[rows] + first;
+        const int32_t* highs = columnMaxima[rows] + first;
+        minima[b] = static_cast<float>(std::min(lows[0], std::min(lows[1], lows[2])));
+        maxima[b] = static_cast<float>(std::max(highs[0], std::max(highs[1], highs[2])));
     }
     const float ax = std::fabs(column.offset);
     const float ay = std::fabs(row.offset);
@@ -240,17 +258,21 @@ Gradients ComputeGradients(const ChannelBlock& block, const AxisTaps& column, co
 float QuadraticSample(const ChannelBlock& block, float columnPosition, float rowPosition) {
     const int64_t columnCentre = RoundHalfAway(columnPosition);
     const int64_t rowCentre = RoundHalfAway(rowPosition);
+    // The column weights and clamped columns are the same for all three rows.
+    float columnWeights[kQuadraticTaps];
+    int clampedColumns[kQuadraticTaps];
+    for (int i = 0; i < kQuadraticTaps; ++i) {
+        const int64_t k = columnCentre - 1 + i;
+        columnWeights[i] = QuadraticBSpline(std::fabs(columnPosition - static_cast<float>(k)));
+        clampedColumns[i] = static_cast<int>(std::clamp<int64_t>(k, 0, kNeighbourhoodSize - 1));
+    }
     float sum = 0.0f;
     for (int64_t r = rowCentre - 1; r <= rowCentre + 1; ++r) {
         const float rowWeight = QuadraticBSpline(std::fabs(rowPosition - static_cast<float>(r)));
         const int clampedRow = static_cast<int>(std::clamp<int64_t>(r, 0, kNeighbourhoodSize - 1));
-        for (int64_t k = columnCentre - 1; k <= columnCentre + 1; ++k) {
-            const float columnWeight =
-                QuadraticBSpline(std::fabs(columnPosition - static_cast<float>(k)));
-            const int clampedColumn =
-                static_cast<int>(std::clamp<int64_t>(k, 0, kNeighbourhoodSize - 1));
-            sum +=
-                rowWeight * columnWeight * static_cast<float>(block.P(clampedRow, clampedColumn));
+        for (int i = 0; i < kQuadraticTaps; ++i) {
+            sum += rowWeight * columnWeights[i] *
+                   static_cast<float>(block.P(clampedRow, clampedColumns[i]));
         }
     }
     return sum;
@@ -264,7 +286,7 @@ public:
 
 private:
     bool SetUp();
-    bool ResizeRow(int64_t i);
+    VeltraneXlResult ResizeRows(int64_t startRow);
     void ProcessPixel(const AxisTaps& column, const AxisTaps& row, uint8_t* const* rows,
                       uint8_t* out) const;
     uint8_t RefineChannel(const ChannelBlock& block, const AxisTaps& column, const AxisTaps& row,
@@ -318,23 +340,112 @@ VeltraneXlResult XlRun::Execute() {
                                         static_cast<uint64_t>(destinationWidth_));
     }
     source_->Acquire();
-    VeltraneXlResult result = VeltraneXlResult::Completed;
-    for (int64_t i = startRow; i < destinationHeight_; ++i) {
-        if (arguments_.abortTest != nullptr && arguments_.abortTest(arguments_.job)) {
-            result = VeltraneXlResult::Aborted;
-            break;
-        }
-        if (!ResizeRow(i)) {
-            result = VeltraneXlResult::Failed;
-            break;
-        }
-        if (arguments_.pixelsDone != nullptr) {
-            arguments_.pixelsDone->fetch_add(static_cast<uint64_t>(destinationWidth_),
-                                             std::memory_order_relaxed);
-        }
-    }
+    const VeltraneXlResult result = ResizeRows(startRow);
     source_->Release(kRowWindowKey);
     return result;
+}
+
+// Band by band: the job's thread fetches the band's source rows through the view's row window
+// (seven rows per destination row, as always), all threads compute the band's rows from copies
+// of them, and the job's thread alone asks the abort test and writes the rows in order.
+VeltraneXlResult XlRun::ResizeRows(int64_t startRow) {
+    const size_t lineBytes = static_cast<size_t>(fetchWidth_) * static_cast<size_t>(bytesPerPixel_);
+    const size_t rowBytes =
+        static_cast<size_t>(destinationWidth_) * static_cast<size_t>(bytesPerPixel_);
+    RowThreads threads(RowThreads::HelperCount());
+    std::unique_ptr<uint8_t[]> bandRows = MakeCheckedArray<uint8_t>(rowBytes * kBandRows);
+    if (!bandRows) {
+        return VeltraneXlResult::Failed;
+    }
+    std::vector<uint8_t> bandLines;
+    std::vector<int64_t> bandLineRows; // the source row of each band line, ascending
+    struct BandRow {
+        AxisTaps taps;
+        int lines[kBlockSize]; // band line of each of the block's rows
+    };
+    BandRow band[kBandRows];
+    const auto computeRow = [&](int k, int) {
+        const BandRow& bandRow = band[k];
+        uint8_t* rows[kBlockSize];
+        for (int r = 0; r < kBlockSize; ++r) {
+            rows[r] = bandLines.data() + static_cast<size_t>(bandRow.lines[r]) * lineBytes;
+        }
+        uint8_t* out = bandRows.get() + static_cast<size_t>(k) * rowBytes;
+        for (int64_t j = 0; j < destinationWidth_; ++j) {
+            ProcessPixel(columns_[j], bandRow.taps, rows, out + j * bytesPerPixel_);
+        }
+    };
+
+    const IxaRect& destinationRectangle = arguments_.destinationRectangle;
+    const float cubicA = sharpness_ / 3.0f;
+    int64_t i = startRow;
+    while (i < destinationHeight_) {
+        int count = 0;
+        bool fetchFailed = false;
+        bandLineRows.clear();
+        while (count < kBandRows && i + count < destinationHeight_) {
+            const float q = static_cast<float>(i + count) * scaleY_ + originY_;
+            BandRow& bandRow = band[count];
+            bandRow.taps = ComputeAxisTaps(q, cubicA);
+            const int64_t firstRow = bandRow.taps.nearest - kBlockCentre;
+            const int64_t newLines =
+                bandLineRows.empty()
+                    ? kBlockSize
+                    : std::clamp<int64_t>(firstRow + kBlockSize - 1 - bandLineRows.back(), 0,
+                                          kBlockSize);
+            if (count > 0 && static_cast<int64_t>(bandLineRows.size()) + newLines > kMaxBandLines) {
+                break;
+            }
+            const IxaRect window(static_cast<int>(fetchX_), static_cast<int>(firstRow),
+                                 static_cast<int>(fetchWidth_), kBlockSize);
+            uint8_t* const* rows = source_->GetRows(window, kRowWindowKey);
+            if (rows == nullptr) {
+                fetchFailed = true;
+                break;
+            }
+            for (int r = 0; r < kBlockSize; ++r) {
+                const int64_t sourceRow = firstRow + r;
+                if (bandLineRows.empty() || sourceRow > bandLineRows.back()) {
+                    bandLineRows.push_back(sourceRow);
+                    bandLines.resize(bandLineRows.size() * lineBytes);
+                    std::copy_n(rows[r], lineBytes,
+                                bandLines.data() + (bandLineRows.size() - 1) * lineBytes);
+                }
+                const auto held =
+                    std::lower_bound(bandLineRows.begin(), bandLineRows.end(), sourceRow);
+                bandRow.lines[r] = static_cast<int>(held - bandLineRows.begin());
+            }
+            ++count;
+        }
+
+        threads.Run(count, computeRow);
+
+        for (int k = 0; k < count; ++k, ++i) {
+            if (arguments_.abortTest != nullptr && arguments_.abortTest(arguments_.job)) {
+                return VeltraneXlResult::Aborted;
+            }
+            uint8_t* out = destination_->LockWriteBuffer(
+                destinationRectangle.x, static_cast<int>(destinationRectangle.y + i),
+                static_cast<int>(destinationWidth_));
+            if (out == nullptr) {
+                return VeltraneXlResult::Failed;
+            }
+            std::copy_n(bandRows.get() + static_cast<size_t>(k) * rowBytes, rowBytes, out);
+            destination_->CommitWriteBuffer();
+            if (arguments_.pixelsDone != nullptr) {
+                arguments_.pixelsDone->fetch_add(static_cast<uint64_t>(destinationWidth_),
+                                                 std::memory_order_relaxed);
+            }
+        }
+        if (fetchFailed) {
+            // The row whose source rows could not be fetched is asked about like any other.
+            if (arguments_.abortTest != nullptr && arguments_.abortTest(arguments_.job)) {
+                return VeltraneXlResult::Aborted;
+            }
+            return VeltraneXlResult::Failed;
+        }
+    }
+    return VeltraneXlResult::Completed;
 }
 
 bool XlRun::SetUp() {
@@ -423,29 +534,6 @@ bool XlRun::SetUp() {
         const float p = static_cast<float>(j) * scaleX + originX;
         columns_[j] = ComputeAxisTaps(p, cubicA);
     }
-    return true;
-}
-
-bool XlRun::ResizeRow(int64_t i) {
-    const float q = static_cast<float>(i) * scaleY_ + originY_;
-    const AxisTaps row = ComputeAxisTaps(q, sharpness_ / 3.0f);
-    const IxaRect window(static_cast<int>(fetchX_), static_cast<int>(row.nearest - kBlockCentre),
-                         static_cast<int>(fetchWidth_), kBlockSize);
-    uint8_t* const* rows = source_->GetRows(window, kRowWindowKey);
-    if (rows == nullptr) {
-        return false;
-    }
-    const IxaRect& destinationRectangle = arguments_.destinationRectangle;
-    uint8_t* out = destination_->LockWriteBuffer(destinationRectangle.x,
-                                                 static_cast<int>(destinationRectangle.y + i),
-                                                 static_cast<int>(destinationWidth_));
-    if (out == nullptr) {
-        return false;
-    }
-    for (int64_t j = 0; j < destinationWidth_; ++j) {
-        ProcessPixel(columns_[j], row, rows, out + j * bytesPerPixel_);
-    }
-    destination_->CommitWriteBuffer();
     return true;
 }
 

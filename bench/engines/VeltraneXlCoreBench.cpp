@@ -90,12 +90,35 @@ void VeltraneXlCoreRun(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * int64_t{destinationWidth} * destinationHeight);
 }
 
+// Rows are computed on several threads: wall time is what counts.
 BENCHMARK(VeltraneXlCoreRun)
+    ->UseRealTime()
     ->Args({50, 95})
     ->Args({100, 95})
     ->Args({200, 95})
     ->Args({400, 95})
     ->Args({200, 0})
     ->Unit(benchmark::kMillisecond);
+
+// The preview of a photograph enlarged 4x: a 1000 x 700 destination rectangle inside the mapping
+// of a 2000 x 1072 source onto 8000 x 4288, with the method's default tuning.
+void VeltraneXlCorePreview(benchmark::State& state) {
+    BenchSource source(2000, 1072);
+    BenchSink sink(8000, 4288);
+    VeltraneXlArguments arguments;
+    arguments.source = &source;
+    arguments.destination = &sink;
+    arguments.sourceRectangle = IxaRectF(3000.0f / 4.0f, 1800.0f / 4.0f, 250.0f, 175.0f);
+    arguments.destinationRectangle = IxaRect(3000, 1800, 1000, 700);
+    arguments.sharpness = 1.423f;
+    arguments.edgeBoost = 0.4f;
+    arguments.detailBoost = 0.3f;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(VeltraneXlCore::Run(arguments));
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t{1000} * 700);
+}
+
+BENCHMARK(VeltraneXlCorePreview)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -179,6 +179,51 @@ CoreRun RunCore(ExactBufferAccessor& source, const IxaRectF& sourceRectangle, in
     return run;
 }
 
+// Runs the core and the plain model on the same source and compares every destination byte; the
+// margin around the rectangle stays empty and no view is read or written outside its rows.
+void ExpectCoreMatchesModel(ExactBufferAccessor& source, const XlModelImage& model,
+                            const Geometry& geometry, const Tuning& tuning) {
+    const CoreRun run = RunCore(source, geometry.source, geometry.width, geometry.height, tuning);
+    ASSERT_EQ(run.result, VeltraneXlResult::Completed);
+
+    XlModelRun modelRun;
+    modelRun.format = source.GetFormat();
+    modelRun.sourceX = geometry.source.x;
+    modelRun.sourceY = geometry.source.y;
+    modelRun.sourceWidth = geometry.source.width;
+    modelRun.sourceHeight = geometry.source.height;
+    modelRun.destinationWidth = geometry.width;
+    modelRun.destinationHeight = geometry.height;
+    modelRun.chromaticityTest = tuning.chromaticity;
+    modelRun.sharpness = tuning.sharpness;
+    modelRun.edgeBoost = tuning.edgeBoost;
+    modelRun.detailBoost = tuning.detailBoost;
+    const std::vector<uint8_t> expected = RunXlModel(model, modelRun);
+
+    const ExactBufferAccessor& out = *run.destination;
+    const int bpp = out.GetBytesPerPixel();
+    int mismatches = 0;
+    for (int y = 0; y < out.GetHeight(); ++y) {
+        for (int x = 0; x < out.GetWidth(); ++x) {
+            const int i = y - kMarginY;
+            const int j = x - kMarginX;
+            const bool inside = i >= 0 && i < geometry.height && j >= 0 && j < geometry.width;
+            for (int b = 0; b < bpp; ++b) {
+                const uint8_t want =
+                    inside ? expected[(static_cast<size_t>(i) * geometry.width + j) * bpp + b] : 0;
+                if (out.At(x, y, b) != want && ++mismatches <= 5) {
+                    ADD_FAILURE() << "pixel " << j << "," << i << " byte " << b << ": "
+                                  << int{out.At(x, y, b)} << " instead of " << int{want};
+                }
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(out.rowsWritten, geometry.height);
+    EXPECT_EQ(source.outsideAccesses, 0);
+    EXPECT_EQ(out.outsideAccesses, 0);
+}
+
 TEST(VeltraneXlCoreTest, MatchesThePlainModelForEveryFormatGeometryAndTuning) {
     for (const PixelFormat format : kViewFormats) {
         ExactBufferAccessor source(24, 20, format);
@@ -190,52 +235,29 @@ TEST(VeltraneXlCoreTest, MatchesThePlainModelForEveryFormatGeometryAndTuning) {
                              << "format " << format << ", " << geometry.what << ", sharpness "
                              << tuning.sharpness << ", edge boost " << tuning.edgeBoost
                              << ", detail boost " << tuning.detailBoost);
-                const CoreRun run =
-                    RunCore(source, geometry.source, geometry.width, geometry.height, tuning);
-                ASSERT_EQ(run.result, VeltraneXlResult::Completed);
-
-                XlModelRun modelRun;
-                modelRun.format = format;
-                modelRun.sourceX = geometry.source.x;
-                modelRun.sourceY = geometry.source.y;
-                modelRun.sourceWidth = geometry.source.width;
-                modelRun.sourceHeight = geometry.source.height;
-                modelRun.destinationWidth = geometry.width;
-                modelRun.destinationHeight = geometry.height;
-                modelRun.chromaticityTest = tuning.chromaticity;
-                modelRun.sharpness = tuning.sharpness;
-                modelRun.edgeBoost = tuning.edgeBoost;
-                modelRun.detailBoost = tuning.detailBoost;
-                const std::vector<uint8_t> expected = RunXlModel(model, modelRun);
-
-                const ExactBufferAccessor& out = *run.destination;
-                const int bpp = out.GetBytesPerPixel();
-                int mismatches = 0;
-                for (int y = 0; y < out.GetHeight(); ++y) {
-                    for (int x = 0; x < out.GetWidth(); ++x) {
-                        const int i = y - kMarginY;
-                        const int j = x - kMarginX;
-                        const bool inside =
-                            i >= 0 && i < geometry.height && j >= 0 && j < geometry.width;
-                        for (int b = 0; b < bpp; ++b) {
-                            const uint8_t want =
-                                inside
-                                    ? expected[(static_cast<size_t>(i) * geometry.width + j) * bpp +
-                                               b]
-                                    : 0;
-                            if (out.At(x, y, b) != want && ++mismatches <= 5) {
-                                ADD_FAILURE()
-                                    << "pixel " << j << "," << i << " byte " << b << ": "
-                                    << int{out.At(x, y, b)} << " instead of " << int{want};
-                            }
-                        }
-                    }
-                }
-                EXPECT_EQ(mismatches, 0);
-                EXPECT_EQ(out.rowsWritten, geometry.height);
-                EXPECT_EQ(source.outsideAccesses, 0);
-                EXPECT_EQ(out.outsideAccesses, 0);
+                ExpectCoreMatchesModel(source, model, geometry, tuning);
             }
+        }
+    }
+}
+
+// Rows are computed in bands on several threads from copies of the source rows; tall sources
+// make long runs of bands, and strong reductions make bands that hold many source rows.
+TEST(VeltraneXlCoreTest, MatchesThePlainModelAcrossManyBandsOfRows) {
+    const Geometry geometries[] = {
+        {{0.0f, 0.0f, 16.0f, 300.0f}, 5, 23, "reduced 13x"},
+        {{0.0f, 0.0f, 16.0f, 300.0f}, 3, 6, "reduced 50x"},
+        {{0.0f, 10.0f, 16.0f, 40.0f}, 48, 120, "enlarged 3x"},
+        {{0.5f, 3.25f, 15.0f, 200.0f}, 7, 31, "a fractional rectangle reduced"},
+    };
+    const Tuning tuning{1.423f, 0.4f, 0.3f, true};
+    for (const PixelFormat format : {PF_GRAY_8, PF_RGB_24, PF_ARGB_32}) {
+        ExactBufferAccessor source(16, 300, format);
+        PaintTexture(source);
+        const XlModelImage model = ModelImageOf(source);
+        for (const Geometry& geometry : geometries) {
+            SCOPED_TRACE(::testing::Message() << "format " << format << ", " << geometry.what);
+            ExpectCoreMatchesModel(source, model, geometry, tuning);
         }
     }
 }
