@@ -2,6 +2,7 @@
 
 #include "resize/CheckedArray.h"
 #include "resize/GradientNoise.h"
+#include "resize/RowThreads.h"
 #include "resize/StaircaseTemplateBank.h"
 #include "resize/VeltraneCoreTables.h"
 #include "resize/VeltraneDetailMaps.h"
@@ -28,6 +29,8 @@ constexpr int64_t kMaxWindowRows = 240;
 constexpr int64_t kMeasureBorderRows = 2;
 // The steps between destination pixels carry 4 fraction bits fewer than there are phase bits.
 constexpr int kStepGuardBits = 4;
+// Runs of columns per thread in a row, so that threads that start late still find work.
+constexpr int kChunksPerThread = 4;
 
 // What PrepareWindow keeps up to date.
 constexpr unsigned kEdgeRows = 1;
@@ -104,6 +107,8 @@ VeltraneResult VeltraneCore::Run(VeltraneParams& params, VeltraneMode mode) {
         return VeltraneResult::Completed;
     }
     VeltraneCore core(params);
+    RowThreads threads(RowThreads::HelperCount());
+    core.threads_ = &threads;
     if (!core.SetUp()) {
         return VeltraneResult::Failed;
     }
@@ -325,18 +330,30 @@ bool VeltraneCore::AntiAliasRow(int64_t r) {
 
 bool VeltraneCore::ComputeRow(int64_t positionY, int64_t columnStep, int stepShift) {
     uint32_t* output = destinationRow_.get();
+    // Every pixel reads only the windows and tables the row's set-up left, so the row is shared
+    // among the threads in runs of columns.
+    const int chunks = static_cast<int>(std::min<int64_t>(
+        destinationWidth_, int64_t{kChunksPerThread} * threads_->GetThreadCount()));
+    const auto computeColumns = [&](int chunk, int) {
+        const int64_t begin = int64_t{destinationWidth_} * chunk / chunks;
+        const int64_t end = int64_t{destinationWidth_} * (chunk + 1) / chunks;
+        for (int64_t j = begin; j < end; ++j) {
+            const int64_t positionX = firstX_ + ((columnStep * j) >> stepShift);
+            uint32_t value = useLagrange_ ? LagrangeSample(positionX, positionY)
+                                          : EdgeAdaptiveSample(positionX, positionY);
+            if (detailMaps_) {
+                value = AddDetail(value, positionX, positionY);
+            }
+            output[j] = value;
+        }
+    };
+    threads_->Run(chunks, computeColumns);
+    // The job is asked before every pixel all the same; an abort leaves the row unwritten.
     for (int32_t j = 0; j < destinationWidth_; ++j) {
         if (params_.IsAborted()) {
             status_ = VeltraneResult::Aborted;
             return false;
         }
-        const int64_t positionX = firstX_ + ((columnStep * j) >> stepShift);
-        uint32_t value = useLagrange_ ? LagrangeSample(positionX, positionY)
-                                      : EdgeAdaptiveSample(positionX, positionY);
-        if (detailMaps_) {
-            value = AddDetail(value, positionX, positionY);
-        }
-        output[j] = value;
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 class DirectionTable;
+class RowThreads;
 class StaircaseTemplateBank;
 class VeltraneDetailMaps;
 class VeltraneEdgeMeasure;
@@ -89,5 +90,7 @@ private:
     int32_t detailZoomX_ = 0;
     int32_t detailZoomY_ = 0;
     bool useLagrange_ = false;
+    // Threads that compute the pixels of a row with the run's thread.
+    RowThreads* threads_ = nullptr;
     VeltraneResult status_ = VeltraneResult::Completed;
 };

@@ -81,7 +81,9 @@ void VeltraneCoreRun(benchmark::State& state) {
 
 } // namespace
 
+// Rows are computed on several threads: wall time is what counts.
 BENCHMARK(VeltraneCoreRun)
+    ->UseRealTime()
     ->Args({200, 0, 0})
     ->Args({200, 1, 0})
     ->Args({200, 0, 2})
