@@ -361,24 +361,74 @@ void FilterGeneralInterpolation::Apply(ImageAccessorBase& source, const IxaRectF
     RowThreads threads(RowThreads::HelperCount());
     std::vector<RowWeights> weights(static_cast<size_t>(threads.GetThreadCount()));
     std::vector<int64_t> weightedFractions(weights.size(), -1);
-    std::vector<uint16_t> bandLines;
-    std::vector<int> bandLineRows; // the source row held in each band line, ascending
-    std::unique_ptr<uint16_t[]> bandRows(new (std::nothrow) uint16_t[rowSamples * kBandRows]);
-    if (!bandRows) {
-        if (unsharp)
-            unsharp->Free();
-        return;
-    }
+    // Two bands: the helpers compute one while the job's thread writes the other.
     struct BandRow {
         int64_t fraction;
         int lines[kMaxTaps]; // band line of each tap row
     };
-    BandRow band[kBandRows];
+    struct Band {
+        BandRow rows[kBandRows];
+        int count = 0;
+        bool linesFailed = false;
+        std::vector<uint16_t> lines;
+        std::vector<int> lineRows; // the source row held in each band line, ascending
+        std::unique_ptr<uint16_t[]> out;
+    };
+    Band bands[2];
+    for (Band& band : bands) {
+        band.out.reset(new (std::nothrow) uint16_t[rowSamples * kBandRows]);
+        if (!band.out) {
+            if (unsharp)
+                unsharp->Free();
+            return;
+        }
+    }
 
-    // Computes band row i on one of the threads; only the band's copies of the lines and the
-    // thread's own weights are touched.
-    const auto computeRow = [&](int i, int thread) {
-        const BandRow& bandRow = band[i];
+    // Copies the source lines of the next rows into a band through the process-wide line
+    // window; only the job's thread does this.
+    int nextRow = dy + cachedRows;
+    const auto gather = [&](Band& band) {
+        band.count = 0;
+        band.linesFailed = false;
+        band.lineRows.clear();
+        while (band.count < kBandRows && nextRow < dy + dh) {
+            const int rowY = static_cast<int>(posY >> kPositionShift);
+            const int newLines = band.lineRows.empty()
+                                     ? taps
+                                     : std::clamp(rowY + taps - 1 - band.lineRows.back(), 0, taps);
+            if (band.count > 0 && static_cast<int>(band.lineRows.size()) + newLines > kMaxBandLines)
+                break;
+            if (rowY != lastRowLoaded) {
+                if (!cache->MoveTo(rowY, static_cast<int>(lineBytes), taps)) {
+                    band.linesFailed = true;
+                    break;
+                }
+                lastRowLoaded = rowY;
+            }
+            BandRow& bandRow = band.rows[band.count];
+            bandRow.fraction = posY & kFractionMask16;
+            for (int j = 0; j < taps; ++j) {
+                const int sourceRow = rowY + j;
+                if (band.lineRows.empty() || sourceRow > band.lineRows.back()) {
+                    band.lineRows.push_back(sourceRow);
+                    band.lines.resize(band.lineRows.size() * lineSamples);
+                    std::copy_n(reinterpret_cast<const uint16_t*>(cache->GetLine(j)), lineSamples,
+                                band.lines.data() + (band.lineRows.size() - 1) * lineSamples);
+                }
+                const auto held =
+                    std::lower_bound(band.lineRows.begin(), band.lineRows.end(), sourceRow);
+                bandRow.lines[j] = static_cast<int>(held - band.lineRows.begin());
+            }
+            posY += stepY;
+            ++band.count;
+            ++nextRow;
+        }
+    };
+
+    // Computes row i of a band on one of the threads; only the band's copies of the lines and
+    // the thread's own weights are touched.
+    const auto computeRow = [&](Band& band, int i, int thread) {
+        const BandRow& bandRow = band.rows[i];
         RowWeights& rowWeights = weights[static_cast<size_t>(thread)];
         int64_t& weightedFraction = weightedFractions[static_cast<size_t>(thread)];
         if (bandRow.fraction != weightedFraction) {
@@ -392,78 +442,58 @@ void FilterGeneralInterpolation::Apply(ImageAccessorBase& source, const IxaRectF
         }
         const uint16_t* lines[kMaxTaps];
         for (int j = 0; j < taps; ++j)
-            lines[j] = bandLines.data() + static_cast<size_t>(bandRow.lines[j]) * lineSamples;
-        uint16_t* out = bandRows.get() + static_cast<size_t>(i) * rowSamples;
+            lines[j] = band.lines.data() + static_cast<size_t>(bandRow.lines[j]) * lineSamples;
+        uint16_t* out = band.out.get() + static_cast<size_t>(i) * rowSamples;
         if (fixedResampler && rowWeights.fitsIn32Bits)
             fixedResampler(lines, columns, rowWeights.weights.data(), dw, out);
         else
             ResampleRowWide(lines, columns, rowWeights.weights.data(), dw, taps, channels, out);
     };
+    const auto begin = [&](Band& band) {
+        threads.Begin(band.count,
+                      [&band, &computeRow](int i, int thread) { computeRow(band, i, thread); });
+    };
 
-    // Band by band: the job's thread gathers the band's source lines through the process-wide
-    // line window, all threads compute its rows, and the job's thread alone counts, polls and
-    // writes them in order.
+    // The job's thread alone counts, polls and writes the rows in order. A row is counted pixel
+    // by pixel as the job allows: a cancellation noticed at a pixel leaves that row unwritten,
+    // as if it had stopped there.
     int currentRow = dy + cachedRows;
     bool stopped = false;
-    while (currentRow < dy + dh && !stopped) {
-        int count = 0;
-        bool linesFailed = false;
-        bandLineRows.clear();
-        while (count < kBandRows && currentRow + count < dy + dh) {
-            const int rowY = static_cast<int>(posY >> kPositionShift);
-            const int newLines = bandLineRows.empty()
-                                     ? taps
-                                     : std::clamp(rowY + taps - 1 - bandLineRows.back(), 0, taps);
-            if (count > 0 && static_cast<int>(bandLineRows.size()) + newLines > kMaxBandLines)
-                break;
-            if (rowY != lastRowLoaded) {
-                if (!cache->MoveTo(rowY, static_cast<int>(lineBytes), taps)) {
-                    linesFailed = true;
-                    break;
-                }
-                lastRowLoaded = rowY;
-            }
-            BandRow& bandRow = band[count];
-            bandRow.fraction = posY & kFractionMask16;
-            for (int j = 0; j < taps; ++j) {
-                const int sourceRow = rowY + j;
-                if (bandLineRows.empty() || sourceRow > bandLineRows.back()) {
-                    bandLineRows.push_back(sourceRow);
-                    bandLines.resize(bandLineRows.size() * lineSamples);
-                    std::copy_n(reinterpret_cast<const uint16_t*>(cache->GetLine(j)), lineSamples,
-                                bandLines.data() + (bandLineRows.size() - 1) * lineSamples);
-                }
-                const auto held =
-                    std::lower_bound(bandLineRows.begin(), bandLineRows.end(), sourceRow);
-                bandRow.lines[j] = static_cast<int>(held - bandLineRows.begin());
-            }
-            posY += stepY;
-            ++count;
-        }
-
-        threads.Run(count, computeRow);
-
-        // A row is counted pixel by pixel as the job allows: a cancellation noticed at a pixel
-        // leaves that row unwritten, as if it had stopped there.
-        for (int i = 0; i < count; ++i, ++currentRow) {
+    const auto commit = [&](const Band& band) {
+        for (int i = 0; i < band.count; ++i, ++currentRow) {
             for (int column = 0; column < dw; ++column) {
                 if (job.IsCancelled()) {
                     stopped = true;
-                    break;
+                    return;
                 }
                 m_pixelsDone.store(++pixelsDone, std::memory_order_relaxed);
             }
-            if (stopped)
-                break;
-            uint16_t* rowOut = bandRows.get() + static_cast<size_t>(i) * rowSamples;
+            uint16_t* rowOut = band.out.get() + static_cast<size_t>(i) * rowSamples;
             if (unsharp)
                 unsharp->ProcessRow(currentRow, dw, rowOut);
             else
                 destination.WriteRow(dx, dw, currentRow, rowOut);
         }
-        if (linesFailed)
+    };
+
+    int slot = 0;
+    gather(bands[slot]);
+    begin(bands[slot]);
+    for (;;) {
+        threads.Wait();
+        const Band& band = bands[slot];
+        const bool more = !band.linesFailed && nextRow < dy + dh;
+        if (more) {
+            gather(bands[1 - slot]);
+            begin(bands[1 - slot]);
+        }
+        commit(band);
+        if (stopped || !more)
             break;
+        slot = 1 - slot;
     }
+    // Rows begun after a cancellation are dropped once the helpers are done with them.
+    threads.Wait();
 
     // Sharpened rows lag behind the rows computed, so only a whole sharpened result is cached.
     if (unsharp)

@@ -1,6 +1,7 @@
 #include "resize/RowThreads.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -14,6 +15,7 @@ RowThreads::RowThreads(int helpers) {
 }
 
 RowThreads::~RowThreads() {
+    Wait();
     {
         std::lock_guard<std::mutex> lock(mutex_);
         quit_ = true;
@@ -28,22 +30,27 @@ int RowThreads::HelperCount() {
     return cores > 1 ? std::min(static_cast<int>(cores) - 1, kMaxHelpers) : 0;
 }
 
-void RowThreads::Start(int count, const std::function<void(int, int)>& work) {
+void RowThreads::Begin(int count, std::function<void(int, int)> task) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        work_ = &work;
+        work_ = std::move(task);
         count_ = count;
         next_.store(0, std::memory_order_relaxed);
         busy_ = static_cast<int>(threads_.size());
+        begun_ = true;
         ++generation_;
     }
     wake_.notify_all();
 }
 
-void RowThreads::Finish() {
+void RowThreads::Wait() {
+    if (!begun_)
+        return;
+    Work(0);
     std::unique_lock<std::mutex> lock(mutex_);
     done_.wait(lock, [this] { return busy_ == 0; });
     work_ = nullptr;
+    begun_ = false;
 }
 
 void RowThreads::Serve(int thread) {
@@ -66,5 +73,5 @@ void RowThreads::Serve(int thread) {
 void RowThreads::Work(int thread) {
     // Every helper reads count_ and work_ after taking the lock that published them.
     for (int item = next_.fetch_add(1); item < count_; item = next_.fetch_add(1))
-        (*work_)(item, thread);
+        work_(item, thread);
 }

@@ -25,18 +25,17 @@ public:
     int GetThreadCount() const { return static_cast<int>(threads_.size()) + 1; }
 
     // Runs task(item, thread) for items 0 .. count - 1 and returns when every one is done.
-    template <class Task> void Run(int count, Task& task) {
-        const std::function<void(int, int)> work = [&task](int item, int thread) {
-            task(item, thread);
-        };
-        Start(count, work);
-        Work(0);
-        Finish();
+    void Run(int count, std::function<void(int, int)> task) {
+        Begin(count, std::move(task));
+        Wait();
     }
+    // Hands items 0 .. count - 1 to the helpers and returns at once, so that the job's thread can
+    // write earlier rows meanwhile. Wait must follow before the next Begin.
+    void Begin(int count, std::function<void(int, int)> task);
+    // Takes part in the items begun until every one is done; returns at once when none are.
+    void Wait();
 
 private:
-    void Start(int count, const std::function<void(int, int)>& work);
-    void Finish();
     void Serve(int thread);
     void Work(int thread);
 
@@ -44,7 +43,8 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable done_;
-    const std::function<void(int, int)>* work_ = nullptr;
+    std::function<void(int, int)> work_;
+    bool begun_ = false;
     int count_ = 0;
     std::atomic<int> next_{0};
     int busy_ = 0;

@@ -28,12 +28,12 @@ constexpr int kChannels = 3;
 // A photograph-like RGB source of 16-bit channels generated in memory.
 class BenchSource : public ImageAccessorBase {
 public:
-    BenchSource()
-        : ImageAccessorBase(nullptr, PF_RGB_48, kSourceHeight),
-          samples_(static_cast<size_t>(kSourceWidth) * kSourceHeight * kChannels) {
-        for (int y = 0; y < kSourceHeight; ++y) {
-            for (int x = 0; x < kSourceWidth; ++x) {
-                uint16_t* pixel = &samples_[(static_cast<size_t>(y) * kSourceWidth + x) * 3];
+    BenchSource(int width, int height)
+        : ImageAccessorBase(nullptr, PF_RGB_48, height), width_(width),
+          samples_(static_cast<size_t>(width) * height * kChannels) {
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                uint16_t* pixel = &samples_[(static_cast<size_t>(y) * width + x) * 3];
                 const uint16_t edges = ((x / 17 + y / 13) % 2) != 0 ? 51400 : 10280;
                 const auto grain = static_cast<uint16_t>((x * 2654435761u ^ y * 40503u) >> 20);
                 pixel[0] = static_cast<uint16_t>((x * 7 + y * 3) * 257 & 0xffff);
@@ -43,18 +43,19 @@ public:
         }
     }
 
-    int GetWidth() const override { return kSourceWidth; }
+    int GetWidth() const override { return width_; }
 
 protected:
     void ReadRowRaw(int x, int count, int y, uint16_t* channels) override {
         for (int i = 0; i < count; ++i) {
-            const int column = std::clamp(x + i, 0, kSourceWidth - 1);
-            const uint16_t* pixel = &samples_[(static_cast<size_t>(y) * kSourceWidth + column) * 3];
+            const int column = std::clamp(x + i, 0, width_ - 1);
+            const uint16_t* pixel = &samples_[(static_cast<size_t>(y) * width_ + column) * 3];
             std::copy(pixel, pixel + kChannels, channels + static_cast<size_t>(i) * kChannels);
         }
     }
 
 private:
+    int width_;
     std::vector<uint16_t> samples_;
 };
 
@@ -141,7 +142,7 @@ void ClassicKernelRun(benchmark::State& state) {
     const auto percent = static_cast<int>(state.range(1));
     const int destinationWidth = kSourceWidth * percent / 100;
     const int destinationHeight = kSourceHeight * percent / 100;
-    BenchSource source;
+    BenchSource source(kSourceWidth, kSourceHeight);
     BenchSink sink(destinationWidth, destinationHeight);
     BenchJob job;
     for (auto _ : state) {
@@ -158,5 +159,21 @@ BENCHMARK(ClassicKernelRun)
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8}, {200, 400, 50}, {0}})
     ->Args({8, 200, 1})
     ->Unit(benchmark::kMillisecond);
+
+// The engine's part of enlarging a 2000 x 1072 photograph 4x with Lanczos (the amp-image job
+// that the peer comparison times as a whole).
+void ClassicLanczosPhoto4x(benchmark::State& state) {
+    FilterLanczos filter;
+    BenchSource source(2000, 1072);
+    BenchSink sink(8000, 4288);
+    BenchJob job;
+    for (auto _ : state) {
+        filter.Apply(source, IxaRectF(0.0f, 0.0f, 2000.0f, 1072.0f), sink,
+                     IxaRect(0, 0, 8000, 4288), nullptr, job, false, 0);
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t{8000} * 4288);
+}
+
+BENCHMARK(ClassicLanczosPhoto4x)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -87,5 +87,7 @@ BENCHMARK(VeltraneCoreRun)
     ->Args({200, 0, 0})
     ->Args({200, 1, 0})
     ->Args({200, 0, 2})
+    ->Args({400, 0, 2})
     ->Args({50, 0, 0})
+    ->Args({50, 0, 2})
     ->Unit(benchmark::kMillisecond);

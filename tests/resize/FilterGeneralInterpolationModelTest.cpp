@@ -168,3 +168,36 @@ TEST(FilterGeneralInterpolationModelTest, EveryKernelMatchesThePlainModelAcrossM
         }
     }
 }
+
+// Rows run ahead on the helpers, but a cancellation still leaves exactly the rows before the
+// pixel where it was noticed written, with the progress of the pixels counted before it.
+TEST(FilterGeneralInterpolationModelTest, ACancellationInALaterBandKeepsTheRowsBeforeIt) {
+    MemoryAccessor source(PF_RGB_48, 9, 12);
+    ClassicModelImage model;
+    PaintRandom(source, model, 7);
+    const Geometry geometry{{0.0f, 0.0f, 9.0f, 12.0f}, 5, 40, "enlarged"};
+    FilterLanczos kernel;
+    const std::vector<uint16_t> expected =
+        RunClassicModel(model, geometry.source, geometry.width, geometry.height, kernel.GetTaps(),
+                        [&kernel](double x) { return kernel.Kernel(x); });
+    for (const int rowsBefore : {0, 15, 16, 20, 33, 39}) {
+        SCOPED_TRACE(::testing::Message() << "cancelled in row " << rowsBefore);
+        MemoryAccessor destination(PF_RGB_48, geometry.width, geometry.height);
+        TestJob job;
+        job.CancelAfterPolls(geometry.width * rowsBefore + 3);
+        kernel.Apply(source, geometry.source, destination,
+                     IxaRect(0, 0, geometry.width, geometry.height), nullptr, job, false, 0);
+        std::vector<int> rows;
+        for (int y = 0; y < rowsBefore; ++y)
+            rows.push_back(y);
+        EXPECT_EQ(destination.writtenRows, rows);
+        EXPECT_EQ(job.GetPolls(), geometry.width * rowsBefore + 4);
+        EXPECT_FLOAT_EQ(kernel.GetProgress(), static_cast<float>(geometry.width * rowsBefore + 3) /
+                                                  static_cast<float>(geometry.width * 40));
+        size_t i = 0;
+        for (int y = 0; y < rowsBefore; ++y)
+            for (int x = 0; x < geometry.width; ++x)
+                for (int c = 0; c < 3; ++c, ++i)
+                    ASSERT_EQ(destination.At(x, y, c), expected[i]) << x << "," << y << "," << c;
+    }
+}
