@@ -6,6 +6,9 @@
 namespace {
 
 constexpr int kMaxHelpers = 15;
+constexpr int kBatchShift = 32;
+constexpr int kCountShift = 16;
+constexpr uint64_t kItemMask = 0xFFFF;
 
 } // namespace
 
@@ -34,11 +37,14 @@ void RowThreads::Begin(int count, std::function<void(int, int)> task) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         work_ = std::move(task);
-        count_ = count;
-        next_.store(0, std::memory_order_relaxed);
-        busy_ = static_cast<int>(threads_.size());
+        count_ = std::clamp(count, 0, kMaxItems);
+        finished_.store(0, std::memory_order_relaxed);
+        ++batch_;
+        // Publishes the task with the batch: a helper that takes an item sees both.
+        claims_.store(uint64_t{batch_} << kBatchShift | static_cast<uint64_t>(count_)
+                                                            << kCountShift,
+                      std::memory_order_release);
         begun_ = true;
-        ++generation_;
     }
     wake_.notify_all();
 }
@@ -46,32 +52,44 @@ void RowThreads::Begin(int count, std::function<void(int, int)> task) {
 void RowThreads::Wait() {
     if (!begun_)
         return;
-    Work(0);
+    Work(batch_, 0);
     std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [this] { return busy_ == 0; });
+    done_.wait(lock, [this] { return finished_.load(std::memory_order_acquire) == count_; });
     work_ = nullptr;
     begun_ = false;
 }
 
 void RowThreads::Serve(int thread) {
-    uint64_t seen = 0;
+    uint32_t seen = 0;
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [this, seen] { return quit_ || generation_ != seen; });
+            wake_.wait(lock, [this, seen] { return quit_ || batch_ != seen; });
             if (quit_)
                 return;
-            seen = generation_;
+            seen = batch_;
         }
-        Work(thread);
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (--busy_ == 0)
-            done_.notify_one();
+        Work(seen, thread);
     }
 }
 
-void RowThreads::Work(int thread) {
-    // Every helper reads count_ and work_ after taking the lock that published them.
-    for (int item = next_.fetch_add(1); item < count_; item = next_.fetch_add(1))
+void RowThreads::Work(uint32_t batch, int thread) {
+    for (;;) {
+        uint64_t claim = claims_.load(std::memory_order_acquire);
+        int item = 0;
+        for (;;) {
+            const auto count = static_cast<int>(claim >> kCountShift & kItemMask);
+            item = static_cast<int>(claim & kItemMask);
+            if (static_cast<uint32_t>(claim >> kBatchShift) != batch || item >= count)
+                return;
+            if (claims_.compare_exchange_weak(claim, claim + 1, std::memory_order_acq_rel))
+                break;
+        }
         work_(item, thread);
+        if (finished_.fetch_add(1, std::memory_order_acq_rel) + 1 ==
+            static_cast<int>(claim >> kCountShift & kItemMask)) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_.notify_all();
+        }
+    }
 }
