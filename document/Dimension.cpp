@@ -4,7 +4,6 @@
 #include "framework/Translations.h"
 #include "imagelib/PtrList.h"
 
-#include <iterator>
 #include <vector>
 
 namespace {
@@ -128,14 +127,6 @@ int GetDimensionCount() {
 
 const Dimension* GetDimension(int index) {
     return DimensionList().GetAt(index);
-}
-
-int GetDimensionPresetCount() {
-    return static_cast<int>(std::size(kDimensionPresets));
-}
-
-const DimensionPreset& GetDimensionPreset(int index) {
-    return kDimensionPresets[index];
 }
 
 const Dimension* FindDimensionByName(const wxString& text) {

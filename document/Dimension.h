@@ -47,7 +47,3 @@ const Dimension* GetDimension(int index);
 // end-cut form equals the text, both compared on letters and digits only and
 // ignoring case. Separators and an empty text find nothing.
 const Dimension* FindDimensionByName(const wxString& text);
-
-// The rows the list is built from, in order.
-int GetDimensionPresetCount();
-const DimensionPreset& GetDimensionPreset(int index);
