@@ -1,6 +1,7 @@
 #include "document/OutputFiles.h"
 
 #include "imagelib/Win32DiskFileSys.h"
+#include "support/ErrorRecorder.h"
 #include "support/TempFolder.h"
 
 #include <filesystem>
@@ -11,28 +12,6 @@
 #include <wx/log.h>
 
 namespace {
-
-// Keeps the messages logged as errors.
-class ErrorRecorder : public wxLog {
-public:
-    ErrorRecorder()
-        : previous_(wxLog::SetActiveTarget(this)), enabled_(wxLog::EnableLogging(true)) {}
-    ~ErrorRecorder() override {
-        wxLog::EnableLogging(enabled_);
-        wxLog::SetActiveTarget(previous_);
-    }
-    std::vector<wxString> errors;
-
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo&) override {
-        if (level == wxLOG_Error)
-            errors.push_back(message);
-    }
-
-private:
-    wxLog* previous_;
-    bool enabled_;
-};
 
 // A disk whose renames onto an existing name fail, as a full or vanished folder would.
 class RefusingReplaceFileSys : public Win32DiskFileSys {

@@ -1,5 +1,6 @@
 #include "document/SourceTransform.h"
 
+#include "support/ErrorRecorder.h"
 #include "support/GermanLocale.h"
 
 #include <gtest/gtest.h>
@@ -11,28 +12,6 @@ namespace {
 
 constexpr int kImageWidth = 40;
 constexpr int kImageHeight = 20;
-
-// Keeps the messages logged as errors.
-class ErrorRecorder : public wxLog {
-public:
-    ErrorRecorder()
-        : previous_(wxLog::SetActiveTarget(this)), enabled_(wxLog::EnableLogging(true)) {}
-    ~ErrorRecorder() override {
-        wxLog::EnableLogging(enabled_);
-        wxLog::SetActiveTarget(previous_);
-    }
-    std::vector<wxString> errors;
-
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo&) override {
-        if (level == wxLOG_Error)
-            errors.push_back(message);
-    }
-
-private:
-    wxLog* previous_;
-    bool enabled_;
-};
 
 TEST(SourceTransformParseTest, ReadsAndClipsRelativeRectangles) {
     const struct {

@@ -1,0 +1,324 @@
+#include "document/ItemCommandLine.h"
+
+#include "document/FilterDoc.h"
+#include "document/SizeStrings.h"
+#include "framework/SilentMessageScope.h"
+#include "imagelib/codecs/FormatCodecRegistry.h"
+#include "platform/WindowsArguments.h"
+#include "resize/Filter.h"
+#include "resize/ResizeMethodRegistry.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+const wxCmdLineEntryDesc CommandLineOptionTable[] = {
+    {wxCMD_LINE_SWITCH, "?", "help", "Show this help message", wxCMD_LINE_VAL_NONE,
+     wxCMD_LINE_OPTION_HELP},
+    {wxCMD_LINE_SWITCH, "test", "test",
+     "Go into test mode. This merely shows output information given the input. It doesn't "
+     "perform the resizing",
+     wxCMD_LINE_VAL_NONE, 0},
+    {wxCMD_LINE_OPTION, "i", "input", "Input file", wxCMD_LINE_VAL_STRING,
+     wxCMD_LINE_OPTION_MANDATORY},
+    {wxCMD_LINE_OPTION, "o", "output", "Output file", wxCMD_LINE_VAL_STRING, 0},
+    {wxCMD_LINE_OPTION, "d", "directory", "Output directory", wxCMD_LINE_VAL_STRING, 0},
+    {wxCMD_LINE_SWITCH, "ow", "overwrite",
+     "Overwrite existing files. (Default is to not overwrite existing files)", wxCMD_LINE_VAL_NONE,
+     0},
+    {wxCMD_LINE_OPTION, "w", "width",
+     "Pixel width of output image (By default in pixels, append a % for pixel-percentage)",
+     wxCMD_LINE_VAL_STRING, 0},
+    {wxCMD_LINE_OPTION, "h", "height",
+     "Pixel height of output image (By default in pixels, append a % for pixel-percentage)",
+     wxCMD_LINE_VAL_STRING, 0},
+    {wxCMD_LINE_OPTION, "printw", "printwidth", "Printing width of output file",
+     wxCMD_LINE_VAL_STRING, 0},
+    {wxCMD_LINE_OPTION, "printh", "printheight", "Printing height of output file",
+     wxCMD_LINE_VAL_STRING, 0},
+    {wxCMD_LINE_OPTION, "res", "resolution", "Resolution of the image in DPI",
+     wxCMD_LINE_VAL_STRING, 0},
+    {wxCMD_LINE_OPTION, nullptr, "crop",
+     "Cropping rectangle (in the format \"x;y;w;h\", with values in range [0,1]",
+     wxCMD_LINE_VAL_STRING, 0},
+    {wxCMD_LINE_SWITCH, nullptr, "fliphorz", "Flip the image horizontally", wxCMD_LINE_VAL_NONE, 0},
+    {wxCMD_LINE_OPTION, nullptr, "rotate", "Rotate the image", wxCMD_LINE_VAL_STRING, 0},
+    wxCMD_LINE_DESC_END,
+};
+
+namespace {
+
+constexpr const char* kDefaultOutputFormat = "tif";
+constexpr const char* kMacVolumesFolder = "Volumes";
+constexpr double kDegreesPerTurn = 360.0;
+constexpr int kSizeDecimals = 4;
+
+// Every normalisation but case folding.
+constexpr int kOutputFolderNormalisation = wxPATH_NORM_ENV_VARS | wxPATH_NORM_DOTS |
+                                           wxPATH_NORM_TILDE | wxPATH_NORM_ABSOLUTE |
+                                           wxPATH_NORM_LONG | wxPATH_NORM_SHORTCUT;
+
+struct SizeOption {
+    const char* name;
+    UnitGroup group;
+    int failure;
+    void (FilterDoc::*set)(double, SizeUnit);
+};
+
+// In the order the reader applies them; which one fails first decides the code.
+const SizeOption kSizeOptions[] = {
+    {"w", kGroupPixelSize, kItemLineBadWidth, &FilterDoc::SetWidth},
+    {"h", kGroupPixelSize, kItemLineBadHeight, &FilterDoc::SetHeight},
+    {"printw", kGroupPrintSize, kItemLineBadPrintWidth, &FilterDoc::SetPrintWidth},
+    {"printh", kGroupPrintSize, kItemLineBadPrintHeight, &FilterDoc::SetPrintHeight},
+};
+
+wxString JoinedExtensions(const FormatCodec& codec) {
+    IxaStringList extensions;
+    codec.GetExtensionList(extensions);
+    wxString joined;
+    for (int i = 0; i < extensions.GetCount(); ++i) {
+        if (i > 0)
+            joined += ", ";
+        joined += wxString::FromUTF8(extensions[i].GetText());
+    }
+    return joined;
+}
+
+wxString FormatOptionHelp() {
+    wxString help = "Output format. Can be:\n";
+    for (int i = 0; i < FormatCodecRegistry.GetCount(); ++i)
+        help += "\t\t\t" + JoinedExtensions(*FormatCodecRegistry.GetAt(i)) + "\n";
+    return help;
+}
+
+wxString MethodOptionHelp() {
+    wxString help = "Resizing method that will be used. Can be:\n";
+    const int defaultIndex = GetDefaultResizeMethodIndex();
+    for (int i = 0; i < GetResizeMethodCount(); ++i) {
+        const Filter* method = GetResizeMethod(i);
+        help += "\t\t\t" + method->GetKey() + " (" + method->GetDisplayName() + ")";
+        if (i == defaultIndex)
+            help += " [Default]";
+        help += "\n";
+    }
+    return help;
+}
+
+// The toolkit's parser takes an argument vector whose first entry is the program.
+void SetParserArguments(wxCmdLineParser& parser, const wxArrayString& arguments) {
+    std::vector<std::wstring> storage(1);
+    for (const wxString& argument : arguments)
+        storage.push_back(argument.ToStdWstring());
+    std::vector<wxChar*> argv;
+    for (std::wstring& argument : storage)
+        argv.push_back(argument.data());
+    parser.SetCmdLine(static_cast<int>(argv.size()), argv.data());
+}
+
+wxFileName InputFileName(const wxString& value, wxPathFormat pathFormat) {
+    wxFileName file(value, pathFormat);
+    if (pathFormat == wxPATH_MAC)
+        file.InsertDir(0, kMacVolumesFolder);
+    return file;
+}
+
+AspectMode AspectModeOfSetSizes(const FilterDoc& document) {
+    if (document.IsWidthSet() && !document.IsHeightSet())
+        return kAspectWidthLeads;
+    if (document.IsHeightSet() && !document.IsWidthSet())
+        return kAspectHeightLeads;
+    return kAspectOff;
+}
+
+// Whole turns are dropped while the number is a double, so that any number fits
+// the float the transform takes.
+float ReadRotationDegrees(wxCmdLineParser& parser) {
+    wxString text;
+    double degrees = 0.0;
+    if (!parser.Found("rotate", &text) || !ReadDecimalNumber(text, degrees))
+        return 0.0f;
+    return static_cast<float>(std::fmod(degrees, kDegreesPerTurn));
+}
+
+void ApplyOutputOptions(wxCmdLineParser& parser, FilterDoc& document, wxPathFormat pathFormat) {
+    wxFileName output;
+    wxString value;
+    if (parser.Found("i", &value)) {
+        const wxFileName input = InputFileName(value, pathFormat);
+        document.SetFilename(input.GetFullPath(), false);
+        output = input;
+    }
+    if (parser.Found("f", &value)) {
+        document.SetOutputFormat(value);
+        output.SetExt(value);
+    }
+    if (parser.Found("o", &value)) {
+        output.SetFullName(value);
+        if (document.GetOutputFormat().empty() &&
+            FindFormatCodecByExtension(output.GetExt().utf8_str()) != nullptr)
+            document.SetOutputFormat(output.GetExt());
+    }
+    if (parser.Found("d", &value)) {
+        output.SetPath(value);
+        output.Normalize(kOutputFolderNormalisation);
+    }
+    document.SetOutputFile(output);
+    if (parser.Found("ow"))
+        document.SetFileExistsAction(kFileExistsOverwrite);
+}
+
+int ApplySizeOptions(wxCmdLineParser& parser, FilterDoc& document) {
+    wxString value;
+    for (const SizeOption& option : kSizeOptions) {
+        if (!parser.Found(option.name, &value))
+            continue;
+        double number = 0.0;
+        SizeUnit unit = kUnitPixels;
+        if (ParseSizeValue(value, number, unit, option.group, false) != 0)
+            return option.failure;
+        (document.*option.set)(number, unit);
+    }
+    document.SetSizeMode(AspectModeOfSetSizes(document));
+
+    if (parser.Found("res", &value)) {
+        double number = 0.0;
+        SizeUnit unit = kUnitPixels;
+        if (ParseResolutionValue(value, number, unit, kGroupNone) != 0)
+            return kItemLineBadResolution;
+        document.SetResolutionX(number, unit);
+        document.SetResolutionY(number, unit);
+    }
+    return kItemLineApplied;
+}
+
+int ApplyMethodOptions(wxCmdLineParser& parser, FilterDoc& document) {
+    wxString value;
+    if (parser.Found("m", &value)) {
+        const int index = FindResizeMethodByKey(value);
+        if (index < 0)
+            return kItemLineUnknownMethod;
+        document.SetMethodIndex(index);
+    }
+    if (parser.Found("s", &value) && document.GetMethodSettings() != nullptr)
+        document.GetMethodSettings()->FromOptionString(value);
+    return kItemLineApplied;
+}
+
+void ApplyTransformOptions(wxCmdLineParser& parser, FilterDoc& document) {
+    SourceTransform& transform = document.GetSourceImage().GetTransform();
+    wxString value;
+    if (parser.Found("crop", &value))
+        transform.ParseCrop(value);
+    // Also without the options, so that a line without them leaves no flip and no turn.
+    transform.SetOrientation(ReadRotationDegrees(parser), parser.Found("fliphorz"));
+}
+
+int CheckSizeCombination(const FilterDoc& document) {
+    const auto isSet = [&document](SizeValue index) { return document.GetSizeValue(index) >= 0.0; };
+    const bool pixelWidth = isSet(kValuePixelWidth);
+    const bool pixelHeight = isSet(kValuePixelHeight);
+    const bool printWidth = isSet(kValuePrintWidth);
+    const bool printHeight = isSet(kValuePrintHeight);
+    const bool resolution = isSet(kValueHorizontalResolution) || isSet(kValueVerticalResolution);
+    if (pixelWidth && pixelHeight && printWidth && printHeight)
+        return kItemLineAllFourSizes;
+    if (pixelWidth && printWidth && resolution)
+        return kItemLineWidthOverdetermined;
+    if (pixelHeight && printHeight && resolution)
+        return kItemLineHeightOverdetermined;
+    return kItemLineApplied;
+}
+
+} // namespace
+
+void AddStartupCommandLineOptions(wxCmdLineParser& parser) {
+    parser.AddOption("f", "format", FormatOptionHelp(), wxCMD_LINE_VAL_STRING, 0);
+    parser.AddOption("m", "method", MethodOptionHelp(), wxCMD_LINE_VAL_STRING, 0);
+    parser.AddOption("s", "settings", "Resize method specific settings", wxCMD_LINE_VAL_STRING, 0);
+}
+
+wxString SizeOptionSwitch(SizeValue index) {
+    switch (index) {
+    case kValuePixelWidth:
+        return "-w";
+    case kValuePixelHeight:
+        return "-h";
+    case kValuePrintWidth:
+        return "-printw";
+    case kValuePrintHeight:
+        return "-printh";
+    default:
+        return "-res";
+    }
+}
+
+wxString WriteExportCommandLine(FilterDoc& document) {
+    wxString line = "-i " + QuoteItemArgument(document.GetFilename()) + " ";
+    line += document.GetSourceImage().GetTransform().GetCommandLineText();
+    for (SizeValue index = kValuePixelWidth; index <= kValueVerticalResolution; ++index) {
+        if (document.GetSizeValue(index) < 0.0)
+            continue;
+        line += SizeOptionSwitch(index) + " " + document.FormatValue(index, 0, kSizeDecimals) +
+                document.GetValueUnitName(index) + " ";
+    }
+    if (const Filter* settings = document.GetMethodSettings()) {
+        line += "-m " + settings->GetKey() + " ";
+        line += "-s " + QuoteItemArgument(settings->ToOptionString());
+    }
+    return line.Trim(true);
+}
+
+int ParseItemCommandLine(wxCmdLineParser& parser, const wxString& text, FilterDoc& document,
+                         wxPathFormat pathFormat) {
+    SetParserArguments(parser, SplitItemCommandLine(text));
+    return ApplyItemCommandLine(parser, document, pathFormat);
+}
+
+int ApplyItemCommandLine(wxCmdLineParser& parser, FilterDoc& document, wxPathFormat pathFormat) {
+    int parsed = 0;
+    {
+        SilentMessageScope silent;
+        parsed = parser.Parse(false);
+    }
+    if (parsed < 0)
+        return kItemLineHelpAsked;
+    if (parsed > 0)
+        return kItemLineUnparsable;
+
+    document.SetPixelUnits(kUnitPixels);
+    document.SetPrintUnits(kUnitInches);
+    document.SetMethodIndex(-1);
+    document.SetOutputFormat(kDefaultOutputFormat);
+    if (parser.Found("test"))
+        document.SetTestMode(true);
+
+    ApplyOutputOptions(parser, document, pathFormat);
+    int result = ApplySizeOptions(parser, document);
+    if (result != kItemLineApplied)
+        return result;
+    result = ApplyMethodOptions(parser, document);
+    if (result != kItemLineApplied)
+        return result;
+    ApplyTransformOptions(parser, document);
+    return CheckSizeCombination(document);
+}
+
+int FindResizeMethodByKey(const wxString& key) {
+    for (int i = 0; i < GetResizeMethodCount(); ++i) {
+        if (GetResizeMethod(i)->GetKey().CmpNoCase(key) == 0)
+            return i;
+    }
+    return -1;
+}
+
+wxString QuoteItemArgument(const wxString& argument) {
+    return wxString::FromUTF8(QuoteWindowsArgument(std::string(argument.utf8_str())));
+}
+
+wxArrayString SplitItemCommandLine(const wxString& text) {
+    wxArrayString arguments;
+    for (const std::string& argument : SplitWindowsArguments(std::string(text.utf8_str())))
+        arguments.push_back(wxString::FromUTF8(argument));
+    return arguments;
+}
