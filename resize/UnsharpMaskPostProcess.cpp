@@ -5,7 +5,9 @@
 #include "imagelib/PixelFormat.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <new>
 
 namespace {
@@ -21,6 +23,7 @@ constexpr int32_t kWeightOne12 = 4096;
 constexpr int32_t kOvershootKeep12 = 3276; // trunc(4096 x 0.8)
 constexpr int kNoiseRowSeedStep = 139;
 constexpr int kMinMaxReach = 2; // the minimum and maximum look at the 5 x 5 centre
+constexpr int64_t kSampleMax16 = 65535;
 
 } // namespace
 
@@ -85,6 +88,12 @@ void UnsharpMaskPostProcess::Prepare(const IxaRect& rect, PixelFormat format) {
         m_kernel[k] = static_cast<int32_t>(std::trunc(w * kWeightOne12));
     }
     m_intensity += 1.0;
+    int64_t absoluteSum = 0;
+    for (size_t k = 0; k < cells; ++k)
+        absoluteSum += std::abs(int64_t{m_kernel[k]});
+    // Every partial sum of a pixel stays below 2^31 when the weights' absolute sum times the
+    // largest sample does.
+    m_sumsFit32Bits = absoluteSum * kSampleMax16 <= INT32_MAX;
 
     // One block: size + 1 row pointers, then size + 1 rows (the last is the output row).
     m_rowBytes = (static_cast<size_t>(rect.width) + 2 * static_cast<size_t>(m_r)) *
@@ -164,36 +173,71 @@ void UnsharpMaskPostProcess::PushRow(const uint16_t* pixels, int width) {
                   line + (static_cast<size_t>(m_r + width + i)) * channels);
 }
 
+// Sums of kernel weight x sample over a row, cell by cell of the kernel, so that the loop runs
+// along the row's contiguous samples; integer sums give the same value in any order.
+template <class Sum>
+void AccumulateKernel(uint16_t* const* ring, const int32_t* kernel, int size, size_t channels,
+                      size_t samples, Sum* sums) {
+    std::fill(sums, sums + samples, Sum{0});
+    for (int i = 0; i < size; ++i) {
+        for (int j = 0; j < size; ++j) {
+            const Sum weight = kernel[i * size + j];
+            const uint16_t* line = ring[i] + static_cast<size_t>(j) * channels;
+            for (size_t e = 0; e < samples; ++e)
+                sums[e] += weight * static_cast<Sum>(line[e]);
+        }
+    }
+}
+
 void UnsharpMaskPostProcess::ComputeOutputRow(int width) {
     const int32_t full = (1 << m_bitsPerChannel) - 1;
     const size_t channels = static_cast<size_t>(m_channels);
-    uint16_t* output = m_ring[m_size];
-    for (int x = 0; x < width; ++x) {
-        for (size_t c = 0; c < channels; ++c) {
-            int64_t sum = 0;
-            int32_t lowest = full;
-            int32_t highest = 0;
-            for (int i = 0; i < m_size; ++i) {
-                const uint16_t* line = m_ring[i];
-                const int32_t* weights = m_kernel.get() + i * m_size;
-                const bool nearRow = std::abs(i - m_r) <= kMinMaxReach;
-                for (int j = 0; j < m_size; ++j) {
-                    const int32_t sample = line[static_cast<size_t>(x + j) * channels + c];
-                    sum += static_cast<int64_t>(weights[j]) * sample;
-                    if (nearRow && std::abs(j - m_r) <= kMinMaxReach) {
-                        lowest = std::min(lowest, sample);
-                        highest = std::max(highest, sample);
-                    }
-                }
-            }
-            const int32_t lo = (lowest * kOvershootKeep12) >> m_weightBits;
-            const int32_t hi =
-                (highest * kOvershootKeep12 + (kWeightOne12 - kOvershootKeep12) * full) >>
-                m_weightBits;
-            const int64_t value = sum >> m_weightBits;
-            const int64_t limited = value < lo ? lo : (value > hi ? hi : value);
-            output[static_cast<size_t>(x) * channels + c] = static_cast<uint16_t>(limited);
+    const size_t samples = static_cast<size_t>(width) * channels;
+    const int reach = std::min(m_r, kMinMaxReach);
+    const size_t windowSamples = samples + static_cast<size_t>(2 * reach) * channels;
+    if (m_sumsFit32Bits && m_sums.size() < samples)
+        m_sums.resize(samples);
+    if (!m_sumsFit32Bits && m_wideSums.size() < samples)
+        m_wideSums.resize(samples);
+    if (m_columnLows.size() < windowSamples) {
+        m_columnLows.resize(windowSamples);
+        m_columnHighs.resize(windowSamples);
+    }
+    if (m_sumsFit32Bits)
+        AccumulateKernel(m_ring, m_kernel.get(), m_size, channels, samples, m_sums.data());
+    else
+        AccumulateKernel(m_ring, m_kernel.get(), m_size, channels, samples, m_wideSums.data());
+
+    // The extremes over the centre rows, column by column, from the first column the centre
+    // cells of pixel 0 reach; then over the centre columns of each pixel.
+    const size_t firstColumn = static_cast<size_t>(m_r - reach) * channels;
+    for (size_t e = 0; e < windowSamples; ++e) {
+        int32_t lowest = full;
+        int32_t highest = 0;
+        for (int i = m_r - reach; i <= m_r + reach; ++i) {
+            const int32_t sample = m_ring[i][firstColumn + e];
+            lowest = std::min(lowest, sample);
+            highest = std::max(highest, sample);
         }
+        m_columnLows[e] = lowest;
+        m_columnHighs[e] = highest;
+    }
+
+    uint16_t* output = m_ring[m_size];
+    for (size_t e = 0; e < samples; ++e) {
+        int32_t lowest = full;
+        int32_t highest = 0;
+        for (int j = 0; j <= 2 * reach; ++j) {
+            lowest = std::min(lowest, m_columnLows[e + static_cast<size_t>(j) * channels]);
+            highest = std::max(highest, m_columnHighs[e + static_cast<size_t>(j) * channels]);
+        }
+        const int32_t lo = (lowest * kOvershootKeep12) >> m_weightBits;
+        const int32_t hi =
+            (highest * kOvershootKeep12 + (kWeightOne12 - kOvershootKeep12) * full) >> m_weightBits;
+        const int64_t sum = m_sumsFit32Bits ? int64_t{m_sums[e]} : m_wideSums[e];
+        const int64_t value = sum >> m_weightBits;
+        const int64_t limited = value < lo ? lo : (value > hi ? hi : value);
+        output[e] = static_cast<uint16_t>(limited);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class ImageAccessorBase;
 
@@ -55,6 +56,12 @@ private:
     int32_t m_weightBits = 12;
     std::unique_ptr<int32_t[]> m_kernel;
     std::unique_ptr<uint16_t[]> m_scratch;
+    // Per output row: the kernel sums of every sample, and the extremes over the centre rows.
+    bool m_sumsFit32Bits = true;
+    std::vector<int32_t> m_sums;
+    std::vector<int64_t> m_wideSums;
+    std::vector<int32_t> m_columnLows;
+    std::vector<int32_t> m_columnHighs;
     size_t m_scratchSamples = 0;
     ImageAccessorBase& m_destination;
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 namespace {
@@ -19,7 +21,112 @@ void RunRows(UnsharpMaskPostProcess& usm, const std::vector<std::vector<uint16_t
         usm.ProcessRow(y + static_cast<int>(i), static_cast<int>(rows[i].size()), rows[i].data());
 }
 
+// A plain transcription of the mask, one output sample at a time straight from the image with
+// its edge rows and columns repeated: the reference the stage's output is checked against.
+std::vector<uint16_t> SharpenModel(const std::vector<uint16_t>& image, int width, int height,
+                                   int channels, int bitsPerChannel,
+                                   const std::vector<int32_t>& kernel, int r) {
+    const int size = 2 * r + 1;
+    const int32_t full = (1 << bitsPerChannel) - 1;
+    const auto at = [&](int x, int y, int c) -> int32_t {
+        x = std::clamp(x, 0, width - 1);
+        y = std::clamp(y, 0, height - 1);
+        return image[static_cast<size_t>((y * width + x) * channels + c)];
+    };
+    std::vector<uint16_t> out;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            for (int c = 0; c < channels; ++c) {
+                int64_t sum = 0;
+                int32_t lowest = full;
+                int32_t highest = 0;
+                for (int i = 0; i < size; ++i) {
+                    for (int j = 0; j < size; ++j) {
+                        const int32_t sample = at(x - r + j, y - r + i, c);
+                        sum += int64_t{kernel[static_cast<size_t>(i * size + j)]} * sample;
+                        if (std::abs(i - r) <= 2 && std::abs(j - r) <= 2) {
+                            lowest = std::min(lowest, sample);
+                            highest = std::max(highest, sample);
+                        }
+                    }
+                }
+                const int32_t lo = (lowest * 3276) >> 12;
+                const int32_t hi = (highest * 3276 + 820 * full) >> 12;
+                const int64_t v = sum >> 12;
+                out.push_back(static_cast<uint16_t>(v < lo ? lo : (v > hi ? hi : v)));
+            }
+        }
+    }
+    return out;
+}
+
 } // namespace
+
+TEST(UnsharpMaskPostProcessTest, MatchesThePlainModelForEveryRadiusIntensityAndFormat) {
+    struct Format {
+        PixelFormat format;
+        int channels;
+        int bits;
+    };
+    // The methods always prepare the stage with the 16-bit format of their destination.
+    const Format formats[] = {
+        {PF_GRAY_16, 1, 16}, {PF_GRAY_ALPHA_16, 2, 16}, {PF_RGB_48, 3, 16}, {PF_ARGB_64, 4, 16}};
+    const struct {
+        int width;
+        int height;
+    } sizes[] = {{1, 9}, {7, 3}, {33, 20}, {12, 1}};
+    // Intensity 5 makes sums that leave 32 bits.
+    const double intensities[] = {0.75, 1.5, 5.0};
+    const double radii[] = {0.5, 1.0, 1.02, 1.875, 2.5, 4.0, 7.5};
+    std::mt19937 random(11);
+    for (const Format& format : formats) {
+        for (const auto& size : sizes) {
+            std::vector<uint16_t> image(
+                static_cast<size_t>(size.width * size.height * format.channels));
+            for (uint16_t& sample : image) {
+                const uint32_t draw = random();
+                sample = static_cast<uint16_t>(
+                    (draw & 3) == 0 ? 0 : (draw >> 8) & ((1u << format.bits) - 1));
+            }
+            for (const double intensity : intensities) {
+                for (const double radius : radii) {
+                    SCOPED_TRACE(::testing::Message()
+                                 << "format " << format.format << ", " << size.width << " x "
+                                 << size.height << ", intensity " << intensity << ", radius "
+                                 << radius);
+                    MemoryAccessor destination(format.format, size.width, size.height);
+                    UnsharpMaskPostProcess usm(destination);
+                    usm.SetIntensity(intensity);
+                    usm.SetRadius(radius);
+                    usm.Prepare(IxaRect(0, 0, size.width, size.height), format.format);
+                    const size_t rowSamples = static_cast<size_t>(size.width * format.channels);
+                    for (int y = 0; y < size.height; ++y)
+                        usm.ProcessRow(y, size.width, image.data() + y * rowSamples);
+                    std::vector<uint16_t> expected = image;
+                    if (usm.IsEnabled()) {
+                        expected = SharpenModel(image, size.width, size.height, format.channels,
+                                                format.bits, KernelOf(usm), usm.GetKernelRadius());
+                    }
+                    usm.Free();
+                    int mismatches = 0;
+                    size_t i = 0;
+                    for (int y = 0; y < size.height; ++y) {
+                        for (int x = 0; x < size.width; ++x) {
+                            for (int c = 0; c < format.channels; ++c, ++i) {
+                                if (destination.At(x, y, c) != expected[i] && ++mismatches <= 3) {
+                                    ADD_FAILURE()
+                                        << "sample " << x << "," << y << "," << c << ": "
+                                        << destination.At(x, y, c) << " instead of " << expected[i];
+                                }
+                            }
+                        }
+                    }
+                    EXPECT_EQ(mismatches, 0);
+                }
+            }
+        }
+    }
+}
 
 TEST(UnsharpMaskPostProcessTest, KernelWeightsTruncateTowardZero) {
     // w = -(I / sum g) g + (I + 1) at the centre, g a Gaussian with a = 3 / radius^2, stored as
