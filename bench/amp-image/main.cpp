@@ -1,7 +1,9 @@
 // amp-image: a developer tool over the image library, used by tests and benchmarks.
 //   amp-image info FILE        prints the file's image information, one "key value" a line
 //   amp-image convert IN OUT   decodes IN and encodes OUT with the codec of OUT's extension
+//   amp-image resize ARGS...   resizes and saves as the item command line ARGS says
 
+#include "ResizeCommand.h"
 #include "imagelib/FileSys.h"
 #include "imagelib/IxaFile.h"
 #include "imagelib/IxaString.h"
@@ -156,7 +158,8 @@ int Convert(FileSys& fileSys, const char* inputPath, const char* outputPath) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: amp-image info FILE\n       amp-image convert IN OUT\n");
+    std::fprintf(stderr, "usage: amp-image info FILE\n       amp-image convert IN OUT\n"
+                         "       amp-image resize ARGS...\n");
     return 2;
 }
 } // namespace
@@ -173,6 +176,9 @@ int main(int argc, char** argv) {
         status = Info(*fileSys, argv[2]);
     } else if (std::strcmp(argv[1], "convert") == 0 && argc == 4) {
         status = Convert(*fileSys, argv[2], argv[3]);
+    } else if (std::strcmp(argv[1], "resize") == 0) {
+        // The parser takes the first argument for the program's name.
+        status = ResizeCommand(argc - 1, argv + 1);
     } else {
         status = Usage();
     }

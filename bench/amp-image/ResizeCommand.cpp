@@ -1,0 +1,95 @@
+#include "ResizeCommand.h"
+
+#include "document/FilterDoc.h"
+#include "document/ItemCommandLine.h"
+#include "document/ResizeSaveBase.h"
+#include "framework/Config.h"
+#include "imagelib/codecs/CodecMessages.h"
+#include "resize/ResizeMethodRegistry.h"
+#include "resize/ResizeMethods.h"
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+#include <wx/cmdline.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+namespace {
+
+// Errors go to stderr, everything else (the information of test mode) to stdout, each as
+// its bare text.
+class ConsoleLog : public wxLog {
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo&) override {
+        std::FILE* stream = level <= wxLOG_Warning ? stderr : stdout;
+        std::fprintf(stream, "%s\n", static_cast<const char*>(message.utf8_str()));
+    }
+};
+
+// The application's error hook: codec errors are logged errors.
+void LogCodecError(const char* text) {
+    wxLogError("%s", wxString::FromUTF8(text));
+}
+
+// The save job with no one watching: no progress display, nothing to stop.
+class ToolSaveJob : public ResizeSaveBase {
+public:
+    ToolSaveJob() { Activate(); }
+
+protected:
+    void OnActivate() override {}
+    bool OnProgress(float, float) override { return false; }
+    void OnStop() override {}
+};
+
+int ResizeDocument(FilterDoc& document) {
+    if (document.IsTestMode()) {
+        document.GetInfoText(kUnitInches, kUnitDotsPerInch);
+        return 0;
+    }
+    std::unique_ptr<ToolSaveJob> job = std::make_unique<ToolSaveJob>();
+    job->Start(&document, 0, false);
+    if (job->WasSkipped()) {
+        std::printf("skipped %s\n", static_cast<const char*>(job->GetTargetFileName().utf8_str()));
+        return 0;
+    }
+    const bool saved = job->GetResult();
+    job->Stop();
+    return saved ? 0 : 1;
+}
+
+} // namespace
+
+int ResizeCommand(int argc, char** argv) {
+    wxInitializer toolkit;
+    if (!toolkit.IsOk())
+        return 1;
+    ConsoleLog* log = new ConsoleLog;
+    delete wxLog::SetActiveTarget(log);
+    CodecErrorHandler = LogCodecError;
+    // No one can answer the disk-full question here: a full disk fails the save.
+    DiskFullHandler = nullptr;
+
+    std::unique_ptr<wxConfigBase> config = CreateAppConfig(false);
+    RegisterResizeMethods(*config);
+    int status = 1;
+    {
+        FilterDoc document;
+        wxCmdLineParser parser;
+        parser.SetDesc(CommandLineOptionTable);
+        AddStartupCommandLineOptions(parser);
+        std::vector<char*> arguments(argv, argv + argc);
+        parser.SetCmdLine(static_cast<int>(arguments.size()), arguments.data());
+        const int applied = ApplyItemCommandLine(parser, document, wxPATH_NATIVE);
+        if (applied == kItemLineApplied) {
+            status = ResizeDocument(document);
+        } else {
+            wxLogError("The item command line was not accepted (%d).", applied);
+        }
+    }
+    UnregisterResizeMethods();
+    CodecErrorHandler = nullptr;
+    delete wxLog::SetActiveTarget(nullptr);
+    return status;
+}
