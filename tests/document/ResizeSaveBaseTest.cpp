@@ -1,6 +1,7 @@
 #include "document/ResizeSaveBase.h"
 
 #include "document/FilterDoc.h"
+#include "document/ImageAccessorDisk2.h"
 #include "framework/Config.h"
 #include "framework/Units.h"
 #include "imagelib/ImageAccessorBase.h"
@@ -480,6 +481,44 @@ TEST_F(ResizeSaveBaseTest, AFailedSaveKeepsTheOldTargetAndReportsFalse) {
         std::filesystem::remove(part);
         g_fullAfterRows = -1;
         g_diskFull = false;
+    }
+}
+
+// Spans reaching past either side of a row repeat its edge pixels, wherever they start.
+TEST_F(ResizeSaveBaseTest, TheSourceAccessorRepeatsEdgePixelsOfClippedSpans) {
+    const StoredImage image = MakePatternImage(4, 2, PF_RGB_24);
+    FilterDoc doc;
+    MakeDocument(doc, image, 4, 2, 0, "png");
+    SourceImage& source = doc.GetSourceImage();
+    ASSERT_TRUE(source.Load(PF_RGB_24));
+    SaveJob job;
+    ImageAccessorDisk2 accessor(job, source);
+    ASSERT_EQ(accessor.GetWidth(), 4);
+    ASSERT_EQ(accessor.GetHeight(), 2);
+    struct Span {
+        int x;
+        int count;
+        std::vector<int> columns; // the source column each pixel shows
+    };
+    const Span spans[] = {
+        {0, 4, {0, 1, 2, 3}},    {-2, 6, {0, 0, 0, 1, 2, 3}},
+        {2, 5, {2, 3, 3, 3, 3}}, {-1, 6, {0, 0, 1, 2, 3, 3}},
+        {10, 2, {3, 3}},         {-5, 2, {0, 0}},
+    };
+    for (const Span& span : spans) {
+        for (int y = 0; y < 2; ++y) {
+            std::vector<uint16_t> channels(static_cast<size_t>(span.count) * 3);
+            accessor.ReadRow(span.x, span.count, y, channels.data());
+            for (int i = 0; i < span.count; ++i) {
+                const int column = span.columns[static_cast<size_t>(i)];
+                for (int c = 0; c < 3; ++c) {
+                    const uint8_t expected =
+                        image.rows[static_cast<size_t>(y)][static_cast<size_t>(3 * column + c)];
+                    EXPECT_EQ(channels[static_cast<size_t>(3 * i + c)], expected * 257)
+                        << "span from " << span.x << ", row " << y << ", pixel " << i;
+                }
+            }
+        }
     }
 }
 
