@@ -114,7 +114,7 @@ megabytes() {
 }
 
 echo "image: $image, best of $runs runs, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-26s %-12s %8s %9s %11s %11s\n' job program "wall s" "peak MB" "wall ratio" "mem ratio"
+printf '%-20s %-16s %8s %9s %11s %11s\n' job program "wall s" "peak MB" "wall ratio" "mem ratio"
 
 jobs=("400 lanczos" "400 veltrane" "400 veltranexl" "200 lanczos" "200 veltrane"
     "200 veltranexl" "50 lanczos" "50 veltrane" "50 veltranexl")
@@ -127,7 +127,7 @@ for job in "${jobs[@]}"; do
             result=$(measure_peer "$peer" "$percent")
             peer_wall["$percent $peer"]=${result% *}
             peer_mem["$percent $peer"]=${result#* }
-            printf '%-26s %-12s %8s %9s\n' "${percent}% lanczos" "$peer" "${result% *}" \
+            printf '%-20s %-16s %8s %9s\n' "${percent}% lanczos" "$peer" "${result% *}" \
                 "$(megabytes "${result#* }")"
         done
     fi
@@ -137,9 +137,9 @@ for job in "${jobs[@]}"; do
         -m "$method" "${settings[@]}")
     wall=${result% *}
     mem=${result#* }
-    printf '%-26s %-12s %8s %9s\n' "${percent}% $method" "amp-image" "$wall" "$(megabytes "$mem")"
+    printf '%-20s %-16s %8s %9s\n' "${percent}% $method" "amp-image" "$wall" "$(megabytes "$mem")"
     for peer in "${peers[@]}"; do
-        printf '%-26s %-12s %8s %9s %11s %11s\n' "" "  vs $peer" "" "" \
+        printf '%-20s %-16s %8s %9s %11s %11s\n' "" "  vs $peer" "" "" \
             "$(ratio "$wall" "${peer_wall["$percent $peer"]}")" \
             "$(ratio "$mem" "${peer_mem["$percent $peer"]}")"
     done
