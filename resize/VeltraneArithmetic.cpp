@@ -18,8 +18,46 @@ int32_t FadeAt(const int32_t* fade, int32_t f, int phaseShift) {
 
 } // namespace
 
+namespace {
+
+// Convolve for a fixed number of taps: the grid of weights is formed once, and all four bytes of
+// each pixel word are summed side by side; each byte's sum is the same whatever the others hold,
+// and only the image's channels are kept.
+template <int Taps>
+uint32_t ConvolveFixed(const PixelPlane& plane, int64_t cx, int64_t cy, const int32_t* kx,
+                       const int32_t* ky, int channels) {
+    constexpr int kLanes = 4;
+    int32_t sums[kLanes] = {0, 0, 0, 0};
+    for (int r = 0; r < Taps; ++r) {
+        const uint32_t* row = plane.pixels + (cy + r) * plane.width + cx;
+        for (int k = 0; k < Taps; ++k) {
+            const int32_t weight = (kx[k] * ky[r]) >> kFixedShift14;
+            const uint32_t pixel = row[k];
+            for (int c = 0; c < kLanes; ++c) {
+                sums[c] += weight * ChannelOf(pixel, c);
+            }
+        }
+    }
+    uint32_t result = 0;
+    for (int c = 0; c < channels; ++c) {
+        const int32_t rounded = std::clamp(sums[c] + kFixedHalf14, 0, kChannelMax * kFixedOne14);
+        result |= ChannelBits(rounded >> kFixedShift14, c);
+    }
+    return result;
+}
+
+} // namespace
+
 uint32_t Convolve(const PixelPlane& plane, int64_t cx, int64_t cy, const int32_t* kx,
                   const int32_t* ky, int taps, int channels) {
+    if (channels >= 1 && channels <= kMaxChannels) {
+        if (taps == 4) {
+            return ConvolveFixed<4>(plane, cx, cy, kx, ky, channels);
+        }
+        if (taps == 6) {
+            return ConvolveFixed<6>(plane, cx, cy, kx, ky, channels);
+        }
+    }
     int32_t sums[kMaxChannels] = {0, 0, 0, 0};
     for (int r = 0; r < taps; ++r) {
         for (int k = 0; k < taps; ++k) {
