@@ -105,7 +105,7 @@ peers=()
 [ -n "$python" ] && peers+=(Pillow) || echo "Pillow not installed: skipped"
 [ -n "$magick" ] && peers+=(ImageMagick) || echo "ImageMagick not installed: skipped"
 
-declare -A peer_wall peer_mem
+declare -A peer_wall peer_mem own_lanczos
 ratio() {
     awk -v a="$1" -v b="$2" 'BEGIN { if (a == "-" || b == "-" || b + 0 == 0) print "-"; else printf "%.2f", a / b }'
 }
@@ -138,6 +138,13 @@ for job in "${jobs[@]}"; do
     wall=${result% *}
     mem=${result#* }
     printf '%-20s %-16s %8s %9s\n' "${percent}% $method" "amp-image" "$wall" "$(megabytes "$mem")"
+    if [ "$method" = lanczos ]; then
+        own_lanczos[$percent]=$wall
+    else
+        # The own methods are held to a multiple of our own Lanczos at the same scale.
+        printf '%-20s %-16s %8s %9s %11s\n' "" "  vs our lanczos" "" "" \
+            "$(ratio "$wall" "${own_lanczos[$percent]:--}")"
+    fi
     for peer in "${peers[@]}"; do
         printf '%-20s %-16s %8s %9s %11s %11s\n' "" "  vs $peer" "" "" \
             "$(ratio "$wall" "${peer_wall["$percent $peer"]}")" \
