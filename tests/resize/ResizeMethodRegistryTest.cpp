@@ -3,11 +3,12 @@
 #include "ResizeTestMethods.h"
 #include "ResizeTestSupport.h"
 #include "resize/amMethodPreset.h"
+#include "support/GermanLocale.h"
 #include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -151,9 +152,12 @@ TEST_F(ResizeMethodRegistryTest, BuiltInPresetsTravelThroughOptionStrings) {
         {"Without Unsharp masking", "-nousm -in 1 -ra 2.5", kWithoutUnsharpMasking},
     };
     for (const char* locale : {"C", "de_DE.UTF-8"}) {
-        ScopedLocale scoped(locale);
-        ASSERT_TRUE(scoped.ok()) << "the locale " << locale
-                                 << " is missing; generate it to run this test";
+        std::optional<GermanLocale> german;
+        if (std::string(locale) != "C") {
+            german.emplace();
+            ASSERT_TRUE(german->Active())
+                << "the locale " << locale << " is missing; generate it to run this test";
+        }
         for (int index = 0; index < GetResizeMethodCount(); ++index) {
             const Filter* method = GetResizeMethod(index);
             ASSERT_EQ(method->GetBuiltInPresets().size(), 2u);

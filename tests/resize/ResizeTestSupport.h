@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <clocale>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -132,18 +131,4 @@ private:
     std::uint32_t m_key;
     long m_pollsLeft = -1;
     long m_polls = 0;
-};
-
-// Switches the C library's locale for the lifetime of the object.
-class ScopedLocale {
-public:
-    explicit ScopedLocale(const char* name) : m_old(std::setlocale(LC_ALL, nullptr)) {
-        m_ok = std::setlocale(LC_ALL, name) != nullptr;
-    }
-    ~ScopedLocale() { std::setlocale(LC_ALL, m_old.c_str()); }
-    bool ok() const { return m_ok; }
-
-private:
-    std::string m_old;
-    bool m_ok = false;
 };

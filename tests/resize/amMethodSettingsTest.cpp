@@ -1,10 +1,11 @@
 #include "resize/amMethodSettings.h"
 
 #include "ResizeTestSupport.h"
+#include "support/GermanLocale.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
+#include <cstdio>
 #include <string>
 #include <vector>
 #include <wx/string.h>
@@ -363,8 +364,9 @@ TEST(amMethodSettingsTest, OptionStringsRoundTrip) {
 }
 
 TEST(amMethodSettingsTest, OptionStringsRoundTripUnderACommaDecimalLocale) {
-    ScopedLocale german("de_DE.UTF-8");
-    ASSERT_TRUE(german.ok()) << "the locale de_DE.UTF-8 is missing; generate it to run this test";
+    GermanLocale german;
+    ASSERT_TRUE(german.Active())
+        << "the locale de_DE.UTF-8 is missing; generate it to run this test";
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%.1f", 2.5);
     ASSERT_STREQ(buffer, "2,5") << "the locale does not use a decimal comma";
