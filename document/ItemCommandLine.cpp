@@ -2,6 +2,7 @@
 
 #include "document/FilterDoc.h"
 #include "document/SizeStrings.h"
+#include "framework/DecimalNumber.h"
 #include "framework/SilentMessageScope.h"
 #include "imagelib/codecs/FormatCodecRegistry.h"
 #include "platform/WindowsArguments.h"

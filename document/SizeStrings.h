@@ -15,8 +15,6 @@ constexpr int kSizeTextUnreadable = -0xffff;
 wxString FormatMixedFraction(double value);
 // The text without every character that is not a letter or a digit.
 wxString KeepAlphanumerics(const wxString& text);
-// A finite decimal number, optionally signed, with an optional exponent, and nothing else.
-bool ReadDecimalNumber(const wxString& text, double& value);
 
 // The unit of the first table word that begins with `word`; pixels when none
 // does. Then adjusted to the group like AdjustUnitToGroup.

@@ -1,5 +1,6 @@
 #include "resize/amMethodSettings.h"
 
+#include "framework/DecimalNumber.h"
 #include "framework/SilentMessageScope.h"
 #include "framework/Units.h"
 #include "imagelib/Hash.h"
@@ -169,17 +170,6 @@ wxString amMethodSettings::ToOptionString() const {
 
 namespace {
 
-// Only finite decimal numbers in the C locale are accepted, whatever the user's locale.
-bool ParseSettingNumber(const wxString& text, double& number) {
-    if (text.find_first_of("xXpP") != wxString::npos)
-        return false;
-    double parsed = 0.0;
-    if (!text.ToCDouble(&parsed) || !std::isfinite(parsed))
-        return false;
-    number = parsed;
-    return true;
-}
-
 float ClampToDescriptor(double number, const FilterSettingInfo& descriptor) {
     double clamped = number;
     if (clamped < descriptor.min)
@@ -234,7 +224,7 @@ void amMethodSettings::FromOptionString(const wxString& text) {
         case SettingOnOff: {
             wxString found;
             double number = 0.0;
-            if (parser.Found(descriptor->shortKey, &found) && ParseSettingNumber(found, number))
+            if (parser.Found(descriptor->shortKey, &found) && ReadDecimalNumber(found, number))
                 value->SetValue(ClampToDescriptor(number, *descriptor));
             break;
         }
