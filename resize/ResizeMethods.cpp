@@ -14,6 +14,12 @@
 #include "resize/ResizeMethodRegistry.h"
 
 void RegisterResizeMethods(wxConfigBase& config) {
+    RegisterClassicKernels(config);
+    RegisterResizeMethod(new FilterVeltrane, config);
+    RegisterResizeMethod(new FilterVeltraneXl, config);
+}
+
+void RegisterClassicKernels(wxConfigBase& config) {
     RegisterResizeMethod(new FilterNearest, config);
     RegisterResizeMethod(new FilterBilinear, config);
     RegisterResizeMethod(new FilterHermite, config);
@@ -23,6 +29,4 @@ void RegisterResizeMethods(wxConfigBase& config) {
     RegisterResizeMethod(new FilterBSpline, config);
     RegisterResizeMethod(new FilterBicubic, config);
     RegisterResizeMethod(new FilterLanczos, config);
-    RegisterResizeMethod(new FilterVeltrane, config);
-    RegisterResizeMethod(new FilterVeltraneXl, config);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// Registration of the classic kernels in the order of start-up, for tests.
+// The classic kernels, and their registration in the order of start-up, for tests.
 
 #include "framework/Config.h"
 #include "resize/FilterBSpline.h"
@@ -13,21 +13,10 @@
 #include "resize/FilterMitchell.h"
 #include "resize/FilterNearest.h"
 #include "resize/ResizeMethodRegistry.h"
+#include "resize/ResizeMethods.h"
 
 #include <memory>
 #include <wx/confbase.h>
-
-inline void RegisterClassicKernels(wxConfigBase& config) {
-    RegisterResizeMethod(new FilterNearest, config);
-    RegisterResizeMethod(new FilterBilinear, config);
-    RegisterResizeMethod(new FilterHermite, config);
-    RegisterResizeMethod(new FilterBell, config);
-    RegisterResizeMethod(new FilterMitchell, config);
-    RegisterResizeMethod(new FilterCatmullRom, config);
-    RegisterResizeMethod(new FilterBSpline, config);
-    RegisterResizeMethod(new FilterBicubic, config);
-    RegisterResizeMethod(new FilterLanczos, config);
-}
 
 // Registers with the program's own configuration object, as start-up does.
 inline void RegisterClassicKernels() {
