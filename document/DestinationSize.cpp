@@ -80,7 +80,7 @@ double SourceDpiOrDefault(double dpi) {
 
 double PixelValueToPixels(double referencePixels, double value, SizeUnit unit) {
     if (unit == kUnitPixelPercent)
-        return value * referencePixels / 100.0;
+        return PercentToValue(referencePixels, value);
     return value;
 }
 
@@ -95,7 +95,7 @@ double PrintValueToInches(double referenceInches, double value, SizeUnit unit) {
     case kUnitPoints:
         return ToInches(value, unit);
     case kUnitPrintPercent:
-        return referenceInches * value / 100.0;
+        return PercentToValue(referenceInches, value);
     default:
         return kValueNotSet;
     }
@@ -106,7 +106,7 @@ double ResolutionToDpi(double referenceDpi, double value, SizeUnit unit) {
     case kUnitDotsPerCentimetre:
         return value * kCentimetresPerInch;
     case kUnitResolutionPercent:
-        return value * referenceDpi / 100.0;
+        return PercentToValue(referenceDpi, value);
     default:
         return value;
     }
@@ -125,7 +125,7 @@ double ConvertSizeValue(double value, SizeUnit from, double reference, SizeUnit 
             base = ConvertPrintUnit(reference, kUnitInches, from);
         else if (group == kGroupResolution)
             base = ConvertResolutionUnit(reference, kUnitDotsPerInch, from);
-        return value * 100.0 / base;
+        return ValueToPercent(base, value);
     }
     if (group == kGroupPrintSize)
         return ConvertPrintUnit(value, from, to);
