@@ -2,25 +2,29 @@
 
 void JobPauseGate::Pause() {
     std::lock_guard<std::mutex> lock(mutex_);
-    paused_ = true;
+    paused_.store(true, std::memory_order_relaxed);
 }
 
 void JobPauseGate::Resume() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        paused_ = false;
+        paused_.store(false, std::memory_order_relaxed);
     }
     resumed_.notify_all();
 }
 
 bool JobPauseGate::IsPaused() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return paused_;
+    return paused_.load(std::memory_order_relaxed);
 }
 
 void JobPauseGate::WaitWhilePaused(const std::atomic<bool>& cancel) {
+    // The methods poll before every pixel: a running job must not take a lock each time.
+    if (!paused_.load(std::memory_order_relaxed))
+        return;
     std::unique_lock<std::mutex> lock(mutex_);
-    resumed_.wait(lock, [&] { return !paused_ || cancel.load(std::memory_order_relaxed); });
+    resumed_.wait(lock, [&] {
+        return !paused_.load(std::memory_order_relaxed) || cancel.load(std::memory_order_relaxed);
+    });
 }
 
 void JobPauseGate::Wake() {

@@ -23,5 +23,6 @@ public:
 private:
     mutable std::mutex mutex_;
     std::condition_variable resumed_;
-    bool paused_ = false;
+    // Read without the lock on every poll of a running job; written under it.
+    std::atomic<bool> paused_{false};
 };
