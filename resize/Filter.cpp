@@ -1,5 +1,6 @@
 #include "resize/Filter.h"
 
+#include "framework/Translations.h"
 #include "resize/ResizeBase.h"
 #include "resize/ResizeMethodRegistry.h"
 #include "resize/amMethodPreset.h"
@@ -25,6 +26,19 @@ void Filter::AppendDescriptors(const std::vector<FilterSettingInfo>& table) {
         return;
     for (const FilterSettingInfo& descriptor : table)
         lists->descriptors.push_back(&descriptor);
+}
+
+void Filter::AppendUnsharpMaskingDescriptors() {
+    static std::vector<FilterSettingInfo> table;
+    if (table.empty()) {
+        table = {
+            {1, translate("Unsharp masking"), SettingSwitch, -1.0f, 1.0f, "nousm",
+             "disable-unsharpmasking"},
+            {1, translate("Intensity"), SettingFloat, 0.0f, 5.0f, "in", "intensity"},
+            {1, translate("Radius"), SettingFloat, 0.0f, 10.0f, "ra", "radius"},
+        };
+    }
+    AppendDescriptors(table);
 }
 
 void Filter::AddBuiltInPreset(const char* name, std::initializer_list<PresetValue> values) {

@@ -47,6 +47,8 @@ protected:
 
     // For DefineSettings: the class's table goes into the method's descriptor list.
     void AppendDescriptors(const std::vector<FilterSettingInfo>& table);
+    // The unsharp masking switch, intensity and radius that lead every method's settings.
+    void AppendUnsharpMaskingDescriptors();
     void AddBuiltInPreset(const char* name, std::initializer_list<PresetValue> values);
 };
 

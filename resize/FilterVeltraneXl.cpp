@@ -41,13 +41,10 @@ bool MustStop(void* state) {
 FilterVeltraneXl::~FilterVeltraneXl() = default;
 
 void FilterVeltraneXl::DefineSettings() {
+    AppendUnsharpMaskingDescriptors();
     static std::vector<FilterSettingInfo> table;
     if (table.empty()) {
         table = {
-            {1, translate("Unsharp masking"), SettingSwitch, -1.0f, 1.0f, "nousm",
-             "disable-unsharpmasking"},
-            {1, translate("Intensity"), SettingFloat, 0.0f, 5.0f, "in", "intensity"},
-            {1, translate("Radius"), SettingFloat, 0.0f, 10.0f, "ra", "radius"},
             {1, translate("Fine-tuning"), SettingHeading, -1.0f, 1.0f, "", ""},
             {1, translate("Sharpness"), SettingFloat, 0.0f, 100.0f, "sh", "sharpness"},
             {1, translate("Artificial detail"), SettingFloat, 0.0f, 100.0f, "de", "detail"},
