@@ -2,6 +2,7 @@
 
 #include "imagelib/IxaFile.h"
 #include "imagelib/PixelBytes.h"
+#include "imagelib/codecs/DecodedResolution.h"
 #include "imagelib/codecs/PackedSamples.h"
 #include "imagelib/codecs/StreamByteReader.h"
 
@@ -25,7 +26,6 @@ constexpr uint32_t kCompressionBitFields = 3;
 // A 40-byte header with 32 bits carries no masks; its fourth byte is alpha.
 constexpr uint32_t kImpliedAlphaMask = 255;
 constexpr double kCentimetresPerInch = 2.54;
-constexpr double kDefaultDpi = 72.0;
 
 constexpr uint8_t kRleEscape = 0;
 constexpr uint8_t kRleEndOfLine = 0;
@@ -39,13 +39,6 @@ constexpr MaskSet kMasks1555 = {0x7C00, 0x3E0, 0x1F, 0x8000};
 constexpr MaskSet kMasks555 = {0x7C00, 0x3E0, 0x1F, 0};
 constexpr MaskSet kMasks4444 = {0xF00, 0xF0, 0xF, 0xF000};
 constexpr MaskSet kMasks32BitFields = {0xFF000000, 0xFF0000, 0xFF00, 0};
-
-double ResolveSide(double side, double other) {
-    if (static_cast<int64_t>(side) == 0) {
-        return static_cast<int64_t>(other) == 0 ? kDefaultDpi : other;
-    }
-    return side;
-}
 } // namespace
 
 void BmpDecoder::Reset() {
@@ -141,7 +134,7 @@ bool BmpDecoder::IsSupported() const {
 
 double BmpDecoder::ReadResolution(uint32_t pixelsPerMetre) const {
     if (infoHeaderSize_ != kInfoHeaderBytes) {
-        return kDefaultDpi;
+        return kDefaultResolutionDpi;
     }
     return static_cast<double>(static_cast<int64_t>(
         static_cast<double>(pixelsPerMetre) * kCentimetresPerInch / 100.0 + 0.5));
@@ -278,8 +271,9 @@ bool BmpDecoder::ReadHeader(int level) {
          blueMask_ != kMasks32BitFields.blue || alphaMask_ != kMasks32BitFields.alpha)) {
         return ReportError(kMsgUnknownImageType);
     }
-    const double resolutionX = ReadResolution(pixelsPerMetreX_);
-    const double resolutionY = ReadResolution(pixelsPerMetreY_);
+    double resolutionX = ReadResolution(pixelsPerMetreX_);
+    double resolutionY = ReadResolution(pixelsPerMetreY_);
+    ResolveResolution(resolutionX, resolutionY);
     if (bitCount_ <= 8 && !ReadPalette()) {
         return false;
     }
@@ -298,7 +292,7 @@ bool BmpDecoder::ReadHeader(int level) {
         format = format == PF_ARGB_32 ? PF_RGB_32 : PF_RGB_555;
     }
     SetImageInfo(static_cast<uint32_t>(width_), static_cast<uint32_t>(height_), format,
-                 ResolveSide(resolutionX, resolutionY), ResolveSide(resolutionY, resolutionX));
+                 resolutionX, resolutionY);
     if (level < HEADER_READY) {
         return true;
     }

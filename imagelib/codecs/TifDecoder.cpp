@@ -1,6 +1,7 @@
 #include "imagelib/codecs/TifDecoder.h"
 
 #include "imagelib/IxaFile.h"
+#include "imagelib/codecs/DecodedResolution.h"
 #include "imagelib/codecs/PackedSamples.h"
 #include "imagelib/codecs/TiffMetadata.h"
 #include "imagelib/codecs/TiffStreamIo.h"
@@ -15,7 +16,6 @@
 #include <utility>
 
 namespace {
-constexpr double kDefaultResolutionDpi = 72.0;
 constexpr double kCentimetresPerInch = 2.54;
 constexpr uint16_t kMagicClassic = 42;
 constexpr int kRasterBytesPerPixel = 4;
@@ -255,24 +255,13 @@ void TifDecoder::ReadResolution(double& resolutionX, double& resolutionY) {
         !TIFFGetField(tiff_, TIFFTAG_YRESOLUTION, &fileY)) {
         return;
     }
-    double x = fileX;
-    double y = fileY;
+    resolutionX = fileX;
+    resolutionY = fileY;
     if (unit == RESUNIT_CENTIMETER) {
-        x *= kCentimetresPerInch;
-        y *= kCentimetresPerInch;
+        resolutionX *= kCentimetresPerInch;
+        resolutionY *= kCentimetresPerInch;
     }
-    const bool noWholeX = !(std::fabs(x) >= 1.0);
-    const bool noWholeY = !(std::fabs(y) >= 1.0);
-    if (noWholeX && noWholeY) {
-        x = kDefaultResolutionDpi;
-        y = kDefaultResolutionDpi;
-    } else if (noWholeX) {
-        x = y;
-    } else if (noWholeY) {
-        y = x;
-    }
-    resolutionX = x;
-    resolutionY = y;
+    ResolveResolution(resolutionX, resolutionY);
 }
 
 bool TifDecoder::ChooseRowSource(PixelFormat& format) {
