@@ -261,7 +261,7 @@ TEST_F(ConfigTest, ObjectsAliveAtOnceNeverLoseEachOthersWrites) {
 
     // As a new process would see them.
     {
-        TemporaryFolder elsewhere;
+        TempFolder elsewhere;
         ScopedEnvironmentVariable user("AMP_USER_CONFIG_DIR", elsewhere.Path().c_str());
         EXPECT_FALSE(CommonReadString("Third", text));
     }

@@ -19,7 +19,7 @@ class RegistryTest : public ::testing::Test {
 protected:
     // Makes the store read its files again, as a new process would.
     void Reload() {
-        TemporaryFolder elsewhere;
+        TempFolder elsewhere;
         ScopedEnvironmentVariable user("AMP_USER_CONFIG_DIR", elsewhere.Path().c_str());
         ScopedEnvironmentVariable machine("AMP_MACHINE_CONFIG_DIR", elsewhere.Path().c_str());
         RegistryKeyExists(kUser, "x");

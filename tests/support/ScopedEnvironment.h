@@ -2,9 +2,9 @@
 
 // Test helpers that change the process environment and undo it afterwards.
 
+#include "support/TempFolder.h"
+
 #include <cstdlib>
-#include <filesystem>
-#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,27 +34,8 @@ private:
     std::optional<std::string> m_old;
 };
 
-// A fresh temporary folder, removed with everything in it at the end.
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "amp-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            ADD_FAILURE() << "cannot create a temporary folder";
-        m_path = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
+// The name the environment tests have always used for the one temporary-folder helper.
+using TemporaryFolder = TempFolder;
 
 // Points both configuration folders at fresh temporary folders, so that a test
 // starts from empty settings and never touches the real ones.
@@ -69,7 +50,7 @@ public:
     const std::string& Root() const { return m_root.Path(); }
 
 private:
-    TemporaryFolder m_root;
+    TempFolder m_root;
     ScopedEnvironmentVariable m_user;
     ScopedEnvironmentVariable m_machine;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,8 @@ public:
         std::string pattern = (std::filesystem::temp_directory_path() / "amp-test-XXXXXX").string();
         if (::mkdtemp(pattern.data()) != nullptr)
             root = pattern;
+        else
+            ADD_FAILURE() << "cannot create a temporary folder";
     }
     ~TempFolder() {
         std::error_code ignored;
