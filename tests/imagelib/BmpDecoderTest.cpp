@@ -15,7 +15,7 @@ using namespace codectest;
 namespace {
 
 // A bitmap built field by field. Rows are given bottom row first, without padding.
-struct BmpSpec {
+struct BmpFields {
     uint32_t headerSize = 40;
     int32_t width = 1;
     int32_t height = 1;
@@ -29,20 +29,20 @@ struct BmpSpec {
     std::vector<uint8_t> pixels;  // already padded rows, or run-length data
 };
 
-std::vector<uint8_t> MakeBmp(const BmpSpec& spec) {
+std::vector<uint8_t> MakeBmp(const BmpFields& fields) {
     ByteWriter info;
-    info.U32(spec.headerSize).U32(static_cast<uint32_t>(spec.width));
-    info.U32(static_cast<uint32_t>(spec.height)).U16(1).U16(spec.bits).U32(spec.compression);
-    info.U32(static_cast<uint32_t>(spec.pixels.size()));
-    info.U32(spec.pixelsPerMetreX).U32(spec.pixelsPerMetreY).U32(spec.coloursUsed).U32(0);
-    for (uint32_t mask : spec.masks) {
+    info.U32(fields.headerSize).U32(static_cast<uint32_t>(fields.width));
+    info.U32(static_cast<uint32_t>(fields.height)).U16(1).U16(fields.bits).U32(fields.compression);
+    info.U32(static_cast<uint32_t>(fields.pixels.size()));
+    info.U32(fields.pixelsPerMetreX).U32(fields.pixelsPerMetreY).U32(fields.coloursUsed).U32(0);
+    for (uint32_t mask : fields.masks) {
         info.U32(mask);
     }
-    info.Bytes(spec.palette);
+    info.Bytes(fields.palette);
     const uint32_t offset = 14 + static_cast<uint32_t>(info.Size());
     ByteWriter file;
-    file.Text("BM").U32(offset + static_cast<uint32_t>(spec.pixels.size())).U16(0).U16(0);
-    file.U32(offset).Bytes(info.Get()).Bytes(spec.pixels);
+    file.Text("BM").U32(offset + static_cast<uint32_t>(fields.pixels.size())).U16(0).U16(0);
+    file.U32(offset).Bytes(info.Get()).Bytes(fields.pixels);
     return file.Get();
 }
 
@@ -172,12 +172,12 @@ TEST_F(BmpDecoderTest, SixteenBitMasksChooseTheFormat) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        BmpSpec spec;
-        spec.bits = 16;
-        spec.compression = c.compression;
-        spec.masks = c.masks;
-        spec.pixels = Rows16({{c.pixel}});
-        const std::vector<uint8_t> bytes = MakeBmp(spec);
+        BmpFields fields;
+        fields.bits = 16;
+        fields.compression = c.compression;
+        fields.masks = c.masks;
+        fields.pixels = Rows16({{c.pixel}});
+        const std::vector<uint8_t> bytes = MakeBmp(fields);
         const HeaderResult header = ReadHeaderOf(bytes, "bmp");
         ASSERT_TRUE(header.ok) << header.message;
         EXPECT_EQ(header.info.GetPixelFormat(), c.format);
@@ -219,11 +219,11 @@ TEST_F(BmpDecoderTest, AlphaWithoutMasksIsKeptOnlyWhenSomePixelUsesIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        BmpSpec spec;
-        spec.width = 2;
-        spec.bits = c.bits;
-        spec.pixels = Padded(c.pixels);
-        const std::vector<uint8_t> bytes = MakeBmp(spec);
+        BmpFields fields;
+        fields.width = 2;
+        fields.bits = c.bits;
+        fields.pixels = Padded(c.pixels);
+        const std::vector<uint8_t> bytes = MakeBmp(fields);
         const HeaderResult header = ReadHeaderOf(bytes, "bmp");
         ASSERT_TRUE(header.ok) << header.message;
         EXPECT_EQ(header.info.GetPixelFormat(), c.format);
@@ -236,12 +236,12 @@ TEST_F(BmpDecoderTest, AlphaWithoutMasksIsKeptOnlyWhenSomePixelUsesIt) {
 
 TEST_F(BmpDecoderTest, HeaderWithMasksChoosesAlphaByItsAlphaMask) {
     for (uint32_t alphaMask : {0u, 0xFF000000u}) {
-        BmpSpec spec;
-        spec.headerSize = 56;
-        spec.bits = 32;
-        spec.masks = {0xFF0000, 0xFF00, 0xFF, alphaMask};
-        spec.pixels = {1, 2, 3, 0};
-        const HeaderResult header = ReadHeaderOf(MakeBmp(spec), "bmp");
+        BmpFields fields;
+        fields.headerSize = 56;
+        fields.bits = 32;
+        fields.masks = {0xFF0000, 0xFF00, 0xFF, alphaMask};
+        fields.pixels = {1, 2, 3, 0};
+        const HeaderResult header = ReadHeaderOf(MakeBmp(fields), "bmp");
         ASSERT_TRUE(header.ok) << header.message;
         EXPECT_EQ(header.info.GetPixelFormat(), alphaMask == 0 ? PF_RGB_32 : PF_ARGB_32);
         EXPECT_EQ(header.info.GetResolutionX(), 72.0) << "only 40-byte headers carry it";
@@ -249,13 +249,13 @@ TEST_F(BmpDecoderTest, HeaderWithMasksChoosesAlphaByItsAlphaMask) {
 }
 
 TEST_F(BmpDecoderTest, ThirtyTwoBitFieldsShiftTheirPixels) {
-    BmpSpec spec;
-    spec.bits = 32;
-    spec.compression = 3;
-    spec.masks = {0xFF000000, 0xFF0000, 0xFF00};
-    spec.pixels = {0x00, 0x30, 0x20, 0x10}; // blue 0x30, green 0x20, red 0x10 in the top bytes
+    BmpFields fields;
+    fields.bits = 32;
+    fields.compression = 3;
+    fields.masks = {0xFF000000, 0xFF0000, 0xFF00};
+    fields.pixels = {0x00, 0x30, 0x20, 0x10}; // blue 0x30, green 0x20, red 0x10 in the top bytes
     RgbaImage decoded;
-    ASSERT_TRUE(DecodeBytes(MakeBmp(spec), "bmp", decoded, true));
+    ASSERT_TRUE(DecodeBytes(MakeBmp(fields), "bmp", decoded, true));
     EXPECT_EQ(PixelArgb(decoded, 0, 0), 0xFF102030u);
 }
 
@@ -265,7 +265,7 @@ TEST_F(BmpDecoderTest, PalettesDecideGrayAndColours) {
         grayRamp.insert(grayRamp.end(), {static_cast<uint8_t>(i), static_cast<uint8_t>(i),
                                          static_cast<uint8_t>(i), 0});
     }
-    BmpSpec gray;
+    BmpFields gray;
     gray.bits = 8;
     gray.width = 2;
     gray.palette = grayRamp;
@@ -278,7 +278,7 @@ TEST_F(BmpDecoderTest, PalettesDecideGrayAndColours) {
     EXPECT_EQ(PixelArgb(decoded, 0, 0), 0xFF070707u);
     EXPECT_EQ(PixelArgb(decoded, 1, 0), 0xFFC8C8C8u);
 
-    BmpSpec coloured = gray;
+    BmpFields coloured = gray;
     coloured.palette[4 * 7 + 2] = 99; // entry 7 gets red 99
     header = ReadHeaderOf(MakeBmp(coloured), "bmp");
     EXPECT_EQ(header.info.GetPixelFormat(), PF_PALETTE_8);
@@ -289,26 +289,27 @@ TEST_F(BmpDecoderTest, PalettesDecideGrayAndColours) {
 TEST_F(BmpDecoderTest, OnlyEightBitPalettesCanStandForGray) {
     // Entry i holds i, i, i: for 8 bits that is the gray ramp; for 4 bits these are
     // 16 dark colours, and the palette must be kept.
-    BmpSpec spec;
-    spec.bits = 4;
-    spec.width = 2;
+    BmpFields fields;
+    fields.bits = 4;
+    fields.width = 2;
     for (int i = 0; i < 16; ++i) {
-        spec.palette.insert(spec.palette.end(), {static_cast<uint8_t>(i), static_cast<uint8_t>(i),
-                                                 static_cast<uint8_t>(i), 0});
+        fields.palette.insert(
+            fields.palette.end(),
+            {static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i), 0});
     }
-    spec.pixels = Padded({0xF7});
-    const HeaderResult header = ReadHeaderOf(MakeBmp(spec), "bmp");
+    fields.pixels = Padded({0xF7});
+    const HeaderResult header = ReadHeaderOf(MakeBmp(fields), "bmp");
     ASSERT_TRUE(header.ok);
     EXPECT_EQ(header.info.GetPixelFormat(), PF_PALETTE_4);
     RgbaImage decoded;
-    ASSERT_TRUE(DecodeBytes(MakeBmp(spec), "bmp", decoded, false));
+    ASSERT_TRUE(DecodeBytes(MakeBmp(fields), "bmp", decoded, false));
     EXPECT_EQ(PixelArgb(decoded, 0, 0), 0xFF0F0F0Fu);
     EXPECT_EQ(PixelArgb(decoded, 1, 0), 0xFF070707u);
 }
 
 TEST_F(BmpDecoderTest, PackedPixelsPutTheLeftmostPixelFirst) {
     const std::vector<uint8_t> palette = {0, 0, 0, 0, 30, 20, 10, 0, 60, 50, 40, 0};
-    BmpSpec one;
+    BmpFields one;
     one.bits = 1;
     one.width = 8;
     one.coloursUsed = 2;
@@ -323,7 +324,7 @@ TEST_F(BmpDecoderTest, PackedPixelsPutTheLeftmostPixelFirst) {
         EXPECT_EQ(PixelArgb(decoded, x, 0), expected1[x]) << "x " << x;
     }
 
-    BmpSpec four;
+    BmpFields four;
     four.bits = 4;
     four.width = 3;
     four.coloursUsed = 3;
@@ -336,11 +337,11 @@ TEST_F(BmpDecoderTest, PackedPixelsPutTheLeftmostPixelFirst) {
 }
 
 TEST_F(BmpDecoderTest, TopDownAndBottomUpFilesGiveTheSameRows) {
-    BmpSpec bottomUp;
+    BmpFields bottomUp;
     bottomUp.width = 1;
     bottomUp.height = 2;
     bottomUp.pixels = {1, 2, 3, 0, 4, 5, 6, 0}; // bottom row first
-    BmpSpec topDown = bottomUp;
+    BmpFields topDown = bottomUp;
     topDown.height = -2;
     topDown.pixels = {4, 5, 6, 0, 1, 2, 3, 0}; // top row first
     RgbaImage a, b;
@@ -351,18 +352,18 @@ TEST_F(BmpDecoderTest, TopDownAndBottomUpFilesGiveTheSameRows) {
 }
 
 TEST_F(BmpDecoderTest, RunLengthEscapesPlacePixels) {
-    BmpSpec spec;
-    spec.bits = 8;
-    spec.width = 5;
-    spec.height = 2;
-    spec.compression = 1;
-    spec.coloursUsed = 3;
-    spec.palette = {0, 0, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0};
+    BmpFields fields;
+    fields.bits = 8;
+    fields.width = 5;
+    fields.height = 2;
+    fields.compression = 1;
+    fields.coloursUsed = 3;
+    fields.palette = {0, 0, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0};
     // Bottom row: a run of two 1s, a literal 2 1 2 with its padding byte; then a delta
     // of one column and one row, one 2, and the end of the image.
-    spec.pixels = {2, 1, 0, 3, 2, 1, 2, 0, 0, 2, 1, 1, 1, 2, 0, 1};
+    fields.pixels = {2, 1, 0, 3, 2, 1, 2, 0, 0, 2, 1, 1, 1, 2, 0, 1};
     RgbaImage decoded;
-    ASSERT_TRUE(DecodeBytes(MakeBmp(spec), "bmp", decoded, false)) << LastCodecMessage.GetText();
+    ASSERT_TRUE(DecodeBytes(MakeBmp(fields), "bmp", decoded, false)) << LastCodecMessage.GetText();
     const uint32_t black = 0xFF000000, red = 0xFFFF0000, green = 0xFF00FF00;
     const uint32_t top[] = {black, black, black, black, black};
     const uint32_t bottom[] = {red, red, green, red, green};
@@ -374,16 +375,16 @@ TEST_F(BmpDecoderTest, RunLengthEscapesPlacePixels) {
 }
 
 TEST_F(BmpDecoderTest, RunLengthDeltaLeavesSkippedPixelsAtEntryZero) {
-    BmpSpec spec;
-    spec.bits = 8;
-    spec.width = 4;
-    spec.height = 2;
-    spec.compression = 1;
-    spec.coloursUsed = 3;
-    spec.palette = {9, 9, 9, 0, 0, 0, 255, 0, 0, 255, 0, 0};
-    spec.pixels = {1, 1, 0, 2, 2, 1, 1, 2, 0, 1};
+    BmpFields fields;
+    fields.bits = 8;
+    fields.width = 4;
+    fields.height = 2;
+    fields.compression = 1;
+    fields.coloursUsed = 3;
+    fields.palette = {9, 9, 9, 0, 0, 0, 255, 0, 0, 255, 0, 0};
+    fields.pixels = {1, 1, 0, 2, 2, 1, 1, 2, 0, 1};
     RgbaImage decoded;
-    ASSERT_TRUE(DecodeBytes(MakeBmp(spec), "bmp", decoded, false));
+    ASSERT_TRUE(DecodeBytes(MakeBmp(fields), "bmp", decoded, false));
     const uint32_t zero = 0xFF090909, red = 0xFFFF0000, green = 0xFF00FF00;
     const uint32_t top[] = {zero, zero, zero, green};
     const uint32_t bottom[] = {red, zero, zero, zero};
@@ -405,11 +406,11 @@ TEST_F(BmpDecoderTest, ResolutionComesFromPixelsPerMetre) {
                           {10, 0, 72, 72},
                           {0xFFFFFFFF, 2835, 109092169, 72}};
     for (const Case& c : cases) {
-        BmpSpec spec;
-        spec.pixelsPerMetreX = c.x;
-        spec.pixelsPerMetreY = c.y;
-        spec.pixels = {0, 0, 0, 0};
-        const HeaderResult header = ReadHeaderOf(MakeBmp(spec), "bmp");
+        BmpFields fields;
+        fields.pixelsPerMetreX = c.x;
+        fields.pixelsPerMetreY = c.y;
+        fields.pixels = {0, 0, 0, 0};
+        const HeaderResult header = ReadHeaderOf(MakeBmp(fields), "bmp");
         ASSERT_TRUE(header.ok);
         EXPECT_EQ(header.info.GetResolutionX(), c.dpiX) << c.x << " x " << c.y;
         EXPECT_EQ(header.info.GetResolutionY(), c.dpiY) << c.x << " x " << c.y;
@@ -418,9 +419,9 @@ TEST_F(BmpDecoderTest, ResolutionComesFromPixelsPerMetre) {
 
 TEST_F(BmpDecoderTest, ProbeLeavesTheStreamAndReportsNothing) {
     ReportCounter::Install();
-    BmpSpec good;
+    BmpFields good;
     good.pixels = {0, 0, 0, 0};
-    BmpSpec refused = good;
+    BmpFields refused = good;
     refused.compression = 2;
     const struct {
         std::vector<uint8_t> bytes;
@@ -443,45 +444,45 @@ TEST_F(BmpDecoderTest, ProbeLeavesTheStreamAndReportsNothing) {
 TEST_F(BmpDecoderTest, HostileHeadersFailCleanly) {
     struct Case {
         const char* name;
-        BmpSpec spec;
+        BmpFields fields;
         const char* message;
     };
     auto with = [](auto change) {
-        BmpSpec spec;
-        spec.pixels = {0, 0, 0, 0};
-        change(spec);
-        return spec;
+        BmpFields fields;
+        fields.pixels = {0, 0, 0, 0};
+        change(fields);
+        return fields;
     };
     const Case cases[] = {
-        {"zero width", with([](BmpSpec& s) { s.width = 0; }), "Unknown image type"},
-        {"negative width", with([](BmpSpec& s) { s.width = -4; }), "Unknown image type"},
-        {"zero height", with([](BmpSpec& s) { s.height = 0; }), "Unknown image type"},
-        {"most negative height", with([](BmpSpec& s) { s.height = INT32_MIN; }),
+        {"zero width", with([](BmpFields& s) { s.width = 0; }), "Unknown image type"},
+        {"negative width", with([](BmpFields& s) { s.width = -4; }), "Unknown image type"},
+        {"zero height", with([](BmpFields& s) { s.height = 0; }), "Unknown image type"},
+        {"most negative height", with([](BmpFields& s) { s.height = INT32_MIN; }),
          "Unknown image type"},
-        {"3 bits per pixel", with([](BmpSpec& s) { s.bits = 3; }), "Unknown image type"},
-        {"4-bit run-length", with([](BmpSpec& s) {
+        {"3 bits per pixel", with([](BmpFields& s) { s.bits = 3; }), "Unknown image type"},
+        {"4-bit run-length", with([](BmpFields& s) {
              s.bits = 4;
              s.compression = 2;
          }),
          "Unknown image type"},
-        {"bit fields on 24 bits", with([](BmpSpec& s) { s.compression = 3; }),
+        {"bit fields on 24 bits", with([](BmpFields& s) { s.compression = 3; }),
          "Unknown image type"},
-        {"huge image in a small file", with([](BmpSpec& s) {
+        {"huge image in a small file", with([](BmpFields& s) {
              s.width = 0x7FFFFFFF;
              s.height = 0x7FFFFFFF;
          }),
          "File truncated"},
-        {"pixels missing", with([](BmpSpec& s) { s.height = 2; }), "File truncated"},
-        {"palette missing", with([](BmpSpec& s) {
+        {"pixels missing", with([](BmpFields& s) { s.height = 2; }), "File truncated"},
+        {"palette missing", with([](BmpFields& s) {
              s.bits = 8;
              s.coloursUsed = 200;
          }),
          "File truncated"},
-        {"108-byte header", with([](BmpSpec& s) { s.headerSize = 108; }), "Unknown image type"},
+        {"108-byte header", with([](BmpFields& s) { s.headerSize = 108; }), "Unknown image type"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const HeaderResult header = ReadHeaderOf(MakeBmp(c.spec), "bmp");
+        const HeaderResult header = ReadHeaderOf(MakeBmp(c.fields), "bmp");
         EXPECT_FALSE(header.ok);
         EXPECT_EQ(header.message, c.message);
     }
@@ -490,28 +491,28 @@ TEST_F(BmpDecoderTest, HostileHeadersFailCleanly) {
 }
 
 TEST_F(BmpDecoderTest, ColoursUsedBeyondTheBitsReadsOnlyWhatTheBitsReach) {
-    BmpSpec spec;
-    spec.bits = 1;
-    spec.width = 2;
-    spec.coloursUsed = 0xFFFFFFFF;
-    spec.palette = {0, 0, 0, 0, 255, 255, 255, 0};
-    spec.pixels = Padded({0x40}); // 0 1
+    BmpFields fields;
+    fields.bits = 1;
+    fields.width = 2;
+    fields.coloursUsed = 0xFFFFFFFF;
+    fields.palette = {0, 0, 0, 0, 255, 255, 255, 0};
+    fields.pixels = Padded({0x40}); // 0 1
     RgbaImage decoded;
-    ASSERT_TRUE(DecodeBytes(MakeBmp(spec), "bmp", decoded, false)) << LastCodecMessage.GetText();
+    ASSERT_TRUE(DecodeBytes(MakeBmp(fields), "bmp", decoded, false)) << LastCodecMessage.GetText();
     EXPECT_EQ(PixelArgb(decoded, 0, 0), 0xFF000000u);
     EXPECT_EQ(PixelArgb(decoded, 1, 0), 0xFFFFFFFFu);
 }
 
 TEST_F(BmpDecoderTest, RunLengthBombFailsWithoutCrashing) {
-    BmpSpec spec;
-    spec.bits = 8;
-    spec.compression = 1;
-    spec.width = 0x7FFFFFFF;
-    spec.height = 0x7FFFFFFF;
-    spec.coloursUsed = 2;
-    spec.palette = {0, 0, 0, 0, 255, 255, 255, 0};
-    spec.pixels = {0, 1};
-    IxaFilePtr file = MemFileWith(MakeBmp(spec));
+    BmpFields fields;
+    fields.bits = 8;
+    fields.compression = 1;
+    fields.width = 0x7FFFFFFF;
+    fields.height = 0x7FFFFFFF;
+    fields.coloursUsed = 2;
+    fields.palette = {0, 0, 0, 0, 255, 255, 255, 0};
+    fields.pixels = {0, 1};
+    IxaFilePtr file = MemFileWith(MakeBmp(fields));
     BmpDecoder decoder;
     decoder.Bind(file.get());
     EXPECT_FALSE(decoder.Begin());
@@ -519,16 +520,16 @@ TEST_F(BmpDecoderTest, RunLengthBombFailsWithoutCrashing) {
 }
 
 TEST_F(BmpDecoderTest, RunLengthDataEndingEarlyIsTruncated) {
-    BmpSpec spec;
-    spec.bits = 8;
-    spec.compression = 1;
-    spec.width = 4;
-    spec.height = 4;
-    spec.coloursUsed = 2;
-    spec.palette = {0, 0, 0, 0, 255, 255, 255, 0};
-    spec.pixels = {4, 1, 0, 0, 0, 5, 1, 1};
+    BmpFields fields;
+    fields.bits = 8;
+    fields.compression = 1;
+    fields.width = 4;
+    fields.height = 4;
+    fields.coloursUsed = 2;
+    fields.palette = {0, 0, 0, 0, 255, 255, 255, 0};
+    fields.pixels = {4, 1, 0, 0, 0, 5, 1, 1};
     RgbaImage decoded;
-    EXPECT_FALSE(DecodeBytes(MakeBmp(spec), "bmp", decoded, false));
+    EXPECT_FALSE(DecodeBytes(MakeBmp(fields), "bmp", decoded, false));
     EXPECT_STREQ(LastCodecMessage.GetText(), "File truncated");
 }
 

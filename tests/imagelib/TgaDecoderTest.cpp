@@ -11,7 +11,7 @@ using namespace codectest;
 
 namespace {
 
-struct TgaSpec {
+struct TgaFields {
     std::vector<uint8_t> id;
     uint8_t colorMapType = 0;
     uint8_t imageType = 2;
@@ -26,12 +26,12 @@ struct TgaSpec {
     std::vector<uint8_t> pixels;
 };
 
-std::vector<uint8_t> MakeTga(const TgaSpec& spec) {
+std::vector<uint8_t> MakeTga(const TgaFields& fields) {
     ByteWriter file;
-    file.U8(static_cast<uint32_t>(spec.id.size())).U8(spec.colorMapType).U8(spec.imageType);
-    file.U16(spec.firstEntry).U16(spec.mapLength).U8(spec.mapEntryBits).U16(0).U16(0);
-    file.U16(spec.width).U16(spec.height).U8(spec.depth).U8(spec.descriptor);
-    file.Bytes(spec.id).Bytes(spec.colorMap).Bytes(spec.pixels);
+    file.U8(static_cast<uint32_t>(fields.id.size())).U8(fields.colorMapType).U8(fields.imageType);
+    file.U16(fields.firstEntry).U16(fields.mapLength).U8(fields.mapEntryBits).U16(0).U16(0);
+    file.U16(fields.width).U16(fields.height).U8(fields.depth).U8(fields.descriptor);
+    file.Bytes(fields.id).Bytes(fields.colorMap).Bytes(fields.pixels);
     return file.Get();
 }
 
@@ -91,14 +91,14 @@ TEST_F(TgaDecoderTest, OriginsAndRunLengthGiveTheSameRows) {
         }
         return all;
     };
-    TgaSpec bottomLeft;
+    TgaFields bottomLeft;
     bottomLeft.width = 3;
     bottomLeft.height = 2;
     bottomLeft.pixels = join({d, e, f, a, b, c});
-    TgaSpec topRight = bottomLeft;
+    TgaFields topRight = bottomLeft;
     topRight.descriptor = 0x30; // top to bottom, right to left
     topRight.pixels = join({c, b, a, f, e, d});
-    TgaSpec topLeftRle = bottomLeft;
+    TgaFields topLeftRle = bottomLeft;
     topLeftRle.imageType = 10;
     topLeftRle.descriptor = 0x20;
     // Row 1: a literal packet of A B C. Row 2: a literal D, then a run of two... of E
@@ -108,7 +108,7 @@ TEST_F(TgaDecoderTest, OriginsAndRunLengthGiveTheSameRows) {
     ASSERT_TRUE(DecodeBytes(MakeTga(bottomLeft), "tga", reference, false));
     EXPECT_EQ(PixelArgb(reference, 0, 0), 0xFF030201u);
     EXPECT_EQ(PixelArgb(reference, 2, 1), 0xFF121110u);
-    for (const TgaSpec* other : {&topRight, &topLeftRle}) {
+    for (const TgaFields* other : {&topRight, &topLeftRle}) {
         RgbaImage decoded;
         ASSERT_TRUE(DecodeBytes(MakeTga(*other), "tga", decoded, false));
         EXPECT_EQ(decoded.rgba, reference.rgba);
@@ -116,17 +116,17 @@ TEST_F(TgaDecoderTest, OriginsAndRunLengthGiveTheSameRows) {
 }
 
 TEST_F(TgaDecoderTest, RunsRepeatTheirPixelAndRestartAtEveryRow) {
-    TgaSpec spec;
-    spec.imageType = 11; // gray, run-length
-    spec.depth = 8;
-    spec.width = 4;
-    spec.height = 2;
-    spec.descriptor = 0x20;
+    TgaFields fields;
+    fields.imageType = 11; // gray, run-length
+    fields.depth = 8;
+    fields.width = 4;
+    fields.height = 2;
+    fields.descriptor = 0x20;
     // A run of 6 would cross into the second row; counts restart there, so the
     // bytes after the first row's packet are a new packet header.
-    spec.pixels = {0x85, 50, 0x83, 70};
+    fields.pixels = {0x85, 50, 0x83, 70};
     RgbaImage decoded;
-    ASSERT_TRUE(DecodeBytes(MakeTga(spec), "tga", decoded, false));
+    ASSERT_TRUE(DecodeBytes(MakeTga(fields), "tga", decoded, false));
     for (int x = 0; x < 4; ++x) {
         EXPECT_EQ(PixelArgb(decoded, x, 0), 0xFF323232u) << x;
         EXPECT_EQ(PixelArgb(decoded, x, 1), 0xFF464646u) << x;
@@ -160,12 +160,12 @@ TEST_F(TgaDecoderTest, HeaderFieldsChooseTheFormat) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TgaSpec spec;
-        spec.imageType = c.imageType;
-        spec.depth = c.depth;
-        spec.descriptor = c.alphaBits;
-        spec.pixels.assign(8, 0);
-        const HeaderResult header = ReadHeaderOf(MakeTga(spec), "tga");
+        TgaFields fields;
+        fields.imageType = c.imageType;
+        fields.depth = c.depth;
+        fields.descriptor = c.alphaBits;
+        fields.pixels.assign(8, 0);
+        const HeaderResult header = ReadHeaderOf(MakeTga(fields), "tga");
         EXPECT_EQ(header.ok, c.format != 0);
         if (c.format != 0) {
             EXPECT_EQ(header.info.GetPixelFormat(), c.format);
@@ -176,59 +176,59 @@ TEST_F(TgaDecoderTest, HeaderFieldsChooseTheFormat) {
 }
 
 TEST_F(TgaDecoderTest, ColourMappedImagesLookUpTheirEntries) {
-    TgaSpec spec;
-    spec.imageType = 1;
-    spec.colorMapType = 1;
-    spec.firstEntry = 2;
-    spec.mapLength = 2;
-    spec.mapEntryBits = 24;
-    spec.colorMap = {10, 20, 30, 40, 50, 60}; // entries 2 and 3, blue first
-    spec.depth = 8;
-    spec.width = 3;
-    spec.pixels = {3, 2, 0};
-    spec.id.assign(20, 'i');
-    const HeaderResult header = ReadHeaderOf(MakeTga(spec), "tga");
+    TgaFields fields;
+    fields.imageType = 1;
+    fields.colorMapType = 1;
+    fields.firstEntry = 2;
+    fields.mapLength = 2;
+    fields.mapEntryBits = 24;
+    fields.colorMap = {10, 20, 30, 40, 50, 60}; // entries 2 and 3, blue first
+    fields.depth = 8;
+    fields.width = 3;
+    fields.pixels = {3, 2, 0};
+    fields.id.assign(20, 'i');
+    const HeaderResult header = ReadHeaderOf(MakeTga(fields), "tga");
     ASSERT_TRUE(header.ok) << header.message;
     EXPECT_EQ(header.info.GetPixelFormat(), PF_RGB_24);
     RgbaImage decoded;
-    ASSERT_TRUE(DecodeBytes(MakeTga(spec), "tga", decoded, false));
+    ASSERT_TRUE(DecodeBytes(MakeTga(fields), "tga", decoded, false));
     EXPECT_EQ(PixelArgb(decoded, 0, 0), 0xFF3C3228u);
     EXPECT_EQ(PixelArgb(decoded, 1, 0), 0xFF1E140Au);
     EXPECT_EQ(PixelArgb(decoded, 2, 0), 0xFF000000u);
 
-    TgaSpec sixteenBitMap = spec;
+    TgaFields sixteenBitMap = fields;
     sixteenBitMap.mapEntryBits = 16;
     sixteenBitMap.colorMap = {1, 2, 3, 4};
     EXPECT_EQ(ReadHeaderOf(MakeTga(sixteenBitMap), "tga").message, "Unknown image type");
 }
 
 TEST_F(TgaDecoderTest, AColourMapOfATrueColourImageIsSkipped) {
-    TgaSpec spec;
-    spec.colorMapType = 1;
-    spec.mapLength = 3;
-    spec.mapEntryBits = 15; // two bytes an entry
-    spec.colorMap = {9, 9, 9, 9, 9, 9};
-    spec.pixels = {1, 2, 3};
+    TgaFields fields;
+    fields.colorMapType = 1;
+    fields.mapLength = 3;
+    fields.mapEntryBits = 15; // two bytes an entry
+    fields.colorMap = {9, 9, 9, 9, 9, 9};
+    fields.pixels = {1, 2, 3};
     RgbaImage decoded;
-    ASSERT_TRUE(DecodeBytes(MakeTga(spec), "tga", decoded, false));
+    ASSERT_TRUE(DecodeBytes(MakeTga(fields), "tga", decoded, false));
     EXPECT_EQ(PixelArgb(decoded, 0, 0), 0xFF030201u);
 }
 
 TEST_F(TgaDecoderTest, ProbeChecksOnlyTheHeaderFields) {
     ReportCounter::Install();
-    TgaSpec spec;
-    spec.pixels.clear();
+    TgaFields fields;
+    fields.pixels.clear();
     struct Case {
         std::vector<uint8_t> bytes;
         bool accepted;
     };
-    std::vector<uint8_t> badDepth = MakeTga(spec);
+    std::vector<uint8_t> badDepth = MakeTga(fields);
     badDepth[16] = 33;
-    std::vector<uint8_t> interleaved = MakeTga(spec);
+    std::vector<uint8_t> interleaved = MakeTga(fields);
     interleaved[17] = 0x40;
-    std::vector<uint8_t> badMapType = MakeTga(spec);
+    std::vector<uint8_t> badMapType = MakeTga(fields);
     badMapType[1] = 2;
-    const Case cases[] = {{MakeTga(spec), true},
+    const Case cases[] = {{MakeTga(fields), true},
                           {badDepth, false},
                           {interleaved, false},
                           {badMapType, false},
@@ -249,38 +249,39 @@ TEST_F(TgaDecoderTest, ProbeChecksOnlyTheHeaderFields) {
 TEST_F(TgaDecoderTest, HostileFilesFailCleanly) {
     struct Case {
         const char* name;
-        TgaSpec spec;
+        TgaFields fields;
         const char* message;
     };
     auto with = [](auto change) {
-        TgaSpec spec;
-        change(spec);
-        return spec;
+        TgaFields fields;
+        change(fields);
+        return fields;
     };
     const Case cases[] = {
-        {"huge raw image in a small file", with([](TgaSpec& s) {
+        {"huge raw image in a small file", with([](TgaFields& s) {
              s.width = 65535;
              s.height = 65535;
              s.depth = 32;
              s.pixels.assign(100, 0);
          }),
          "File truncated"},
-        {"huge run-length image in a small file", with([](TgaSpec& s) {
+        {"huge run-length image in a small file", with([](TgaFields& s) {
              s.imageType = 10;
              s.width = 65535;
              s.height = 65535;
              s.pixels = {0xFF, 1, 2, 3};
          }),
          "File truncated"},
-        {"run-length data ends", with([](TgaSpec& s) {
+        {"run-length data ends", with([](TgaFields& s) {
              s.imageType = 10;
              s.width = 2;
              s.height = 2;
              s.pixels = {0x81, 1, 2, 3, 0x01, 4, 5, 6};
          }),
          "File truncated"},
-        {"image ID past the end", with([](TgaSpec& s) { s.id.assign(200, 0); }), "File truncated"},
-        {"colour map past the end", with([](TgaSpec& s) {
+        {"image ID past the end", with([](TgaFields& s) { s.id.assign(200, 0); }),
+         "File truncated"},
+        {"colour map past the end", with([](TgaFields& s) {
              s.imageType = 1;
              s.colorMapType = 1;
              s.mapLength = 256;
@@ -293,26 +294,26 @@ TEST_F(TgaDecoderTest, HostileFilesFailCleanly) {
         SCOPED_TRACE(c.name);
         RgbaImage decoded;
         LastCodecMessage.Assign("");
-        EXPECT_FALSE(DecodeBytes(MakeTga(c.spec), "tga", decoded, false));
+        EXPECT_FALSE(DecodeBytes(MakeTga(c.fields), "tga", decoded, false));
         EXPECT_EQ(std::string(LastCodecMessage.GetText()), c.message);
     }
 }
 
 TEST_F(TgaDecoderTest, ColourMapEntriesPastTheTableAreIgnored) {
-    TgaSpec spec;
-    spec.imageType = 1;
-    spec.colorMapType = 1;
-    spec.firstEntry = 250;
-    spec.mapLength = 20;
-    spec.mapEntryBits = 32;
+    TgaFields fields;
+    fields.imageType = 1;
+    fields.colorMapType = 1;
+    fields.firstEntry = 250;
+    fields.mapLength = 20;
+    fields.mapEntryBits = 32;
     for (int i = 0; i < 20; ++i) {
-        spec.colorMap.insert(spec.colorMap.end(), {static_cast<uint8_t>(i), 0, 0, 0});
+        fields.colorMap.insert(fields.colorMap.end(), {static_cast<uint8_t>(i), 0, 0, 0});
     }
-    spec.depth = 8;
-    spec.width = 2;
-    spec.pixels = {255, 250};
+    fields.depth = 8;
+    fields.width = 2;
+    fields.pixels = {255, 250};
     RgbaImage decoded;
-    ASSERT_TRUE(DecodeBytes(MakeTga(spec), "tga", decoded, false));
+    ASSERT_TRUE(DecodeBytes(MakeTga(fields), "tga", decoded, false));
     EXPECT_EQ(PixelArgb(decoded, 0, 0), 0xFF000005u);
     EXPECT_EQ(PixelArgb(decoded, 1, 0), 0xFF000000u);
 }
