@@ -1,50 +1,16 @@
+#include "AmpImageRun.h"
 #include "CodecRoundTrip.h"
 #include "CodecTestSupport.h"
 
-#include "support/TempFolder.h"
-
 #include <gtest/gtest.h>
-#include <map>
-#include <sstream>
-#include <sys/stat.h>
 
 namespace {
 
-const std::string kTool = std::string(AMP_BINARY_DIR) + "/bench/amp-image";
-
-// The "key value" lines of amp-image info.
-std::map<std::string, std::string> Info(const std::string& path) {
-    std::map<std::string, std::string> fields;
-    std::istringstream lines(RunCommand(Quoted(kTool) + " info " + Quoted(path)));
-    std::string line;
-    while (std::getline(lines, line)) {
-        const size_t space = line.find(' ');
-        if (space != std::string::npos) {
-            fields[line.substr(0, space)] = line.substr(space + 1);
-        }
-    }
-    return fields;
-}
-
-bool Convert(const std::string& from, const std::string& to) {
-    return RunCommand(Quoted(kTool) + " convert " + Quoted(from) + " " + Quoted(to) +
-                      " && echo converted") == "converted\n";
-}
-
-class AmpImageJpegPngTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        struct stat status {};
-        if (::stat(kTool.c_str(), &status) != 0) {
-            GTEST_SKIP() << "amp-image is not built";
-        }
-    }
-    TempFolder m_folder;
-};
+class AmpImageJpegPngTest : public AmpImageTest {};
 
 TEST_F(AmpImageJpegPngTest, JpegMetadataAndProfileTravelIntoJpegAndProfileIntoPng) {
     const std::string source = codectest::SamplePath("xmp_test.jpg");
-    const auto original = Info(source);
+    const auto original = AmpImageInfo(source);
     EXPECT_EQ(original.at("size"), "2000 1072");
     EXPECT_EQ(original.at("resolution"), "300 300");
     EXPECT_EQ(original.at("icc"), "560");
@@ -53,8 +19,8 @@ TEST_F(AmpImageJpegPngTest, JpegMetadataAndProfileTravelIntoJpegAndProfileIntoPn
     EXPECT_NE(original.at("xmp"), "0");
 
     const std::string jpeg = m_folder / "copy.jpg";
-    ASSERT_TRUE(Convert(source, jpeg));
-    const auto copied = Info(jpeg);
+    ASSERT_TRUE(AmpImageConvert(source, jpeg));
+    const auto copied = AmpImageInfo(jpeg);
     EXPECT_EQ(copied.at("size"), "2000 1072");
     EXPECT_EQ(copied.at("resolution"), "300 300");
     EXPECT_EQ(copied.at("icc"), "560");
@@ -66,8 +32,8 @@ TEST_F(AmpImageJpegPngTest, JpegMetadataAndProfileTravelIntoJpegAndProfileIntoPn
 
     // PNG carries the profile and the resolution, never Exif, IPTC or XMP.
     const std::string png = m_folder / "copy.png";
-    ASSERT_TRUE(Convert(source, png));
-    const auto asPng = Info(png);
+    ASSERT_TRUE(AmpImageConvert(source, png));
+    const auto asPng = AmpImageInfo(png);
     EXPECT_EQ(asPng.at("resolution"), "300 300");
     EXPECT_EQ(asPng.at("icc"), "560");
     EXPECT_EQ(asPng.at("exif"), "0");
@@ -93,14 +59,13 @@ TEST_F(AmpImageJpegPngTest, PngAndJpegConvertBothWays) {
     };
     for (const Case& c : cases) {
         const std::string target = m_folder / c.target;
-        ASSERT_TRUE(Convert(codectest::SamplePath(c.source), target)) << c.source;
-        const auto fields = Info(target);
+        ASSERT_TRUE(AmpImageConvert(codectest::SamplePath(c.source), target)) << c.source;
+        const auto fields = AmpImageInfo(target);
         EXPECT_EQ(fields.at("size"), c.size) << c.source;
         EXPECT_EQ(fields.at("resolution"), c.resolution) << c.source;
         EXPECT_EQ(fields.at("icc"), c.icc) << c.source;
         // Nothing but the finished file is left behind.
-        struct stat status {};
-        EXPECT_NE(::stat((target + ".part").c_str(), &status), 0) << c.source;
+        EXPECT_FALSE(FileExists(target + ".part")) << c.source;
     }
 }
 

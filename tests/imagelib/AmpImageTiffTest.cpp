@@ -1,57 +1,19 @@
+#include "AmpImageRun.h"
 #include "CodecRoundTrip.h"
 #include "CodecTestSupport.h"
 #include "TiffTestSupport.h"
 
-#include "support/TempFolder.h"
-
 #include <gtest/gtest.h>
-#include <map>
-#include <sstream>
-#include <sys/stat.h>
 
 namespace {
 
-const std::string kTool = std::string(AMP_BINARY_DIR) + "/bench/amp-image";
-
-// The "key value" lines of amp-image info.
-std::map<std::string, std::string> Info(const std::string& path) {
-    std::map<std::string, std::string> fields;
-    std::istringstream lines(RunCommand(Quoted(kTool) + " info " + Quoted(path)));
-    std::string line;
-    while (std::getline(lines, line)) {
-        const size_t space = line.find(' ');
-        if (space != std::string::npos) {
-            fields[line.substr(0, space)] = line.substr(space + 1);
-        }
-    }
-    return fields;
-}
-
-bool Convert(const std::string& from, const std::string& to) {
-    return RunCommand(Quoted(kTool) + " convert " + Quoted(from) + " " + Quoted(to) +
-                      " && echo converted") == "converted\n";
-}
-
-bool Exists(const std::string& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0;
-}
-
-class AmpImageTiffTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!Exists(kTool)) {
-            GTEST_SKIP() << "amp-image is not built";
-        }
-    }
-    TempFolder m_folder;
-};
+class AmpImageTiffTest : public AmpImageTest {};
 
 TEST_F(AmpImageTiffTest, JpegExtrasTravelThroughTiffAndBack) {
     const std::string source = codectest::SamplePath("xmp_test.jpg");
     const std::string tiff = m_folder / "copy.tif";
-    ASSERT_TRUE(Convert(source, tiff));
-    const auto fields = Info(tiff);
+    ASSERT_TRUE(AmpImageConvert(source, tiff));
+    const auto fields = AmpImageInfo(tiff);
     EXPECT_EQ(fields.at("size"), "2000 1072");
     EXPECT_EQ(fields.at("resolution"), "300 300");
     EXPECT_EQ(fields.at("format"), "24 bit RGB");
@@ -64,8 +26,8 @@ TEST_F(AmpImageTiffTest, JpegExtrasTravelThroughTiffAndBack) {
               std::string::npos);
 
     const std::string back = m_folder / "back.jpg";
-    ASSERT_TRUE(Convert(tiff, back));
-    const auto again = Info(back);
+    ASSERT_TRUE(AmpImageConvert(tiff, back));
+    const auto again = AmpImageInfo(back);
     EXPECT_EQ(again.at("icc"), "560");
     EXPECT_EQ(again.at("iptc"), "6");
     EXPECT_EQ(RunCommand("exiv2 -q -K Exif.Image.Model -Pv " + Quoted(back)),
@@ -91,16 +53,16 @@ TEST_F(AmpImageTiffTest, SamplesConvertToTiffAndOnToPng) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
         const std::string tiff = m_folder / (std::string(c.source) + ".tif");
-        ASSERT_TRUE(Convert(codectest::SamplePath(c.source), tiff));
-        const auto fields = Info(tiff);
+        ASSERT_TRUE(AmpImageConvert(codectest::SamplePath(c.source), tiff));
+        const auto fields = AmpImageInfo(tiff);
         EXPECT_EQ(fields.at("size"), c.size);
         EXPECT_EQ(fields.at("resolution"), c.resolution);
         EXPECT_EQ(fields.at("format"), c.format);
         EXPECT_EQ(fields.at("icc"), c.icc);
-        EXPECT_FALSE(Exists(tiff + ".part"));
+        EXPECT_FALSE(FileExists(tiff + ".part"));
         const std::string png = tiff + ".png";
-        ASSERT_TRUE(Convert(tiff, png));
-        EXPECT_EQ(Info(png).at("size"), c.size);
+        ASSERT_TRUE(AmpImageConvert(tiff, png));
+        EXPECT_EQ(AmpImageInfo(png).at("size"), c.size);
     }
 }
 
@@ -124,8 +86,8 @@ TEST_F(AmpImageTiffTest, PhotoshopResourcesAreCarriedWithTheirResolution) {
     const std::string source = m_folder / "photoshop.tif";
     tifftest::WriteBytes(source, file);
     const std::string copy = m_folder / "copy.tif";
-    ASSERT_TRUE(Convert(source, copy));
-    EXPECT_EQ(Info(copy).at("photoshop"), std::to_string(resources.size()));
+    ASSERT_TRUE(AmpImageConvert(source, copy));
+    EXPECT_EQ(AmpImageInfo(copy).at("photoshop"), std::to_string(resources.size()));
     ASSERT_TRUE(tifftest::InspectTiff(codectest::ReadFileBytes(copy), [&](TIFF* t) {
         uint32_t count = 0;
         uint8_t* data = nullptr;
@@ -144,9 +106,9 @@ TEST_F(AmpImageTiffTest, DamagedTiffFailsWithoutLeavingAFile) {
     const std::string source = m_folder / "damaged.tif";
     tifftest::WriteBytes(source, std::vector<uint8_t>(whole.begin(), whole.begin() + 1000));
     const std::string target = m_folder / "out.tif";
-    EXPECT_FALSE(Convert(source, target));
-    EXPECT_FALSE(Exists(target));
-    EXPECT_FALSE(Exists(target + ".part"));
+    EXPECT_FALSE(AmpImageConvert(source, target));
+    EXPECT_FALSE(FileExists(target));
+    EXPECT_FALSE(FileExists(target + ".part"));
 }
 
 } // namespace

@@ -1,0 +1,39 @@
+#include "AmpImageRun.h"
+
+#include "CodecRoundTrip.h"
+
+#include <sstream>
+#include <sys/stat.h>
+
+namespace {
+const std::string kTool = std::string(AMP_BINARY_DIR) + "/bench/amp-image";
+} // namespace
+
+std::map<std::string, std::string> AmpImageInfo(const std::string& path) {
+    std::map<std::string, std::string> fields;
+    std::istringstream lines(RunCommand(Quoted(kTool) + " info " + Quoted(path)));
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t space = line.find(' ');
+        if (space != std::string::npos) {
+            fields[line.substr(0, space)] = line.substr(space + 1);
+        }
+    }
+    return fields;
+}
+
+bool AmpImageConvert(const std::string& from, const std::string& to) {
+    return RunCommand(Quoted(kTool) + " convert " + Quoted(from) + " " + Quoted(to) +
+                      " && echo converted") == "converted\n";
+}
+
+bool FileExists(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0;
+}
+
+void AmpImageTest::SetUp() {
+    if (!FileExists(kTool)) {
+        GTEST_SKIP() << "amp-image is not built";
+    }
+}

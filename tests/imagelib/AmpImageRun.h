@@ -1,0 +1,23 @@
+#pragma once
+
+// Runs the amp-image tool, for the tests that check whole conversions end to end.
+
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+// The "key value" lines of amp-image info.
+std::map<std::string, std::string> AmpImageInfo(const std::string& path);
+// Whether amp-image convert finished with success.
+bool AmpImageConvert(const std::string& from, const std::string& to);
+bool FileExists(const std::string& path);
+
+// Skips the test when amp-image is not built; gives it a fresh folder for its files.
+class AmpImageTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    TempFolder m_folder;
+};
