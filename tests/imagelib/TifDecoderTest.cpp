@@ -1,4 +1,5 @@
 #include "imagelib/codecs/TifDecoder.h"
+#include "CodecRoundTrip.h"
 #include "CodecTestSupport.h"
 #include "TiffTestSupport.h"
 #include "imagelib/codecs/twExiv.h"
@@ -263,18 +264,7 @@ const LayoutCase kLayoutCases[] = {
      0},
 };
 
-class TifDecoderTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        codectest::RegisterAllCodecs();
-        codectest::ReportCounter::Install();
-        LastCodecMessage.Assign("");
-    }
-    void TearDown() override {
-        codectest::ReportCounter::Remove();
-        UnregisterFormatCodecs();
-    }
-};
+class TifDecoderTest : public CodecTest {};
 
 TEST_F(TifDecoderTest, LayoutsDecodeToTheirPixelFormats) {
     for (const LayoutCase& c : kLayoutCases) {

@@ -174,18 +174,7 @@ TEST(PhotoshopResolutionPatch, LeavesResourcesThatRunPastTheEnd) {
     }
 }
 
-class TifEncoderTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        codectest::RegisterAllCodecs();
-        codectest::ReportCounter::Install();
-        LastCodecMessage.Assign("");
-    }
-    void TearDown() override {
-        codectest::ReportCounter::Remove();
-        UnregisterFormatCodecs();
-    }
-};
+class TifEncoderTest : public CodecTest {};
 
 std::vector<std::vector<uint8_t>> RandomRows(PixelFormat format, uint32_t width, uint32_t height,
                                              unsigned seed) {
