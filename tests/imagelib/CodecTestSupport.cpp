@@ -142,15 +142,18 @@ bool DecodeBytes(const std::vector<uint8_t>& bytes, const char* extension, RgbaI
     return decoder && DecodeToRgba(*decoder, image, withAlpha);
 }
 
-bool DecodeNative(FormatDecoder& decoder, std::vector<uint8_t>& rows) {
+bool DecodeNative(FormatDecoder& decoder, std::vector<uint8_t>& rows, ImageInfo* info) {
     if (!decoder.Begin()) {
         return false;
     }
-    const ImageInfo& info = *decoder.GetImageInfo();
-    ImageLine line(info);
+    const ImageInfo& decoded = *decoder.GetImageInfo();
+    if (info != nullptr) {
+        *info = decoded;
+    }
+    ImageLine line(decoded);
     rows.clear();
     bool ok = true;
-    for (uint32_t y = 0; y < info.GetHeight() && ok; ++y) {
+    for (uint32_t y = 0; y < decoded.GetHeight() && ok; ++y) {
         ok = decoder.ReadLine(line);
         rows.insert(rows.end(), line.GetData(), line.GetData() + line.GetByteCount());
     }

@@ -49,8 +49,9 @@ bool DecodeToRgba(FormatDecoder& decoder, RgbaImage& image, bool withAlpha);
 // Decodes a file in memory with the codec of the extension.
 bool DecodeBytes(const std::vector<uint8_t>& bytes, const char* extension, RgbaImage& image,
                  bool withAlpha);
-// All rows of a decoder in its own pixel format, concatenated.
-bool DecodeNative(FormatDecoder& decoder, std::vector<uint8_t>& rows);
+// All rows of a decoder in its own pixel format, concatenated; the image's description
+// into info when given.
+bool DecodeNative(FormatDecoder& decoder, std::vector<uint8_t>& rows, ImageInfo* info = nullptr);
 
 // What a RecordingFile saw; it outlives the file, which deletes itself on Close.
 struct DiskRecord {

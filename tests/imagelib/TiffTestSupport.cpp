@@ -78,19 +78,7 @@ bool DecodeTifNative(const std::vector<uint8_t>& bytes, ImageInfo& info,
     IxaFilePtr file = codectest::MemFileWith(bytes);
     TifDecoder decoder;
     decoder.Bind(file.get());
-    if (!decoder.Begin()) {
-        return false;
-    }
-    info = *decoder.GetImageInfo();
-    ImageLine line(info);
-    rows.clear();
-    bool ok = true;
-    for (uint32_t y = 0; y < info.GetHeight() && ok; ++y) {
-        ok = decoder.ReadLine(line);
-        rows.insert(rows.end(), line.GetData(), line.GetData() + line.GetByteCount());
-    }
-    decoder.End();
-    return ok;
+    return codectest::DecodeNative(decoder, rows, &info);
 }
 
 SaveSettingsScope::SaveSettingsScope(int compression, char byteOrder, int jpegQuality) {
