@@ -49,12 +49,6 @@ template <int Bytes> void SwapBytes(uint8_t* a, uint8_t* b) {
     }
 }
 
-// Widens a channel of 1 to 16 bits to 8 bits: the rules for 8 bits (x 255, x 0x55, x 0x11,
-// (v x 33) >> 2, (v x 65) >> 4, the high byte) are the high byte of the 16-bit ones.
-uint32_t WidenTo8(uint32_t v, int bits) {
-    return WidenTo16(v, bits) >> 8;
-}
-
 uint32_t Top(uint32_t channel16, int bits) {
     return channel16 >> (16 - bits);
 }
@@ -196,54 +190,20 @@ uint64_t Pack(const Argb16& c, PixelFormat format) {
     }
 }
 
-uint32_t GrayArgb(uint32_t gray8, uint32_t alpha8) {
-    return PackArgb(alpha8, gray8, gray8, gray8);
-}
-
 } // namespace
 
 uint32_t NativeToArgb(uint32_t value, PixelFormat format) {
-    const int bits = GetPixelFormatInfo(format).bitsPerChannel;
-    switch (format) {
-    case PF_PALETTE_1:
-    case PF_PALETTE_2:
-    case PF_PALETTE_4:
-    case PF_PALETTE_8:
-    case PF_GRAY_1:
-    case PF_GRAY_2:
-    case PF_GRAY_4:
-    case PF_GRAY_8:
-    case PF_GRAY_16:
-        return GrayArgb(WidenTo8(Field(value, 0, bits), bits), kOpaque8);
-    case PF_GRAY_ALPHA_8:
-        return GrayArgb(Field(value, 0, 8), Field(value, 8, 8));
-    case PF_GRAY_ALPHA_16:
-        return GrayArgb(Field(value, 8, 8), Field(value, 24, 8));
-    case PF_RGB_444:
-    case PF_ARGB_4444:
-        return PackArgb(format == PF_ARGB_4444 ? WidenTo8(Field(value, 12, 4), 4) : kOpaque8,
-                        WidenTo8(Field(value, 8, 4), 4), WidenTo8(Field(value, 4, 4), 4),
-                        WidenTo8(Field(value, 0, 4), 4));
-    case PF_RGB_555:
-    case PF_ARGB_1555:
-        return PackArgb(format == PF_ARGB_1555 ? WidenTo8(Field(value, 15, 1), 1) : kOpaque8,
-                        WidenTo8(Field(value, 10, 5), 5), WidenTo8(Field(value, 5, 5), 5),
-                        WidenTo8(Field(value, 0, 5), 5));
-    case PF_RGB_565:
-        return PackArgb(kOpaque8, WidenTo8(Field(value, 11, 5), 5), WidenTo8(Field(value, 5, 6), 6),
-                        WidenTo8(Field(value, 0, 5), 5));
-    case PF_BGR_24:
-        return PackArgb(kOpaque8, Field(value, 0, 8), Field(value, 8, 8), Field(value, 16, 8));
-    case PF_RGB_24:
-    case PF_RGB_32:
-        return (kOpaque8 << 24) | (value & 0xFFFFFFu);
-    case PF_ARGB_32:
-        return value;
-    case PF_CMYK_32:
+    // CMYK keeps its own 8-bit ink arithmetic.
+    if (format == PF_CMYK_32) {
         return CmykToArgb(value);
-    default:
+    }
+    if (GetBitsPerPixel(format) > 32) {
         return 0;
     }
+    // The 8-bit widening rules (x 255, x 0x55, x 0x11, (v x 33) >> 2, (v x 65) >> 4, the high
+    // byte) give the high byte of the 16-bit ones.
+    const Argb16 c = Expand(value, format);
+    return PackArgb(Top(c.a, 8), Top(c.r, 8), Top(c.g, 8), Top(c.b, 8));
 }
 
 uint32_t ArgbToNative(uint32_t argb, PixelFormat format) {
