@@ -28,7 +28,6 @@ protected:
 private:
     void StartCompression();
     void DestroyLibraryState();
-    void WriteMetadata() const;
 
     static void ErrorExit(j_common_ptr info);
     static void InitDestination(j_compress_ptr info);
