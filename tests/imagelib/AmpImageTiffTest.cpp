@@ -84,7 +84,7 @@ TEST_F(AmpImageTiffTest, PhotoshopResourcesAreCarriedWithTheirResolution) {
         },
         {{1, 2}});
     const std::string source = m_folder / "photoshop.tif";
-    tifftest::WriteBytes(source, file);
+    WriteWholeFile(source, file);
     const std::string copy = m_folder / "copy.tif";
     ASSERT_TRUE(AmpImageConvert(source, copy));
     EXPECT_EQ(AmpImageInfo(copy).at("photoshop"), std::to_string(resources.size()));
@@ -104,7 +104,7 @@ TEST_F(AmpImageTiffTest, DamagedTiffFailsWithoutLeavingAFile) {
     const std::vector<uint8_t> whole =
         codectest::ReadFileBytes(codectest::SamplePath("16bit.MM.deflate.tif"));
     const std::string source = m_folder / "damaged.tif";
-    tifftest::WriteBytes(source, std::vector<uint8_t>(whole.begin(), whole.begin() + 1000));
+    WriteWholeFile(source, std::vector<uint8_t>(whole.begin(), whole.begin() + 1000));
     const std::string target = m_folder / "out.tif";
     EXPECT_FALSE(AmpImageConvert(source, target));
     EXPECT_FALSE(FileExists(target));

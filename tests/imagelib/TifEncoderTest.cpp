@@ -416,7 +416,7 @@ TEST_F(TifEncoderTest, WrittenFilesPassTheLibraryTools) {
                 ASSERT_TRUE(tifftest::EncodeTif(info, RandomRows(format, 40, 30, 11), file));
                 const TempFolder folder;
                 const std::string path = folder / "tools.tif";
-                tifftest::WriteBytes(path, file);
+                WriteWholeFile(path, file);
                 const std::string report =
                     RunCommand("tiffinfo -D " + Quoted(path) + " 2>&1; echo status $?");
                 EXPECT_NE(report.find("status 0"), std::string::npos) << report;

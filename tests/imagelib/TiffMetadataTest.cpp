@@ -125,7 +125,7 @@ TEST_F(TiffMetadataTest, WrittenFilesPassTheMetadataTools) {
     const std::vector<uint8_t> file = EncodeWithMetadata(CameraExif(), 'b');
     const TempFolder folder;
     const std::string path = folder / "exif.tif";
-    tifftest::WriteBytes(path, file);
+    WriteWholeFile(path, file);
     const std::string exiv2 = RunCommand("exiv2 -pa " + Quoted(path) + " 2>&1; echo status $?");
     EXPECT_NE(exiv2.find("Exif.Photo.ExposureTime"), std::string::npos) << exiv2;
     EXPECT_NE(exiv2.find("Exif.GPSInfo.GPSLatitudeRef"), std::string::npos) << exiv2;

@@ -6,15 +6,7 @@
 #include "imagelib/codecs/TifEncoder.h"
 #include "support/TempFolder.h"
 
-#include <fstream>
-
 namespace tifftest {
-
-void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
 
 std::vector<uint8_t> MakeTiffWith(const std::function<bool(TIFF*)>& write, const char* mode) {
     const TempFolder folder;
@@ -48,7 +40,7 @@ std::vector<uint8_t> MakeTiff(const std::function<void(TIFF*)>& setFields,
 bool InspectTiff(const std::vector<uint8_t>& bytes, const std::function<void(TIFF*)>& inspect) {
     const TempFolder folder;
     const std::string path = folder / "inspect.tif";
-    WriteBytes(path, bytes);
+    WriteWholeFile(path, bytes);
     TIFF* handle = TIFFOpen(path.c_str(), "r");
     if (handle != nullptr) {
         inspect(handle);

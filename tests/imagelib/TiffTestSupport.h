@@ -22,7 +22,6 @@ std::vector<uint8_t> MakeTiff(const std::function<void(TIFF*)>& setFields,
 std::vector<uint8_t> MakeTiffWith(const std::function<bool(TIFF*)>& write, const char* mode = "w");
 // Opens the bytes with libtiff and hands the handle to inspect; false when libtiff refuses.
 bool InspectTiff(const std::vector<uint8_t>& bytes, const std::function<void(TIFF*)>& inspect);
-void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // Encodes the rows (each in the info's pixel format) with the TIFF encoder; false when any
 // step failed. The file's bytes are left in out.
