@@ -1,3 +1,4 @@
+#include "CodecRoundTrip.h"
 #include "CodecTestSupport.h"
 
 #include "imagelib/codecs/BmpDecoder.h"
@@ -67,11 +68,7 @@ std::vector<uint8_t> Rows16(const std::vector<std::vector<uint16_t>>& rowsBottom
     return pixels;
 }
 
-class BmpDecoderTest : public ::testing::Test {
-protected:
-    void SetUp() override { RegisterAllCodecs(); }
-    void TearDown() override { UnregisterFormatCodecs(); }
-};
+class BmpDecoderTest : public CodecTest {};
 
 // The references round 5- and 6-bit channels, and some palette entries of the 8-bit
 // files, to the nearest level where the files widen by bit replication: one level apart.
@@ -418,7 +415,6 @@ TEST_F(BmpDecoderTest, ResolutionComesFromPixelsPerMetre) {
 }
 
 TEST_F(BmpDecoderTest, ProbeLeavesTheStreamAndReportsNothing) {
-    ReportCounter::Install();
     BmpFields good;
     good.pixels = {0, 0, 0, 0};
     BmpFields refused = good;
@@ -438,7 +434,6 @@ TEST_F(BmpDecoderTest, ProbeLeavesTheStreamAndReportsNothing) {
         EXPECT_EQ(file->Tell(), 0);
     }
     EXPECT_EQ(ReportCounter::errors, 0);
-    ReportCounter::Remove();
 }
 
 TEST_F(BmpDecoderTest, HostileHeadersFailCleanly) {

@@ -1,3 +1,4 @@
+#include "CodecRoundTrip.h"
 #include "CodecTestSupport.h"
 
 #include "imagelib/codecs/GifDecoder.h"
@@ -183,11 +184,7 @@ GifFrame PatternFrame(int width, int height, int colours) {
     return frame;
 }
 
-class GifDecoderTest : public ::testing::Test {
-protected:
-    void SetUp() override { RegisterAllCodecs(); }
-    void TearDown() override { UnregisterFormatCodecs(); }
-};
+class GifDecoderTest : public CodecTest {};
 
 TEST_F(GifDecoderTest, DecodesTheImageThroughItsColourTable) {
     const GifFrame frame = PatternFrame(37, 23, 200);
@@ -265,7 +262,6 @@ TEST_F(GifDecoderTest, HeaderReadsSizeAndFormat) {
 }
 
 TEST_F(GifDecoderTest, ProbeAcceptsAnyVersionAndReportsNothing) {
-    ReportCounter::Install();
     const struct {
         std::vector<uint8_t> bytes;
         bool accepted;
@@ -281,7 +277,6 @@ TEST_F(GifDecoderTest, ProbeAcceptsAnyVersionAndReportsNothing) {
         EXPECT_EQ(file->Tell(), 0);
     }
     EXPECT_EQ(ReportCounter::errors, 0);
-    ReportCounter::Remove();
 }
 
 TEST_F(GifDecoderTest, FilesBrokenAfterTheImageFail) {

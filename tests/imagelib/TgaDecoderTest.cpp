@@ -1,3 +1,4 @@
+#include "CodecRoundTrip.h"
 #include "CodecTestSupport.h"
 
 #include "imagelib/codecs/TgaDecoder.h"
@@ -35,11 +36,7 @@ std::vector<uint8_t> MakeTga(const TgaFields& fields) {
     return file.Get();
 }
 
-class TgaDecoderTest : public ::testing::Test {
-protected:
-    void SetUp() override { RegisterAllCodecs(); }
-    void TearDown() override { UnregisterFormatCodecs(); }
-};
+class TgaDecoderTest : public CodecTest {};
 
 TEST_F(TgaDecoderTest, SampleFilesDecodeToTheirPngs) {
     struct Case {
@@ -215,7 +212,6 @@ TEST_F(TgaDecoderTest, AColourMapOfATrueColourImageIsSkipped) {
 }
 
 TEST_F(TgaDecoderTest, ProbeChecksOnlyTheHeaderFields) {
-    ReportCounter::Install();
     TgaFields fields;
     fields.pixels.clear();
     struct Case {
@@ -241,7 +237,6 @@ TEST_F(TgaDecoderTest, ProbeChecksOnlyTheHeaderFields) {
         EXPECT_EQ(file->Tell(), 0);
     }
     EXPECT_EQ(ReportCounter::errors, 0);
-    ReportCounter::Remove();
     EXPECT_EQ(ReadHeaderOf(std::vector<uint8_t>(10, 0), "tga", HEADER_SIGNATURE).message,
               "File truncated");
 }
