@@ -15,7 +15,7 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 amp="$root/build/release/bench/amp-image"
-image="$root/../shared/samples/xmp_test.jpg"
+image="$root/tests/data/samples/xmp_test.jpg"
 runs=3
 while [ $# -gt 0 ]; do
     case "$1" in
