@@ -1,0 +1,59 @@
+#include "framework/NavigationWindow.h"
+
+#include "framework/PaintImageRegion.h"
+#include "imagelib/IxaImage.h"
+
+#include <wx/dcclient.h>
+
+wxImageNavigator::NavigationWindow::NavigationWindow(wxWindow* parent, wxImageNavigator& navigator,
+                                                     const wxSize& size)
+    : wxControl(parent, wxID_ANY, wxDefaultPosition, size,
+                wxBORDER_SUNKEN | wxCLIP_CHILDREN | wxTAB_TRAVERSAL),
+      navigator_(navigator) {
+    SetMinSize(size);
+    SetCursor(wxCursor(wxCURSOR_SIZING));
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &NavigationWindow::OnPaint, this);
+    Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
+    Bind(wxEVT_LEFT_DOWN, &NavigationWindow::OnLeftDown, this);
+    Bind(wxEVT_LEFT_UP, &NavigationWindow::OnLeftUp, this);
+    Bind(wxEVT_MOTION, &NavigationWindow::OnMotion, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &NavigationWindow::OnCaptureLost, this);
+}
+
+void wxImageNavigator::NavigationWindow::ShowImage(const IxaImage* image) {
+    image_ = image;
+    // Painting happens only in paint events here, so the new image is painted by asking for
+    // one and handling it at once.
+    Refresh(false);
+    Update();
+}
+
+void wxImageNavigator::NavigationWindow::OnPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    if (image_ == nullptr)
+        return;
+    const wxRect box = GetUpdateRegion().GetBox();
+    PaintImageRegion(*image_, dc, IxaRect(box.x, box.y, box.width, box.height));
+}
+
+void wxImageNavigator::NavigationWindow::OnLeftDown(wxMouseEvent& event) {
+    if (!HasCapture())
+        CaptureMouse();
+    navigator_.BeginDrag(event.GetX(), event.GetY(), false);
+}
+
+void wxImageNavigator::NavigationWindow::OnLeftUp(wxMouseEvent&) {
+    if (HasCapture())
+        ReleaseMouse();
+    navigator_.EndDrag();
+}
+
+void wxImageNavigator::NavigationWindow::OnMotion(wxMouseEvent& event) {
+    if (HasCapture())
+        navigator_.Drag(event.GetX(), event.GetY());
+}
+
+void wxImageNavigator::NavigationWindow::OnCaptureLost(wxMouseCaptureLostEvent&) {
+    navigator_.EndDrag();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+// The thumbnail of the whole source with the frame of the visible part; dragging the frame,
+// or pressing beside it, moves the view.
+
+#include "framework/wxImageNavigator.h"
+
+#include <wx/control.h>
+
+class IxaImage;
+
+class wxImageNavigator::NavigationWindow : public wxControl {
+public:
+    NavigationWindow(wxWindow* parent, wxImageNavigator& navigator, const wxSize& size);
+
+    // Keeps the image (owned by the navigator) and paints it at once.
+    void ShowImage(const IxaImage* image);
+
+private:
+    void OnPaint(wxPaintEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+
+    wxImageNavigator& navigator_;
+    const IxaImage* image_ = nullptr;
+};

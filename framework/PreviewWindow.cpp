@@ -1,0 +1,123 @@
+#include "framework/PreviewWindow.h"
+
+#include "framework/HandCursors.h"
+#include "framework/NavigatorDrawing.h"
+#include "framework/PaintImageRegion.h"
+#include "framework/wxImageNavigator.h"
+#include "imagelib/IxaImage.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <wx/dcbuffer.h>
+#include <wx/utils.h>
+
+namespace {
+constexpr uint32_t kProgressLineArgb = 0xFF808080u;
+} // namespace
+
+PreviewWindow::PreviewWindow(wxWindow* parent, wxImageNavigator& navigator)
+    : wxControl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                wxBORDER_SUNKEN | wxCLIP_CHILDREN | wxTAB_TRAVERSAL | wxWANTS_CHARS),
+      navigator_(navigator), openHand_(MakeOpenHandCursor()), closedHand_(MakeClosedHandCursor()) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetCursor(openHand_);
+    Bind(wxEVT_PAINT, &PreviewWindow::OnPaint, this);
+    Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
+    Bind(wxEVT_SIZE, &PreviewWindow::OnSize, this);
+    Bind(wxEVT_LEFT_DOWN, &PreviewWindow::OnMouse, this);
+    Bind(wxEVT_LEFT_UP, &PreviewWindow::OnMouse, this);
+    Bind(wxEVT_MOTION, &PreviewWindow::OnMouse, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &PreviewWindow::OnCaptureLost, this);
+    Bind(wxEVT_IDLE, &PreviewWindow::OnIdle, this);
+    Bind(wxEVT_CHAR, &PreviewWindow::OnChar, this);
+}
+
+void PreviewWindow::ShowImage(const IxaImage* image) {
+    image_ = image;
+    Refresh(false);
+    Update();
+}
+
+void PreviewWindow::SetSelectionMode(bool on) {
+    selectionMode_ = on;
+    if (!on)
+        SetCursor(openHand_);
+    Refresh(false);
+}
+
+void PreviewWindow::OnPaint(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(this);
+    PaintView(dc, GetUpdateRegion().GetBox());
+}
+
+void PreviewWindow::PaintView(wxDC& dc, const wxRect& box) {
+    if (image_ == nullptr || image_->IsEmpty())
+        return;
+    // Overlays are drawn into a copy: the view image itself must stay as the render left it.
+    IxaImage canvas(image_->GetWidth(), image_->GetHeight(), image_->GetPixelFormat());
+    image_->Draw(canvas, 0, 0, 0);
+    DrawProgressLine(canvas);
+    PaintImageRegion(canvas, dc, IxaRect(box.x, box.y, box.width, box.height));
+}
+
+void PreviewWindow::DrawProgressLine(IxaImage& canvas) const {
+    const int rows = navigator_.GetLastRowsRect().height;
+    if (navigator_.GetRenderState() != IxaImageNavigator::kRenderRunning || rows <= 0)
+        return;
+    const IxaRect visible = RoundRect(navigator_.GetVisibleRect(IxaImageNavigator::kSpaceView));
+    const int y = static_cast<int>(navigator_.GetZoom() * (rows - 2) + visible.y);
+    canvas.DrawHorizontalLine(visible.x, visible.x + visible.width - 1, y, kProgressLineArgb,
+                              kBlendXor);
+}
+
+void PreviewWindow::OnSize(wxSizeEvent& event) {
+    const wxSize size = GetClientSize();
+    const int dx = std::abs(size.x - lastSize_.x);
+    const int dy = std::abs(size.y - lastSize_.y);
+    // A change of one pixel both ways comes from the toolkit settling the layout; a new
+    // layout for it would restart the render for nothing.
+    const bool changed = (dx != 0 || dy != 0) && !(dx == 1 && dy == 1);
+    if (size.x > 0 && size.y > 0 && changed)
+        navigator_.SetViewSize(static_cast<unsigned>(size.x), static_cast<unsigned>(size.y));
+    lastSize_ = size;
+    event.Skip();
+}
+
+void PreviewWindow::OnMouse(wxMouseEvent& event) {
+    event.Skip();
+    if (!navigator_.HasSizes())
+        return;
+    Pan(event);
+}
+
+void PreviewWindow::Pan(wxMouseEvent& event) {
+    if (event.LeftDown()) {
+        if (panState_ == kPanSpaceHeld)
+            panState_ = kPanDragging;
+        if (!HasCapture())
+            CaptureMouse();
+        SetCursor(closedHand_);
+        navigator_.BeginDrag(event.GetX(), event.GetY(), true);
+    } else if (event.LeftUp()) {
+        if (HasCapture())
+            ReleaseMouse();
+        navigator_.EndDrag();
+        if (panState_ != kPanNone)
+            panState_ = kPanSpaceHeld;
+        SetCursor(openHand_);
+    } else if (event.Dragging() && HasCapture()) {
+        navigator_.Drag(event.GetX(), event.GetY());
+    }
+}
+
+void PreviewWindow::OnCaptureLost(wxMouseCaptureLostEvent&) {
+    navigator_.EndDrag();
+}
+
+void PreviewWindow::OnIdle(wxIdleEvent& event) {
+    event.Skip();
+}
+
+void PreviewWindow::OnChar(wxKeyEvent& event) {
+    event.Skip();
+}
