@@ -36,3 +36,15 @@ function(amp_add_test_folder folder)
     DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "${AMP_TEST_ENVIRONMENT}")
 endfunction()
+
+# Compiles the PNG images of a folder into a library (see EmbedImages.cmake).
+function(amp_embed_images target folder)
+  file(GLOB images CONFIGURE_DEPENDS ${folder}/*.png)
+  set(output ${CMAKE_BINARY_DIR}/generated/EmbeddedImageData.cpp)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -DFOLDER=${folder} -DOUTPUT=${output}
+            -P ${CMAKE_SOURCE_DIR}/cmake/EmbedImages.cmake
+    DEPENDS ${images} ${CMAKE_SOURCE_DIR}/cmake/EmbedImages.cmake
+    VERBATIM)
+  target_sources(${target} PRIVATE ${output})
+endfunction()

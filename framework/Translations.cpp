@@ -224,6 +224,16 @@ int FindLanguage(const wxString& code, bool fallBackToEnglish) {
     return fallBackToEnglish ? kEnglish : -1;
 }
 
+bool IsComplexScriptLanguage(int language) {
+    static const char* const kComplexScripts[] = {"ja", "zh", "ko", "th", "ar"};
+    const wxString prefix = GetLanguageCode(language).Left(2).Lower();
+    for (const char* script : kComplexScripts) {
+        if (prefix == script)
+            return true;
+    }
+    return false;
+}
+
 void SetLanguage(int language) {
     TranslationState& state = State();
     std::lock_guard<std::mutex> lock(state.mutex);

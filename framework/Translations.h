@@ -35,6 +35,8 @@ wxString GetLanguageCode(int language);
 // The language of a code ignoring case, else the first with the same two first
 // letters; else English with the fall-back, -1 without.
 int FindLanguage(const wxString& code, bool fallBackToEnglish);
+// Japanese, Chinese, Korean, Thai and Arabic: scripts that take no keyboard mnemonics.
+bool IsComplexScriptLanguage(int language);
 // Makes a language current for all later lookups.
 void SetLanguage(int language);
 // Chooses the language at start-up from a code, the "/Language" setting when the

@@ -1,9 +1,75 @@
 #include "framework/twApp.h"
 
 #include "framework/ProductTable.h"
+#include "framework/Translations.h"
+
+#include <wx/sysopt.h>
+
+namespace {
+
+constexpr const char* kNoVersionArgument = "--noversion";
+// Not Windows: the maker's pages know neither "NT" nor "9X" here.
+constexpr const char* kOtherPlatform = "XYZ0.0";
+constexpr const char* kPlatformQueryPrefix = "win";
+
+bool showVersion = true;
+
+} // namespace
+
+twApp::twApp() = default;
+
+twApp::~twApp() = default;
+
+bool twApp::OnInit() {
+    wxSystemOptions::SetOption("msw.remap", 0);
+    if (argc > 1 && argv[1] == kNoVersionArgument)
+        SetShowVersion(false);
+    return OnStartup();
+}
+
+wxString twApp::GetProductName() const {
+    return GetAppName();
+}
+
+wxString twApp::GetVersionString() const {
+    return wxString();
+}
 
 wxString twApp::GetProductKey() const {
     return wxString();
+}
+
+wxString twApp::GetFullProductName() const {
+    return GetVendorName() + " " + GetProductName();
+}
+
+wxString twApp::GetVersionText(const wxString& version) const {
+    wxString text = version.empty() ? GetVersionString() : version;
+    if (text.EndsWith(".0"))
+        text = text.BeforeLast('.');
+    return text;
+}
+
+wxString twApp::GetTitleText() const {
+    wxString title = GetFullProductName();
+    const wxString version = GetVersionText();
+    // Without a version there is nothing to add, not even the blank.
+    if (version.empty())
+        return title;
+    if (ShowsVersion())
+        title += " " + version;
+    else if (version[0] != '1')
+        title += " " + version.Left(1);
+    return title;
+}
+
+void twApp::SetSettingsTable(std::unique_ptr<AppSettingsTable> table) {
+    m_settingsTable = std::move(table);
+}
+
+wxString twApp::GetVersion() {
+    const twApp* app = Running();
+    return app != nullptr ? app->GetVersionString() : wxString();
 }
 
 wxString twApp::GetProductKeyOfApp() {
@@ -16,6 +82,26 @@ int twApp::GetProductNumberOfApp() {
     return app != nullptr ? app->GetProductNumber() : kNoProduct;
 }
 
+wxString twApp::GetPlatformText() {
+    return kOtherPlatform;
+}
+
+wxString twApp::GetPlatformQueryValue() {
+    return kPlatformQueryPrefix + GetPlatformText();
+}
+
+bool twApp::ShowsVersion() {
+    return showVersion;
+}
+
+void twApp::SetShowVersion(bool show) {
+    showVersion = show;
+}
+
 const twApp* twApp::Running() {
     return dynamic_cast<const twApp*>(wxApp::GetInstance());
+}
+
+wxString GetHelpMenuLabel() {
+    return translate("Help") + "\tF1";
 }

@@ -1,23 +1,69 @@
 #pragma once
 
-// The maker's application base. The running program derives from it and sets
-// the vendor name "Tarnwick" and its application name in its constructor.
+// The maker's application base. The running program derives from it, sets the
+// vendor name "Tarnwick" and its application name in its constructor, creates
+// its settings table, and does its own start-up in OnStartup.
 
+#include "framework/AppSettingsTable.h"
+
+#include <memory>
 #include <wx/app.h>
 #include <wx/string.h>
 
 class twApp : public wxApp {
 public:
+    twApp();
+    ~twApp() override;
+
+    // Moves the settings of the earlier vendor over, notes "--noversion", then
+    // runs the program's start-up; false ends the process.
+    bool OnInit() override;
+
+    // The program's own start-up.
+    virtual bool OnStartup() = 0;
+    // The name shown to users; the application name by default.
+    virtual wxString GetProductName() const;
     // The program's code in the product table.
     virtual int GetProductNumber() const = 0;
+    // Empty by default.
+    virtual wxString GetVersionString() const;
     // Names configuration scope 1; empty by default.
     virtual wxString GetProductKey() const;
 
+    // The vendor name, a blank and the product name.
+    wxString GetFullProductName() const;
+    // A version (empty: the program's) without a final ".0": 2.0 gives 2.
+    wxString GetVersionText(const wxString& version = wxString()) const;
+    // The full product name with the version, or with "--noversion" only its
+    // first digit unless that is 1.
+    wxString GetTitleText() const;
+
+    AppSettingsTable* GetSettingsTable() const { return m_settingsTable.get(); }
+
     // The same questions asked of the running application; without one (tests,
-    // tools) there is no product key and no product.
+    // tools) there is no version, no product key and no product.
+    static wxString GetVersion();
     static wxString GetProductKeyOfApp();
     static int GetProductNumberOfApp();
 
+    // The operating system as the maker's web pages know it: "XYZ0.0" for any
+    // system other than Windows.
+    static wxString GetPlatformText();
+    // "win" and the platform text, for web addresses.
+    static wxString GetPlatformQueryValue();
+
+    // Whether titles show the full version; "--noversion" clears it.
+    static bool ShowsVersion();
+    static void SetShowVersion(bool show);
+
+protected:
+    void SetSettingsTable(std::unique_ptr<AppSettingsTable> table);
+
 private:
     static const twApp* Running();
+
+    std::unique_ptr<AppSettingsTable> m_settingsTable;
 };
+
+// The Help menu item's label: "Help" translated, a tab and "F1".
+wxString GetHelpMenuLabel();

@@ -1,5 +1,6 @@
 #include "platform/ProgramLauncher.h"
 
+#include <cerrno>
 #include <mutex>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -17,11 +18,15 @@ ProgramLauncher& CurrentLauncher() {
     return launcher;
 }
 
-} // namespace
+WaitingRunner& CurrentRunner() {
+    static WaitingRunner runner = SpawnAndWait;
+    return runner;
+}
 
-bool SpawnDetached(const std::vector<std::string>& argv) {
+// Starts the program; 0 when it could not be started.
+pid_t Spawn(const std::vector<std::string>& argv) {
     if (argv.empty() || argv[0].empty()) {
-        return false;
+        return 0;
     }
     std::vector<char*> arguments;
     arguments.reserve(argv.size() + 1);
@@ -31,6 +36,16 @@ bool SpawnDetached(const std::vector<std::string>& argv) {
     arguments.push_back(nullptr);
     pid_t child = 0;
     if (posix_spawnp(&child, arguments[0], nullptr, nullptr, arguments.data(), environ) != 0) {
+        return 0;
+    }
+    return child;
+}
+
+} // namespace
+
+bool SpawnDetached(const std::vector<std::string>& argv) {
+    const pid_t child = Spawn(argv);
+    if (child == 0) {
         return false;
     }
     // Someone must collect the child's exit status, or it lingers as a zombie.
@@ -40,6 +55,22 @@ bool SpawnDetached(const std::vector<std::string>& argv) {
         // Without a thread the child still runs; only its exit status is not collected.
     }
     return true;
+}
+
+int SpawnAndWait(const std::vector<std::string>& argv) {
+    const pid_t child = Spawn(argv);
+    if (child == 0) {
+        return -1;
+    }
+    int status = 0;
+    pid_t ended;
+    do {
+        ended = waitpid(child, &status, 0);
+    } while (ended < 0 && errno == EINTR);
+    if (ended != child || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
 }
 
 bool LaunchProgram(const std::vector<std::string>& argv) {
@@ -55,5 +86,21 @@ ProgramLauncher SetProgramLauncher(ProgramLauncher launcher) {
     std::lock_guard<std::mutex> lock(launcherMutex);
     ProgramLauncher previous = std::move(CurrentLauncher());
     CurrentLauncher() = launcher ? std::move(launcher) : ProgramLauncher(SpawnDetached);
+    return previous;
+}
+
+int RunProgramAndWait(const std::vector<std::string>& argv) {
+    WaitingRunner runner;
+    {
+        std::lock_guard<std::mutex> lock(launcherMutex);
+        runner = CurrentRunner();
+    }
+    return runner(argv);
+}
+
+WaitingRunner SetWaitingRunner(WaitingRunner runner) {
+    std::lock_guard<std::mutex> lock(launcherMutex);
+    WaitingRunner previous = std::move(CurrentRunner());
+    CurrentRunner() = runner ? std::move(runner) : WaitingRunner(SpawnAndWait);
     return previous;
 }

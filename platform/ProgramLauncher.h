@@ -14,3 +14,14 @@ bool LaunchProgram(const std::vector<std::string>& argv);
 ProgramLauncher SetProgramLauncher(ProgramLauncher launcher);
 // The real launcher: spawns the program and reaps it when it ends.
 bool SpawnDetached(const std::vector<std::string>& argv);
+
+// Runs another program from an argument vector and waits for its end. Returns its exit status,
+// or -1 when it could not be started or did not end normally.
+using WaitingRunner = std::function<int(const std::vector<std::string>& argv)>;
+
+int RunProgramAndWait(const std::vector<std::string>& argv);
+// Replaces the runner RunProgramAndWait uses; an empty runner restores the real one. Returns the
+// previous runner.
+WaitingRunner SetWaitingRunner(WaitingRunner runner);
+// The real runner: spawns the program and waits for it.
+int SpawnAndWait(const std::vector<std::string>& argv);

@@ -4,18 +4,13 @@
 //   amp-image resize ARGS...   resizes and saves as the item command line ARGS says
 
 #include "ResizeCommand.h"
+#include "framework/qlImageApp.h"
 #include "imagelib/FileSys.h"
 #include "imagelib/IxaFile.h"
 #include "imagelib/IxaString.h"
 #include "imagelib/PixelFormat.h"
-#include "imagelib/codecs/BmpCodec.h"
 #include "imagelib/codecs/FormatCodecRegistry.h"
-#include "imagelib/codecs/GifCodec.h"
 #include "imagelib/codecs/IxaImageCodec.h"
-#include "imagelib/codecs/JpgCodec.h"
-#include "imagelib/codecs/PngCodec.h"
-#include "imagelib/codecs/TgaCodec.h"
-#include "imagelib/codecs/TifCodec.h"
 #include "imagelib/codecs/twExiv.h"
 
 #include <cstdio>
@@ -31,13 +26,9 @@ constexpr const char* kCannotOpen = "Cannot open the file";
 constexpr const char* kCannotReplace = "Cannot rename the finished file onto the target";
 constexpr uint32_t kCreatorCode = MakeTypeCode("8BIM");
 
+// The program's codecs in the program's order, its in-memory format last.
 void RegisterCodecs() {
-    RegisterFormatCodec(NewFormatCodec<TifCodec>);
-    RegisterFormatCodec(NewFormatCodec<PngCodec>);
-    RegisterFormatCodec(NewFormatCodec<JpgCodec>);
-    RegisterFormatCodec(NewFormatCodec<BmpCodec>);
-    RegisterFormatCodec(NewFormatCodec<TgaCodec>);
-    RegisterFormatCodec(NewFormatCodec<GifCodec>);
+    qlImageApp::RegisterImageFormats();
     RegisterFormatCodec(NewFormatCodec<IxaImageCodec>);
 }
 

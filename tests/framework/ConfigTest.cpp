@@ -27,6 +27,7 @@ public:
         SetAppName(kTestAppName);
         SetVendorName("Tarnwick");
     }
+    bool OnStartup() override { return true; }
     int GetProductNumber() const override { return productNumber; }
     wxString GetProductKey() const override { return productKey; }
 

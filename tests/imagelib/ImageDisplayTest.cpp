@@ -11,15 +11,6 @@
 #include <cstdlib>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-
-// The font library also fills its process-long cache from the toolkit's own threads.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-#endif
-
 namespace {
 
 std::vector<uint8_t> DisplayBytes(const IxaImage& image) {

@@ -1,5 +1,7 @@
 #include "platform/ProgramLauncher.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -44,6 +46,36 @@ TEST(ProgramLauncherTest, LauncherCanBeReplacedAndRestored) {
     SetProgramLauncher(nullptr);
     EXPECT_FALSE(LaunchProgram({"/nonexistent/program"}));
     SetProgramLauncher(previous);
+}
+
+TEST(ProgramLauncherTest, WaitingRunReportsTheExitStatus) {
+    EXPECT_EQ(SpawnAndWait({"true"}), 0);
+    EXPECT_EQ(SpawnAndWait({"sh", "-c", "exit 7"}), 7);
+    // The program has ended when the run returns: its file is there without waiting.
+    TempFolder folder;
+    const std::string marker = folder / "done";
+    EXPECT_EQ(SpawnAndWait({"touch", marker}), 0);
+    EXPECT_EQ(access(marker.c_str(), F_OK), 0);
+}
+
+TEST(ProgramLauncherTest, WaitingRunReportsProgramsThatCannotStart) {
+    EXPECT_EQ(SpawnAndWait({}), -1);
+    EXPECT_EQ(SpawnAndWait({"/nonexistent/program"}), -1);
+    // Killed by a signal is no normal end.
+    EXPECT_EQ(SpawnAndWait({"sh", "-c", "kill -9 $$"}), -1);
+}
+
+TEST(ProgramLauncherTest, WaitingRunnerCanBeReplacedAndRestored) {
+    std::vector<std::string> seen;
+    WaitingRunner previous = SetWaitingRunner([&seen](const std::vector<std::string>& argv) {
+        seen = argv;
+        return 3;
+    });
+    EXPECT_EQ(RunProgramAndWait({"anything", "y"}), 3);
+    EXPECT_EQ(seen, (std::vector<std::string>{"anything", "y"}));
+    SetWaitingRunner(nullptr);
+    EXPECT_EQ(RunProgramAndWait({"/nonexistent/program"}), -1);
+    SetWaitingRunner(previous);
 }
 
 } // namespace

@@ -1,0 +1,32 @@
+#include "framework/DialogLayout.h"
+
+#include "framework/Translations.h"
+
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/sizer.h>
+
+namespace {
+constexpr int kDefaultBorder = 6;
+constexpr int kButtonBorder = 3;
+} // namespace
+
+int GetDefaultBorder() {
+    return kDefaultBorder;
+}
+
+wxSizer* CreateOkCancelSizer(wxDialog* dialog, wxSizer* content, bool bottomSpace) {
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->AddSpacer(kDefaultBorder);
+    sizer->Add(content, 1, wxEXPAND | wxLEFT | wxRIGHT, kDefaultBorder);
+    sizer->Add(kDefaultBorder, kDefaultBorder);
+    wxStdDialogButtonSizer* buttons = dialog->CreateStdDialogButtonSizer(wxOK | wxCANCEL);
+    if (wxButton* ok = buttons->GetAffirmativeButton())
+        ok->SetLabel(translate("OK"));
+    if (wxButton* cancel = buttons->GetCancelButton())
+        cancel->SetLabel(translate("Cancel"));
+    sizer->Add(buttons, 0, wxEXPAND | wxRIGHT, kButtonBorder);
+    if (bottomSpace)
+        sizer->AddSpacer(kDefaultBorder);
+    return sizer;
+}

@@ -1,0 +1,50 @@
+#include "framework/qlImageApp.h"
+
+#include "framework/EmbeddedImages.h"
+#include "imagelib/codecs/BmpCodec.h"
+#include "imagelib/codecs/FormatCodecRegistry.h"
+#include "imagelib/codecs/GifCodec.h"
+#include "imagelib/codecs/JpgCodec.h"
+#include "imagelib/codecs/PngCodec.h"
+#include "imagelib/codecs/TgaCodec.h"
+#include "imagelib/codecs/TifCodec.h"
+
+#include <wx/event.h>
+#include <wx/window.h>
+
+qlImageApp::qlImageApp()
+    : m_originalPrintUnit(DefaultPrintUnit()), m_originalDensityUnit(DefaultResolutionUnit()),
+      m_pixelUnit(DefaultPixelUnit()), m_printUnit(DefaultPrintUnit()),
+      m_densityUnit(DefaultResolutionUnit()) {}
+
+void qlImageApp::SetToolbarSize(int) {}
+
+void qlImageApp::RegisterImageFormats() {
+    AddPngImageHandler();
+    RegisterFormatCodec(NewFormatCodec<TifCodec>);
+    RegisterFormatCodec(NewFormatCodec<PngCodec>);
+    RegisterFormatCodec(NewFormatCodec<JpgCodec>);
+    RegisterFormatCodec(NewFormatCodec<BmpCodec>);
+    RegisterFormatCodec(NewFormatCodec<TgaCodec>);
+    RegisterFormatCodec(NewFormatCodec<GifCodec>);
+}
+
+void qlImageApp::PostOpenImage(wxEvtHandler* handler, const wxString& path, int isExample) {
+    if (handler == nullptr)
+        return;
+    const wxWindowID id = wxWindow::NewControlId();
+    handler->Bind(wxEVT_MENU, &qlImageApp::OnPostedOpen, this, id);
+    auto* event = new wxCommandEvent(wxEVT_MENU, id);
+    event->SetEventObject(handler);
+    event->SetString(path);
+    event->SetInt(isExample);
+    wxQueueEvent(handler, event);
+}
+
+void qlImageApp::OnPostedOpen(wxCommandEvent& event) {
+    // Each posted open has its own id and handler, both done with once it ran.
+    auto* handler = static_cast<wxEvtHandler*>(event.GetEventObject());
+    handler->Unbind(wxEVT_MENU, &qlImageApp::OnPostedOpen, this, event.GetId());
+    wxWindow::UnreserveControlId(event.GetId());
+    OpenImage(event.GetString(), event.GetInt() != 0);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+// Answers for modal dialogs under wxTEST_DIALOG that also note what the dialog
+// showed, and a guard that turns the toolkit's assertions (a dialog that was
+// expected but not shown, or shown unexpectedly) into test failures.
+
+#include <gtest/gtest.h>
+#include <wx/debug.h>
+#include <wx/msgdlg.h>
+#include <wx/testing.h>
+
+// What message boxes showed, in order.
+struct SeenMessageBox {
+    wxString caption;
+    wxString message;
+    long style = 0;
+};
+
+// Answers a message box with the given id and records it.
+class ExpectMessageBox : public wxExpectModalBase<wxMessageDialog, ExpectMessageBox> {
+public:
+    ExpectMessageBox(int answer, SeenMessageBox& seen) : m_answer(answer), m_seen(&seen) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override {
+        m_seen->caption = dialog->GetCaption();
+        m_seen->message = dialog->GetMessage();
+        m_seen->style = dialog->GetMessageDialogStyle();
+        return m_answer;
+    }
+
+private:
+    int m_answer;
+    SeenMessageBox* m_seen;
+};
+
+class ToolkitAssertsFail {
+public:
+    ToolkitAssertsFail() : m_previous(wxSetAssertHandler(&Fail)) {}
+    ~ToolkitAssertsFail() { wxSetAssertHandler(m_previous); }
+    ToolkitAssertsFail(const ToolkitAssertsFail&) = delete;
+    ToolkitAssertsFail& operator=(const ToolkitAssertsFail&) = delete;
+
+private:
+    static void Fail(const wxString& file, int line, const wxString& function,
+                     const wxString& condition, const wxString& message) {
+        ADD_FAILURE() << "toolkit assertion at " << file << ":" << line << " in " << function
+                      << ": " << condition << " " << message;
+    }
+
+    wxAssertHandler_t m_previous;
+};
