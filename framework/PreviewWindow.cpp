@@ -3,6 +3,7 @@
 #include "framework/HandCursors.h"
 #include "framework/NavigatorDrawing.h"
 #include "framework/PaintImageRegion.h"
+#include "framework/twSelectionRectView.h"
 #include "framework/wxImageNavigator.h"
 #include "imagelib/IxaImage.h"
 
@@ -13,6 +14,8 @@
 
 namespace {
 constexpr uint32_t kProgressLineArgb = 0xFF808080u;
+// Pause between the repaints that keep the dashes of a dragged selection moving.
+constexpr unsigned long kDragRepaintPauseMs = 10;
 } // namespace
 
 PreviewWindow::PreviewWindow(wxWindow* parent, wxImageNavigator& navigator)
@@ -32,6 +35,18 @@ PreviewWindow::PreviewWindow(wxWindow* parent, wxImageNavigator& navigator)
     Bind(wxEVT_CHAR, &PreviewWindow::OnChar, this);
 }
 
+PreviewWindow::~PreviewWindow() = default;
+
+twSelectionRectView& PreviewWindow::GetSelectionView() {
+    if (selectionView_ == nullptr)
+        selectionView_ = std::make_unique<twSelectionRectView>(*this, navigator_);
+    return *selectionView_;
+}
+
+wxPoint PreviewWindow::PointerPosition() const {
+    return ScreenToClient(wxGetMousePosition());
+}
+
 void PreviewWindow::ShowImage(const IxaImage* image) {
     image_ = image;
     Refresh(false);
@@ -40,14 +55,25 @@ void PreviewWindow::ShowImage(const IxaImage* image) {
 
 void PreviewWindow::SetSelectionMode(bool on) {
     selectionMode_ = on;
-    if (!on)
+    if (on)
+        GetSelectionView().UpdateCursor(PointerPosition());
+    else
         SetCursor(openHand_);
     Refresh(false);
 }
 
 void PreviewWindow::OnPaint(wxPaintEvent&) {
-    wxAutoBufferedPaintDC dc(this);
-    PaintView(dc, GetUpdateRegion().GetBox());
+    const bool draggingSelection = selectionView_ != nullptr && selectionView_->IsDragging();
+    if (draggingSelection)
+        selectionView_->StepWhileDragging();
+    {
+        wxAutoBufferedPaintDC dc(this);
+        PaintView(dc, GetUpdateRegion().GetBox());
+    }
+    if (draggingSelection) {
+        Refresh(false);
+        wxMilliSleep(kDragRepaintPauseMs);
+    }
 }
 
 void PreviewWindow::PaintView(wxDC& dc, const wxRect& box) {
@@ -57,6 +83,8 @@ void PreviewWindow::PaintView(wxDC& dc, const wxRect& box) {
     IxaImage canvas(image_->GetWidth(), image_->GetHeight(), image_->GetPixelFormat());
     image_->Draw(canvas, 0, 0, 0);
     DrawProgressLine(canvas);
+    if (selectionView_ != nullptr)
+        selectionView_->Draw(canvas, selectionMode_);
     PaintImageRegion(canvas, dc, IxaRect(box.x, box.y, box.width, box.height));
 }
 
@@ -87,6 +115,15 @@ void PreviewWindow::OnMouse(wxMouseEvent& event) {
     event.Skip();
     if (!navigator_.HasSizes())
         return;
+    if (selectionMode_) {
+        twSelectionRectView& selection = GetSelectionView();
+        if (panState_ == kPanNone && !selection.IsDragging() && wxGetKeyState(WXK_SPACE))
+            panState_ = kPanSpaceHeld;
+        if (panState_ == kPanNone) {
+            selection.OnMouse(event);
+            return;
+        }
+    }
     Pan(event);
 }
 
@@ -116,8 +153,22 @@ void PreviewWindow::OnCaptureLost(wxMouseCaptureLostEvent&) {
 
 void PreviewWindow::OnIdle(wxIdleEvent& event) {
     event.Skip();
+    if (!selectionMode_ || selectionView_ == nullptr || selectionView_->IsDragging())
+        return;
+    if (wxGetKeyState(WXK_SPACE)) {
+        if (panState_ == kPanNone)
+            panState_ = kPanSpaceHeld;
+        SetCursor(openHand_);
+    } else if (panState_ == kPanSpaceHeld) {
+        panState_ = kPanNone;
+        selectionView_->UpdateCursor(PointerPosition());
+    }
 }
 
 void PreviewWindow::OnChar(wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_ESCAPE && navigator_.HasSelection()) {
+        navigator_.ResetSelection();
+        return;
+    }
     event.Skip();
 }

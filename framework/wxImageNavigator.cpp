@@ -4,6 +4,7 @@
 #include "framework/NavigationWindow.h"
 #include "framework/PreviewWindow.h"
 #include "framework/ScrollBar.h"
+#include "framework/twSelectionRectView.h"
 #include "platform/PlatformThread.h"
 #include "platform/PlatformTime.h"
 
@@ -78,6 +79,7 @@ wxImageNavigator::wxImageNavigator(wxWindow* parent, const wxSize& navigationSiz
 wxImageNavigator::~wxImageNavigator() {
     StopRender();
     alive_.reset();
+    ClearSelection();
     if (ownNavigationWindow_ != nullptr) {
         navigationWindow_->ShowImage(nullptr);
         ownNavigationWindow_->Destroy();
@@ -98,6 +100,31 @@ void wxImageNavigator::SetZoomToolTip(const wxString& text) {
 
 void wxImageNavigator::SetStatusText(const wxString& text) {
     statusText_->SetLabel(text);
+}
+
+ImageRectF wxImageNavigator::GetSelection() const {
+    const twSelectionRectView* selection = previewWindow_->FindSelectionView();
+    return selection != nullptr ? selection->GetSelection() : ImageRectF(ImageRectF::kPixels);
+}
+
+bool wxImageNavigator::HasSelection() const {
+    const twSelectionRectView* selection = previewWindow_->FindSelectionView();
+    return selection != nullptr && selection->HasValidSelection();
+}
+
+void wxImageNavigator::SetSelection(const ImageRectF& rect) {
+    previewWindow_->GetSelectionView().SetSelection(rect);
+}
+
+void wxImageNavigator::ResetSelection() {
+    if (twSelectionRectView* selection = previewWindow_->FindSelectionView())
+        selection->SetSelection(ImageRectF(ImageRectF::kPixels));
+    UpdateCropButton();
+}
+
+void wxImageNavigator::ClearSelection() {
+    if (twSelectionRectView* selection = previewWindow_->FindSelectionView())
+        selection->StopAnimation();
 }
 
 void wxImageNavigator::SetTool(int tool) {

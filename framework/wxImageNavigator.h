@@ -5,6 +5,7 @@
 // status text and a zoom choice. It supplies the core's clock, render thread, sleeping and
 // showing of images. A product derives from it for the image commands and the preview job.
 
+#include "framework/ImageRectF.h"
 #include "framework/IxaImageNavigator.h"
 
 #include <memory>
@@ -49,7 +50,16 @@ public:
     int GetTool() const { return tool_; }
 
     // The preview's texts shown on the status line.
-    void SetStatusText(const wxString& text);
+    virtual void SetStatusText(const wxString& text);
+
+    // The crop selection, in source pixels; an invalid rectangle removes it.
+    ImageRectF GetSelection() const;
+    bool HasSelection() const;
+    void SetSelection(const ImageRectF& rect);
+    // Removes the selection and updates the crop button.
+    void ResetSelection();
+    // Stops the selection's animation.
+    void ClearSelection();
 
     // Products override these; here they do nothing.
     virtual void UpdateCropButton() {}
