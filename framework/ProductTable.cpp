@@ -23,10 +23,7 @@ const ProductRow kProducts[] = {
 };
 
 const ProductRow* FindRow(int code) {
-    if (code == kProductThisProgram)
-        code = twApp::GetProductNumberOfApp();
-    const int index = FindProductIndex(code);
-    return index >= 0 ? &kProducts[index] : nullptr;
+    return GetProductRow(FindProductIndex(ResolveProductCode(code)));
 }
 
 } // namespace
@@ -34,11 +31,23 @@ const ProductRow* FindRow(int code) {
 int FindProductIndex(int code) {
     if (code >= kProductThisProgram)
         return -1;
-    for (int index = 0; index < static_cast<int>(std::size(kProducts)); ++index) {
+    for (int index = 0; index < GetProductCount(); ++index) {
         if (kProducts[index].code == code)
             return index;
     }
     return -1;
+}
+
+int ResolveProductCode(int code) {
+    return code == kProductThisProgram ? twApp::GetProductNumberOfApp() : code;
+}
+
+int GetProductCount() {
+    return static_cast<int>(std::size(kProducts));
+}
+
+const ProductRow* GetProductRow(int index) {
+    return index >= 0 && index < GetProductCount() ? &kProducts[index] : nullptr;
 }
 
 wxString GetProductRegistryName(int code) {
