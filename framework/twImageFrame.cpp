@@ -1,0 +1,146 @@
+#include "framework/twImageFrame.h"
+
+#include "framework/Config.h"
+#include "framework/Translations.h"
+#include "framework/WindowPlacement.h"
+#include "framework/qlImageApp.h"
+
+#include <vector>
+#include <wx/display.h>
+#include <wx/menu.h>
+
+namespace {
+
+constexpr const char* kFrameName = "frame";
+constexpr const char* kPlacementKey = "WindowSettings/Main";
+constexpr const char* kRecentImagesPath = "/Recent Images";
+constexpr int kRecentImageCount = 9;
+
+std::vector<wxRect> DisplayRects() {
+    std::vector<wxRect> rects;
+    for (unsigned int index = 0; index < wxDisplay::GetCount(); ++index)
+        rects.push_back(wxDisplay(index).GetGeometry());
+    return rects;
+}
+
+// The position just after the second separator counted from the end, or -1.
+int RecentImagesPosition(const wxMenu& menu) {
+    int separators = 0;
+    for (int position = static_cast<int>(menu.GetMenuItemCount()) - 1; position >= 0; --position) {
+        if (menu.FindItemByPosition(static_cast<size_t>(position))->IsSeparator() &&
+            ++separators == 2)
+            return position + 1;
+    }
+    return -1;
+}
+
+} // namespace
+
+twImageFrame::twImageFrame(wxWindow* parent, wxWindowID id, const wxString& title,
+                           const wxPoint& position, const wxSize& size, long style)
+    : wxFrame(parent, id, title, position, size, style, kFrameName), m_normalRect(GetRect()) {
+    Bind(wxEVT_MOVE, &twImageFrame::OnMove, this);
+    Bind(wxEVT_SIZE, &twImageFrame::OnSize, this);
+}
+
+twImageFrame::~twImageFrame() {
+    StorePlacement();
+}
+
+void twImageFrame::RestoreAndShow(bool show) {
+    std::optional<WindowPlacement> placement;
+    wxString text;
+    if (ConfigReadAppString(kPlacementKey, text))
+        placement = ParseWindowPlacement(text, wxGetClientDisplayRect(), DisplayRects());
+    if (placement) {
+        SetSize(placement->normal);
+        m_normalRect = placement->normal;
+    }
+    if (!placement || placement->maximized)
+        Maximize();
+    if (show)
+        Show();
+}
+
+void twImageFrame::StorePlacement() {
+    WindowPlacement placement;
+    placement.normal = m_normalRect;
+    placement.maximized = IsMaximized();
+    const wxString text = FormatWindowPlacement(placement, wxGetClientDisplayRect());
+    if (!text.empty())
+        ConfigWriteAppString(kPlacementKey, text);
+}
+
+void twImageFrame::RememberNormalRect() {
+    if (!IsMaximized() && !IsIconized() && !IsFullScreen())
+        m_normalRect = GetRect();
+}
+
+void twImageFrame::OnMove(wxMoveEvent& event) {
+    RememberNormalRect();
+    event.Skip();
+}
+
+void twImageFrame::OnSize(wxSizeEvent& event) {
+    RememberNormalRect();
+    event.Skip();
+}
+
+void twImageFrame::CreateRecentImagesMenu(wxMenu* menu) {
+    const int position = RecentImagesPosition(*menu);
+    if (position < 0)
+        return;
+    auto* submenu = new wxMenu;
+    menu->Insert(static_cast<size_t>(position), wxID_ANY, translate("Recent Images"), submenu);
+
+    m_recentImages = std::make_unique<wxFileHistory>(kRecentImageCount, wxID_FILE1);
+    {
+        const std::unique_ptr<wxConfigBase> config = CreateAppConfig(false);
+        config->SetPath(kRecentImagesPath);
+        m_recentImages->Load(*config);
+    }
+    m_clearRecentImagesId = submenu->Append(wxID_ANY, translate("Clear Menu"))->GetId();
+    m_recentImages->UseMenu(submenu);
+    m_recentImages->AddFilesToMenu();
+
+    Bind(wxEVT_MENU, &twImageFrame::OnClearRecentImages, this, m_clearRecentImagesId);
+    Bind(wxEVT_MENU, &twImageFrame::OnOpenRecentImage, this, wxID_FILE1,
+         wxID_FILE1 + kRecentImageCount - 1);
+    Bind(wxEVT_UPDATE_UI, &twImageFrame::OnUpdateClearRecentImages, this, m_clearRecentImagesId);
+}
+
+void twImageFrame::AddRecentImage(const wxString& path) {
+    if (!m_recentImages)
+        return;
+    m_recentImages->AddFileToHistory(path);
+    SaveRecentImages();
+}
+
+void twImageFrame::SaveRecentImages() {
+    if (!m_recentImages)
+        return;
+    const std::unique_ptr<wxConfigBase> config = CreateAppConfig(false);
+    if (config->HasGroup(kRecentImagesPath))
+        config->DeleteGroup(kRecentImagesPath);
+    if (m_recentImages->GetCount() > 0) {
+        config->SetPath(kRecentImagesPath);
+        m_recentImages->Save(*config);
+    }
+}
+
+void twImageFrame::OnClearRecentImages(wxCommandEvent&) {
+    for (size_t count = m_recentImages->GetCount(); count > 0; --count)
+        m_recentImages->RemoveFileFromHistory(0);
+    SaveRecentImages();
+}
+
+void twImageFrame::OnOpenRecentImage(wxCommandEvent& event) {
+    const size_t index = static_cast<size_t>(event.GetId() - wxID_FILE1);
+    auto* app = dynamic_cast<qlImageApp*>(wxTheApp);
+    if (index < m_recentImages->GetCount() && app != nullptr)
+        app->OpenImage(m_recentImages->GetHistoryFile(index), false);
+}
+
+void twImageFrame::OnUpdateClearRecentImages(wxUpdateUIEvent& event) {
+    event.Enable(m_recentImages->GetCount() > 0);
+}

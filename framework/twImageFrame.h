@@ -1,0 +1,51 @@
+#pragma once
+
+// The framework's main window: it comes back where the user left it, maximised when that place
+// is gone, and keeps the Recent Images submenu with its history of nine files.
+
+#include <memory>
+#include <wx/filehistory.h>
+#include <wx/frame.h>
+
+class wxMenu;
+
+class twImageFrame : public wxFrame {
+public:
+    twImageFrame(wxWindow* parent, wxWindowID id, const wxString& title,
+                 const wxPoint& position = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+                 long style = wxDEFAULT_FRAME_STYLE);
+    // Stores the placement; the recent images are stored whenever they change.
+    ~twImageFrame() override;
+
+    // Puts the window where it was at the end of the last run, or maximises it when there is no
+    // usable stored place; then shows it when asked.
+    void RestoreAndShow(bool show);
+
+    // Inserts the Recent Images submenu after the second separator from the end of the menu;
+    // a menu with fewer separators gets none.
+    void CreateRecentImagesMenu(wxMenu* menu);
+    // Puts the file at the top of the recent images and stores them; nothing before the
+    // submenu exists.
+    void AddRecentImage(const wxString& path);
+    void SaveRecentImages();
+
+    // Null before the submenu exists.
+    const wxFileHistory* GetRecentImages() const { return m_recentImages.get(); }
+    wxWindowID GetClearRecentImagesId() const { return m_clearRecentImagesId; }
+
+private:
+    void RememberNormalRect();
+    void StorePlacement();
+
+    void OnMove(wxMoveEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnClearRecentImages(wxCommandEvent& event);
+    void OnOpenRecentImage(wxCommandEvent& event);
+    void OnUpdateClearRecentImages(wxUpdateUIEvent& event);
+
+    // The toolkit reports no normal rectangle while the window is maximised, so the last one
+    // seen before is kept.
+    wxRect m_normalRect;
+    std::unique_ptr<wxFileHistory> m_recentImages;
+    wxWindowID m_clearRecentImagesId = wxID_NONE;
+};
