@@ -1,6 +1,7 @@
 #include "framework/qlImageApp.h"
 
 #include "framework/EmbeddedImages.h"
+#include "framework/ImageFileDialogs.h"
 #include "imagelib/codecs/BmpCodec.h"
 #include "imagelib/codecs/FormatCodecRegistry.h"
 #include "imagelib/codecs/GifCodec.h"
@@ -47,4 +48,16 @@ void qlImageApp::OnPostedOpen(wxCommandEvent& event) {
     handler->Unbind(wxEVT_MENU, &qlImageApp::OnPostedOpen, this, event.GetId());
     wxWindow::UnreserveControlId(event.GetId());
     OpenImage(event.GetString(), event.GetInt() != 0);
+}
+
+bool qlImageApp::ShowOpenImageDialog(wxString& fileName) {
+    return ::ShowOpenImageDialog(GetTopWindow(), fileName);
+}
+
+bool qlImageApp::ShowSelectImagesDialog(wxArrayString& fileNames) {
+    return ::ShowSelectImagesDialog(GetTopWindow(), fileNames);
+}
+
+bool qlImageApp::ShowSaveAsDialog(wxString& fileName, wxString& format) {
+    return ::ShowSaveAsDialog(GetTopWindow(), fileName, format);
 }

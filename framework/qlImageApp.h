@@ -7,6 +7,7 @@
 #include "framework/Units.h"
 #include "framework/twApp.h"
 
+class wxArrayString;
 class wxCommandEvent;
 class wxEvtHandler;
 class wxWindow;
@@ -30,6 +31,15 @@ public:
     // Opens the image through the handler's event queue, so that it opens once
     // the main loop runs; nothing without a handler.
     void PostOpenImage(wxEvtHandler* handler, const wxString& path, int isExample);
+
+    // The file dialogs over the top window, in the folder of the file chosen last.
+    // True when a file was chosen; the name receives its path.
+    bool ShowOpenImageDialog(wxString& fileName);
+    // True when files were chosen; the list receives their paths.
+    bool ShowSelectImagesDialog(wxArrayString& fileNames);
+    // The document's name and format (an encoder's extension) go in, the chosen ones come
+    // out; true when a name was chosen.
+    bool ShowSaveAsDialog(wxString& fileName, wxString& format);
 
     SizeUnit GetOriginalPrintUnit() const { return m_originalPrintUnit; }
     void SetOriginalPrintUnit(SizeUnit unit) { m_originalPrintUnit = unit; }
