@@ -2,6 +2,7 @@
 
 #include "framework/EmbeddedImages.h"
 #include "framework/ImageFileDialogs.h"
+#include "framework/ToolbarSizeMenu.h"
 #include "imagelib/codecs/BmpCodec.h"
 #include "imagelib/codecs/FormatCodecRegistry.h"
 #include "imagelib/codecs/GifCodec.h"
@@ -48,6 +49,10 @@ void qlImageApp::OnPostedOpen(wxCommandEvent& event) {
     handler->Unbind(wxEVT_MENU, &qlImageApp::OnPostedOpen, this, event.GetId());
     wxWindow::UnreserveControlId(event.GetId());
     OpenImage(event.GetString(), event.GetInt() != 0);
+}
+
+int qlImageApp::CreateToolbarMenu(wxMenu* menu) {
+    return CreateToolbarSizeMenu(menu, *this);
 }
 
 bool qlImageApp::ShowOpenImageDialog(wxString& fileName) {

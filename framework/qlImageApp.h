@@ -10,6 +10,7 @@
 class wxArrayString;
 class wxCommandEvent;
 class wxEvtHandler;
+class wxMenu;
 class wxWindow;
 
 class qlImageApp : public twApp {
@@ -31,6 +32,10 @@ public:
     // Opens the image through the handler's event queue, so that it opens once
     // the main loop runs; nothing without a handler.
     void PostOpenImage(wxEvtHandler* handler, const wxString& path, int isExample);
+
+    // Appends the Toolbar submenu; returns the stored toolbar size in pixels, 0 when the
+    // submenu exists already.
+    int CreateToolbarMenu(wxMenu* menu);
 
     // The file dialogs over the top window, in the folder of the file chosen last.
     // True when a file was chosen; the name receives its path.

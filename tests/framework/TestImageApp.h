@@ -27,9 +27,11 @@ public:
         return true;
     }
     bool SaveCurrent(wxString&, bool&, wxWindow*&) override { return false; }
+    void SetToolbarSize(int pixels) override { toolbarSizes.push_back(pixels); }
 
     wxString version;
     bool startupResult = true;
     int startups = 0;
     std::vector<std::pair<wxString, bool>> opened;
+    std::vector<int> toolbarSizes;
 };
