@@ -17,12 +17,17 @@ constexpr int kCropDecimals = 2;
 // conversion to float in range.
 constexpr double kLargestRelativeCoordinate = 2.0;
 
-// "%.2f" in the C locale, as stored batch files have it, whatever the user's
-// locale. Every float fits the buffer with two decimals.
-wxString FormatFixed2(float value) {
+// "%.2f" in the C locale, as stored batch files have it, whatever the user's locale. A number
+// that two decimals would change is written with the fewest decimals that give it back, so
+// that a crop comes back from a batch file where the user put it. Every float fits the buffer.
+wxString FormatTransformNumber(float value) {
     char text[64];
-    const auto result = std::to_chars(text, text + sizeof(text), static_cast<double>(value),
-                                      std::chars_format::fixed, kCropDecimals);
+    auto result = std::to_chars(text, text + sizeof(text), static_cast<double>(value),
+                                std::chars_format::fixed, kCropDecimals);
+    float readBack = 0.0f;
+    std::from_chars(text, result.ptr, readBack);
+    if (readBack != value)
+        result = std::to_chars(text, text + sizeof(text), value, std::chars_format::fixed);
     return wxString::FromAscii(text, static_cast<size_t>(result.ptr - text));
 }
 
@@ -36,13 +41,13 @@ wxString SourceTransform::GetCommandLineText() const {
     wxString text;
     if (crop_.valid) {
         const IxaRectF& r = crop_.rect;
-        text += "--crop=\"" + FormatFixed2(r.x) + ";" + FormatFixed2(r.y) + ";" +
-                FormatFixed2(r.width) + ";" + FormatFixed2(r.height) + "\" ";
+        text += "--crop=\"" + FormatTransformNumber(r.x) + ";" + FormatTransformNumber(r.y) + ";" +
+                FormatTransformNumber(r.width) + ";" + FormatTransformNumber(r.height) + "\" ";
     }
     if (flip_)
         text += "--fliphorz ";
     if (GetQuarterTurns() != 0)
-        text += "--rotate=\"" + FormatFixed2(rotation_) + "\" ";
+        text += "--rotate=\"" + FormatTransformNumber(rotation_) + "\" ";
     return text;
 }
 

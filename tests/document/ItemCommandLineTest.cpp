@@ -407,9 +407,9 @@ TEST_F(ItemCommandLineTest, WritesTheItemsInOrder) {
     document->SetResolutionX(300, kUnitDotsPerInch);
     document->SetResolutionY(300, kUnitDotsPerInch);
 
-    // %.2f of the float 0.125 rounds to even, as printf does.
+    // Two decimals where they give the number back, else as many as it takes.
     const wxString expected = "-i " + Quoted(imagePath_) +
-                              " --crop=\"0.12;0.10;0.50;0.80\" --fliphorz --rotate=\"90.00\"" +
+                              " --crop=\"0.125;0.10;0.50;0.80\" --fliphorz --rotate=\"90.00\"" +
                               " -w 50% -printh 10.1235cm -res 300dpi -res 300dpi -m nn -s \"" +
                               settings->ToOptionString() + "\"";
     EXPECT_EQ(WriteExportCommandLine(*document), expected);

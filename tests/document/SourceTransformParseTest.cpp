@@ -87,7 +87,8 @@ TEST(SourceTransformParseTest, CommandLineTextOfTheTransform) {
         const char* text;
     } cases[] = {
         {{0, 0, -1, -1}, 0, false, ""},
-        {{0.125f, 0.375f, 0.5f, 0.25f}, 0, false, "--crop=\"0.12;0.38;0.50;0.25\" "},
+        {{0.125f, 0.375f, 0.5f, 0.25f}, 0, false, "--crop=\"0.125;0.375;0.50;0.25\" "},
+        {{0.123456f, 0.1f, 0.3333333f, 0.8f}, 0, false, "--crop=\"0.123456;0.10;0.3333333;0.80\" "},
         {{0, 0, -1, -1}, 0, true, "--fliphorz "},
         {{0, 0, -1, -1}, 270, false, "--rotate=\"270.00\" "},
         {{0.5f, 0, 0.5f, 1},
