@@ -63,6 +63,8 @@ public:
     virtual bool MoveFile(const char* from, const char* to) = 0;
     // Renames a file onto the target in one step, replacing any file there.
     virtual bool ReplaceFile(const char* from, const char* to) = 0;
+    // Whether a file at path may be replaced: nothing is there, or a file its owner may write.
+    virtual bool MayReplace(const char* path) = 0;
     // Creates every missing folder of a path.
     virtual bool MakeDirs(const char* path) = 0;
 
@@ -102,8 +104,6 @@ protected:
     // A new file of an unused name in the folder of target, for building a file before it
     // replaces the target; tempPath receives its name.
     virtual IxaFilePtr CreateFileBeside(const char* target, IxaString& tempPath) = 0;
-    // Whether a file at path may be replaced: nothing is there, or a file its owner may write.
-    virtual bool MayReplace(const char* path) = 0;
 
 private:
     IxaString openedListName_;

@@ -22,6 +22,7 @@ public:
     bool DeleteFile(const char* path) override;
     bool MoveFile(const char* from, const char* to) override;
     bool ReplaceFile(const char* from, const char* to) override;
+    bool MayReplace(const char* path) override;
     bool MakeDirs(const char* path) override;
 
     bool GetFileTimes(const char* path, FileTimeInfo* write, FileTimeInfo* creation,
@@ -33,7 +34,6 @@ public:
 
 protected:
     IxaFilePtr CreateFileBeside(const char* target, IxaString& tempPath) override;
-    bool MayReplace(const char* path) override;
 
 private:
     IxaFilePtr Open(const char* path, FileOpenMode mode);

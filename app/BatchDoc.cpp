@@ -1,0 +1,276 @@
+#include "app/BatchDoc.h"
+
+#include "app/BatchFile.h"
+#include "app/BatchHost.h"
+#include "document/ItemCommandLine.h"
+#include "document/LoadProgress.h"
+#include "framework/Config.h"
+#include "framework/Translations.h"
+#include "imagelib/FileSys.h"
+#include "resize/Filter.h"
+
+#include <optional>
+#include <wx/app.h>
+#include <wx/cmdline.h>
+#include <wx/filedlg.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+namespace {
+
+constexpr const char* kOutputFormatSetting = "BatchOutputFormat";
+constexpr const char* kUnnamedItemFormat = "Item%u";
+constexpr double kFullPixelWidthPercent = 100.0;
+
+wxWindow* TopWindow() {
+    return wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr;
+}
+
+wxString FullPath(const wxString& path) {
+    wxFileName name(path);
+    name.MakeAbsolute();
+    return name.GetFullPath();
+}
+
+void ShowWarningBox(const wxString& message) {
+    wxMessageBox(message, wxTheApp->GetAppDisplayName() + " - " + translate("Warning"),
+                 wxOK | wxICON_WARNING | wxCENTRE, TopWindow());
+}
+
+bool AskToReplace(const wxString& path) {
+    const wxString question = wxString::Format(
+        translate("The file '%s' already exists.\nDo you want to replace it?"), path);
+    return wxMessageBox(question, wxTheApp->GetAppDisplayName(),
+                        wxYES_NO | wxICON_QUESTION | wxCENTRE, TopWindow()) == wxYES;
+}
+
+// Applies an item's line to a new document; false when the line is not accepted or names
+// a file that is missing or known not to open.
+bool ReadItem(const wxString& command, FilterDoc& document, wxPathFormat pathFormat,
+              FileSys& fileSys) {
+    wxCmdLineParser parser;
+    parser.SetDesc(CommandLineOptionTable);
+    AddStartupCommandLineOptions(parser);
+    wxLogNull noLog;
+    if (ParseItemCommandLine(parser, command, document, pathFormat) < 0)
+        return false;
+    return !document.IsOpenFailureCurrent() &&
+           fileSys.FileExists(document.GetFilename().utf8_str());
+}
+
+} // namespace
+
+BatchDoc::BatchDoc(BatchHost& host, bool hasView) : host_(host), hasView_(hasView) {
+    SetTitle(translate("Untitled"));
+}
+
+BatchDoc::~BatchDoc() {
+    for (int index = 0; index < items_.GetCount(); ++index)
+        items_[index]->SetOwner(nullptr);
+    items_.DeleteAll();
+    if (currentImage_)
+        currentImage_->SetOwner(nullptr);
+    currentImage_.reset();
+    currentImageSelection_.Clear();
+}
+
+// Items and the current image -------------------------------------------------------------
+
+void BatchDoc::SetCurrentImage(std::unique_ptr<FilterDoc> document) {
+    if (document)
+        document->SetOwner(this);
+    currentImage_ = std::move(document);
+}
+
+std::unique_ptr<FilterDoc> BatchDoc::TakeCurrentImage() {
+    if (currentImage_)
+        currentImage_->SetOwner(nullptr);
+    return std::move(currentImage_);
+}
+
+FilterDoc* BatchDoc::AddCurrentImage() {
+    if (!currentImage_)
+        return nullptr;
+    FilterDoc* document = currentImage_.get();
+    AppendItem(std::move(currentImage_));
+    host_.AddListRow(*document, true);
+    return document;
+}
+
+bool BatchDoc::AddImageFile(const wxString& path) {
+    std::unique_ptr<FilterDoc> document = host_.CreateImageDocument();
+    document->SetPixelWidth(kFullPixelWidthPercent, kUnitPixelPercent);
+    document->SetSizeMode(kAspectWidthLeads);
+    if (std::unique_ptr<Filter> settings = host_.CreateCurrentMethodSettings())
+        document->SetMethodSettings(*settings);
+    if (!document->Open(path, wxEmptyString))
+        return false;
+    FilterDoc& item = *document;
+    AppendItem(std::move(document));
+    host_.AddListRow(item, false);
+    return true;
+}
+
+void BatchDoc::AppendItem(std::unique_ptr<FilterDoc> document) {
+    TakeItem(std::move(document));
+    Modify(true);
+}
+
+void BatchDoc::TakeItem(std::unique_ptr<FilterDoc> document) {
+    document->SetOwner(this);
+    items_.Add(document.release());
+}
+
+// Output settings --------------------------------------------------------------------------
+
+const wxString& BatchDoc::GetOutputFormat() {
+    if (outputFormat_.empty())
+        ConfigReadAppString(kOutputFormatSetting, outputFormat_);
+    return outputFormat_;
+}
+
+void BatchDoc::SetOutputFormat(const wxString& format) {
+    if (format == outputFormat_)
+        return;
+    outputFormat_ = format;
+    Modify(true);
+    ConfigWriteAppString(kOutputFormatSetting, format);
+}
+
+// Selection --------------------------------------------------------------------------------
+
+int BatchDoc::GetCount() const {
+    return currentImage_ ? 1 : amFilterDocSelection::GetCount();
+}
+
+DynList<FilterDoc>* BatchDoc::GetDocuments() const {
+    if (!currentImage_)
+        return amFilterDocSelection::GetDocuments();
+    currentImageSelection_.Clear();
+    currentImageSelection_.Add(currentImage_.get());
+    return &currentImageSelection_;
+}
+
+// Toolkit document -------------------------------------------------------------------------
+
+void BatchDoc::Modify(bool modified) {
+    // The toolkit's own Modify would retitle the first view's frame; the application
+    // builds the title from more than the document.
+    if (modified == m_documentModified)
+        return;
+    m_documentModified = modified;
+    host_.UpdateTitle();
+}
+
+bool BatchDoc::SaveAs() {
+    const wxFileName current(GetFilename());
+    wxFileDialog dialog(TopWindow(), translate("Save Batch As"), current.GetPath(),
+                        current.GetFullName(), GetBatchFileFilter(), wxFD_SAVE | wxFD_CHANGE_DIR);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    // The dialog neither adds the extension nor, therefore, could it ask about the file
+    // that the completed name names.
+    const wxString path = WithBatchFileExtension(dialog.GetPath());
+    if (wxFileName::Exists(path) && !AskToReplace(path))
+        return false;
+    SetFilename(path, false);
+    return OnSaveDocument(path);
+}
+
+bool BatchDoc::DoSaveDocument(const wxString& path) {
+    return WriteBatchFile(path);
+}
+
+// Batch file -------------------------------------------------------------------------------
+
+bool BatchDoc::WriteBatchFile(const wxString& path) {
+    // Without the toolkit's windowing (tests, tools) there is no cursor to change.
+    std::optional<wxBusyCursor> busy;
+    if (wxTheApp != nullptr)
+        busy.emplace();
+    if (!StoreBatchFileText(host_.GetFileSys(), path, FormatBatchFile(CollectContents())))
+        return false;
+    host_.AddRecentBatch(path);
+    return true;
+}
+
+BatchFileContents BatchDoc::CollectContents() {
+    BatchFileContents contents;
+    for (int index = 0; index < items_.GetCount(); ++index)
+        contents.commands.push_back(WriteExportCommandLine(*items_[index]));
+    contents.settings.outputFolder = outputFolder_;
+    contents.settings.createSubfolders = createSubfolders_;
+    contents.settings.outputFormat = GetOutputFormat();
+    contents.settings.fileExistsAction = fileExistsAction_;
+    return contents;
+}
+
+bool BatchDoc::ReadBatchFile(const wxString& path) {
+    const wxString fullPath = FullPath(path);
+    std::string text;
+    BatchFileContents contents;
+    const BatchFileStatus status = LoadBatchFileText(host_.GetFileSys(), path, text)
+                                       ? ParseBatchFile(text, contents)
+                                       : BatchFileStatus::NoVersion;
+    if (status == BatchFileStatus::NoVersion) {
+        host_.ReportCannotOpenFile(fullPath);
+        return false;
+    }
+    if (status == BatchFileStatus::NewerVersion) {
+        ShowWarningBox(wxString::Format(
+            translate("The batch format of '%s' is incompatible with this format."), fullPath));
+        return false;
+    }
+    BeginLoadProgress(translate("Opening batch..."), false);
+    const bool complete = ReadItems(contents);
+    if (complete) {
+        ApplySettings(contents);
+        SetDocumentSaved(true);
+    }
+    EndLoadProgress();
+    return complete;
+}
+
+bool BatchDoc::ReadItems(const BatchFileContents& contents) {
+    const size_t count = contents.commands.size();
+    unsigned failures = 0;
+    for (size_t index = 0; index < count; ++index) {
+        if (!UpdateLoadProgress(static_cast<double>(index) / static_cast<double>(count)))
+            return false;
+        std::unique_ptr<FilterDoc> document = host_.CreateImageDocument();
+        if (!ReadItem(contents.commands[index], *document, contents.pathFormat,
+                      host_.GetFileSys())) {
+            ReportFailedItem(*document, static_cast<unsigned>(index));
+            ++failures;
+            continue;
+        }
+        // The run puts the output into its folder and format.
+        document->SetOutputFile(wxFileName(document->GetFilename()));
+        TakeItem(std::move(document));
+    }
+    if (failures > 1)
+        wxLogError("%s", translate("There were problems opening the batch."));
+    return true;
+}
+
+void BatchDoc::ReportFailedItem(const FilterDoc& document, unsigned index) {
+    const wxString name = document.GetFilename().empty()
+                              ? wxString::Format(kUnnamedItemFormat, index)
+                              : document.GetFilename();
+    wxLogError("%s", wxString::Format(translate("Could not open file '%s'."), name) + " " +
+                         translate("The file has been removed from the batch."));
+    Modify(true);
+}
+
+void BatchDoc::ApplySettings(const BatchFileContents& contents) {
+    const BatchFileSettings& settings = contents.settings;
+    if (settings.outputFolder)
+        outputFolder_ = *settings.outputFolder;
+    if (settings.createSubfolders)
+        createSubfolders_ = *settings.createSubfolders;
+    if (settings.outputFormat)
+        outputFormat_ = *settings.outputFormat;
+    if (settings.fileExistsAction)
+        fileExistsAction_ = *settings.fileExistsAction;
+}

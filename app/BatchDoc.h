@@ -1,0 +1,94 @@
+#pragma once
+
+// The document the main window's views are attached to. In image mode it is a placeholder
+// that holds only the open image; in batch mode it holds the batch's items, each an image
+// document with its own size and method settings, the batch's output settings, and possibly
+// an open image that is not an item. Its saved form is the batch file. It owns its items and
+// its current image.
+
+#include "document/FilterDoc.h"
+#include "document/amFilterDocSelection.h"
+#include "imagelib/PtrList.h"
+
+#include <memory>
+#include <wx/string.h>
+
+class BatchHost;
+struct BatchFileContents;
+
+class BatchDoc : public amFilterDocSelection {
+public:
+    // hasView: the batch is shown in a batch list.
+    BatchDoc(BatchHost& host, bool hasView);
+    ~BatchDoc() override;
+
+    // A real batch rather than image mode's placeholder.
+    bool IsBatch() const { return isBatch_; }
+    void SetIsBatch(bool isBatch) { isBatch_ = isBatch; }
+    bool HasView() const { return hasView_; }
+
+    DynList<FilterDoc>& GetItems() { return items_; }
+    int GetItemCount() const { return items_.GetCount(); }
+
+    FilterDoc* GetCurrentImage() const { return currentImage_.get(); }
+    // The open image that is not an item; a previous one is deleted.
+    void SetCurrentImage(std::unique_ptr<FilterDoc> document);
+    // Gives the current image to the caller; the batch then has none.
+    std::unique_ptr<FilterDoc> TakeCurrentImage();
+    // Makes the current image an item, shown selected in the list; none without one.
+    FilterDoc* AddCurrentImage();
+    // Opens the image's description and appends it as an item with 100 % of its pixel width
+    // and the method settings shown; false, and the batch unchanged, when it cannot be opened.
+    bool AddImageFile(const wxString& path);
+    // Takes the document as the last item and marks the batch modified.
+    void AppendItem(std::unique_ptr<FilterDoc> document);
+
+    const wxString& GetOutputFolder() const { return outputFolder_; }
+    void SetOutputFolder(const wxString& folder) { outputFolder_ = folder; }
+    bool GetCreateSubfolders() const { return createSubfolders_; }
+    void SetCreateSubfolders(bool create) { createSubfolders_ = create; }
+    // An empty format is first taken from the format used last.
+    const wxString& GetOutputFormat();
+    // A new format marks the batch modified and becomes the format used last.
+    void SetOutputFormat(const wxString& format);
+    FileExistsAction GetFileExistsAction() const { return fileExistsAction_; }
+    void SetFileExistsAction(FileExistsAction action) { fileExistsAction_ = action; }
+
+    // The batch file. Problems are logged (the version checks are shown at once); a batch
+    // that could not be read keeps the items read so far and is for the caller to discard.
+    bool WriteBatchFile(const wxString& path);
+    bool ReadBatchFile(const wxString& path);
+
+    // The selection: the current image alone while there is one, else the selected items.
+    int GetCount() const override;
+    DynList<FilterDoc>* GetDocuments() const override;
+
+    // Toolkit behaviour: the application asks about unsaved batches itself, sets the window's
+    // title itself, and saves through the batch file.
+    bool OnSaveModified() override { return true; }
+    void Modify(bool modified) override;
+    // Asks for a file name ("amb" is added when missing); false when the user cancels or the
+    // save fails.
+    bool SaveAs() override;
+    bool DoSaveDocument(const wxString& path) override;
+
+private:
+    void TakeItem(std::unique_ptr<FilterDoc> document);
+    BatchFileContents CollectContents();
+    // False when the user stopped reading.
+    bool ReadItems(const BatchFileContents& contents);
+    void ApplySettings(const BatchFileContents& contents);
+    void ReportFailedItem(const FilterDoc& document, unsigned index);
+
+    BatchHost& host_;
+    bool isBatch_ = false;
+    bool hasView_;
+    std::unique_ptr<FilterDoc> currentImage_;
+    wxString outputFolder_;
+    bool createSubfolders_ = false;
+    wxString outputFormat_;
+    FileExistsAction fileExistsAction_ = kFileExistsSkip;
+    DynList<FilterDoc> items_;
+    // Holds the current image alone for GetDocuments; never deletes it.
+    mutable DynList<FilterDoc> currentImageSelection_;
+};

@@ -1,0 +1,204 @@
+#include "app/BatchFile.h"
+
+#include "framework/DecimalNumber.h"
+#include "framework/Translations.h"
+#include "imagelib/FileSys.h"
+#include "imagelib/MemFile.h"
+
+#include <memory>
+#include <wx/fileconf.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+
+namespace {
+
+constexpr const char* kVersionKey = "/Version";
+constexpr const char* kPathFormatKey = "/PathFormat";
+constexpr const char* kItemGroupFormat = "/Items/Item%u";
+constexpr const char* kCommandKey = "Cmd";
+constexpr const char* kOutputFolderKey = "/Settings/Output Folder";
+constexpr const char* kCreateSubfoldersKey = "/Settings/Create Subfolders";
+constexpr const char* kOutputFormatKey = "/Settings/Output Format";
+constexpr const char* kFileExistsActionKey = "/Settings/File Exists Action";
+
+// The newest format this program reads; files are written in it.
+constexpr const char* kBatchFileVersion = "1.1";
+
+constexpr const char* kUnixPathFormatName = "unix";
+constexpr const char* kWindowsPathFormatName = "win";
+constexpr const char* kMacPathFormatName = "mac";
+
+// A batch file holds a few hundred bytes per item; anything this large is not one, and
+// reading it whole would only exhaust the memory.
+constexpr int64_t kLargestBatchFileBytes = int64_t{64} << 20;
+constexpr int64_t kCopyChunkBytes = int64_t{64} << 10;
+
+const char* const kFileExistsActionNames[] = {"Skip", "Unique Name", "Overwrite"};
+
+wxString PathFormatName(wxPathFormat format) {
+    switch (wxFileName::GetFormat(format)) {
+    case wxPATH_MAC:
+        return kMacPathFormatName;
+    case wxPATH_WIN:
+        return kWindowsPathFormatName;
+    default:
+        return kUnixPathFormatName;
+    }
+}
+
+// Files of other systems name their format; anything but "unix" is read as Windows paths.
+wxPathFormat PathFormatOfName(const wxString& name) {
+    return name == kUnixPathFormatName ? wxPATH_UNIX : wxPATH_WIN;
+}
+
+wxString ItemGroup(unsigned index) {
+    return wxString::Format(kItemGroupFormat, index);
+}
+
+// File names may hold "$" or "%": the stored texts are taken as written, never as
+// references to environment variables.
+void KeepTextsAsWritten(wxFileConfig& config) {
+    config.SetExpandEnvVars(false);
+}
+
+void WriteSettings(wxFileConfig& config, const BatchFileSettings& settings) {
+    if (settings.outputFolder)
+        config.Write(kOutputFolderKey, *settings.outputFolder);
+    if (settings.createSubfolders)
+        config.Write(kCreateSubfoldersKey, *settings.createSubfolders);
+    if (settings.outputFormat)
+        config.Write(kOutputFormatKey, *settings.outputFormat);
+    if (settings.fileExistsAction)
+        config.Write(kFileExistsActionKey, FileExistsActionName(*settings.fileExistsAction));
+}
+
+std::vector<wxString> ReadCommands(wxFileConfig& config) {
+    std::vector<wxString> commands;
+    wxString command;
+    for (unsigned index = 0; config.Exists(ItemGroup(index)); ++index) {
+        if (!config.Read(ItemGroup(index) + "/" + kCommandKey, &command))
+            break;
+        commands.push_back(command);
+    }
+    return commands;
+}
+
+BatchFileSettings ReadSettings(wxFileConfig& config) {
+    BatchFileSettings settings;
+    wxString text;
+    if (config.Read(kOutputFolderKey, &text))
+        settings.outputFolder = text;
+    bool flag = false;
+    if (config.Read(kCreateSubfoldersKey, &flag))
+        settings.createSubfolders = flag;
+    if (config.Read(kOutputFormatKey, &text))
+        settings.outputFormat = text;
+    FileExistsAction action = kFileExistsSkip;
+    if (config.Read(kFileExistsActionKey, &text) && FindFileExistsAction(text, action))
+        settings.fileExistsAction = action;
+    return settings;
+}
+
+BatchFileStatus CheckVersion(wxFileConfig& config) {
+    wxString text;
+    double version = 0.0;
+    if (!config.Read(kVersionKey, &text) || !ReadDecimalNumber(text, version))
+        return BatchFileStatus::NoVersion;
+    double newest = 0.0;
+    ReadDecimalNumber(kBatchFileVersion, newest);
+    return newest < version ? BatchFileStatus::NewerVersion : BatchFileStatus::Read;
+}
+
+} // namespace
+
+std::string FormatBatchFile(const BatchFileContents& contents) {
+    wxMemoryInputStream nothing(nullptr, 0);
+    wxFileConfig config(nothing);
+    KeepTextsAsWritten(config);
+    for (size_t index = 0; index < contents.commands.size(); ++index)
+        config.Write(ItemGroup(static_cast<unsigned>(index)) + "/" + kCommandKey,
+                     contents.commands[index]);
+    WriteSettings(config, contents.settings);
+    config.Write(kVersionKey, kBatchFileVersion);
+    config.Write(kPathFormatKey, PathFormatName(contents.pathFormat));
+
+    wxMemoryOutputStream out;
+    config.Save(out);
+    std::string text(out.GetLength(), '\0');
+    out.CopyTo(text.data(), text.size());
+    return text;
+}
+
+BatchFileStatus ParseBatchFile(const std::string& text, BatchFileContents& contents) {
+    wxMemoryInputStream in(text.data(), text.size());
+    wxFileConfig config(in);
+    KeepTextsAsWritten(config);
+    const BatchFileStatus status = CheckVersion(config);
+    if (status != BatchFileStatus::Read)
+        return status;
+    wxString pathFormat;
+    contents.pathFormat =
+        config.Read(kPathFormatKey, &pathFormat) ? PathFormatOfName(pathFormat) : wxPATH_NATIVE;
+    contents.commands = ReadCommands(config);
+    contents.settings = ReadSettings(config);
+    return status;
+}
+
+wxString FileExistsActionName(FileExistsAction action) {
+    if (action < kFileExistsSkip || action > kFileExistsOverwrite)
+        action = kFileExistsSkip;
+    return kFileExistsActionNames[action];
+}
+
+bool FindFileExistsAction(const wxString& name, FileExistsAction& action) {
+    for (FileExistsAction candidate = kFileExistsSkip; candidate <= kFileExistsOverwrite;
+         ++candidate) {
+        if (name == kFileExistsActionNames[candidate]) {
+            action = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+wxString GetBatchFileFilter() {
+    return wxString::Format("Ampliform Batch (*.%s;*.%s)|*.%s;*.%s", kBatchFileExtension,
+                            kOtherBatchFileExtension, kBatchFileExtension,
+                            kOtherBatchFileExtension);
+}
+
+wxString WithBatchFileExtension(const wxString& path) {
+    const wxString extension = wxFileName(path).GetExt();
+    if (extension.CmpNoCase(kBatchFileExtension) == 0 ||
+        extension.CmpNoCase(kOtherBatchFileExtension) == 0)
+        return path;
+    return path + "." + kBatchFileExtension;
+}
+
+bool LoadBatchFileText(FileSys& fileSys, const wxString& path, std::string& text) {
+    IxaFilePtr file = fileSys.OpenRead(path.utf8_str());
+    if (!file)
+        return false;
+    const int64_t size = file->GetSize();
+    if (size < 0 || size > kLargestBatchFileBytes)
+        return false;
+    text.assign(static_cast<size_t>(size), '\0');
+    return size == 0 || file->Read(text.data(), size) == size;
+}
+
+bool StoreBatchFileText(FileSys& fileSys, const wxString& target, const std::string& text) {
+    const wxCharBuffer targetPath = target.utf8_str();
+    if (!fileSys.MayReplace(targetPath)) {
+        wxLogError(translate("Could not remove file '%s'."), target);
+        wxLogError("%s", translate("Saving batch failed."));
+        return false;
+    }
+    IxaFilePtr source =
+        CreateMemFileOver(const_cast<char*>(text.data()), static_cast<int64_t>(text.size()));
+    if (!fileSys.CopyStreamToFile(*source, targetPath, kCopyChunkBytes, nullptr, nullptr,
+                                  nullptr)) {
+        wxLogError("%s", translate("Saving batch failed."));
+        return false;
+    }
+    return true;
+}

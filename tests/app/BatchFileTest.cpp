@@ -1,0 +1,210 @@
+#include "app/BatchFile.h"
+
+#include "support/GermanLocale.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <wx/fileconf.h>
+#include <wx/mstream.h>
+
+namespace {
+
+// Reads a written file the way any program using the toolkit's file configuration would.
+std::unique_ptr<wxFileConfig> OpenText(const std::string& text) {
+    wxMemoryInputStream in(text.data(), text.size());
+    auto config = std::make_unique<wxFileConfig>(in);
+    config->SetExpandEnvVars(false);
+    return config;
+}
+
+wxString ReadEntry(wxFileConfig& config, const wxString& key) {
+    wxString value;
+    EXPECT_TRUE(config.Read(key, &value)) << key;
+    return value;
+}
+
+std::string FileOf(const std::string& version, const std::string& rest = std::string()) {
+    return "Version=" + version + "\n" + rest;
+}
+
+BatchFileContents Parsed(const std::string& text) {
+    BatchFileContents contents;
+    EXPECT_EQ(ParseBatchFile(text, contents), BatchFileStatus::Read) << text;
+    return contents;
+}
+
+} // namespace
+
+TEST(BatchFile, WritesVersionPathFormatItemsAndSettings) {
+    BatchFileContents contents;
+    contents.commands = {"-i \"/a/one.png\" -w 50%", "-i \"/b/two.bmp\""};
+    contents.settings.outputFolder = wxString("/out/resized");
+    contents.settings.createSubfolders = true;
+    contents.settings.outputFormat = wxString("png");
+    contents.settings.fileExistsAction = kFileExistsUniqueName;
+    const std::string text = FormatBatchFile(contents);
+
+    EXPECT_NE(text.find("Version=1.1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("PathFormat=unix\n"), std::string::npos) << text;
+    std::unique_ptr<wxFileConfig> config = OpenText(text);
+    EXPECT_EQ(ReadEntry(*config, "/Items/Item0/Cmd"), contents.commands[0]);
+    EXPECT_EQ(ReadEntry(*config, "/Items/Item1/Cmd"), contents.commands[1]);
+    EXPECT_FALSE(config->Exists("/Items/Item2"));
+    EXPECT_EQ(ReadEntry(*config, "/Settings/Output Folder"), "/out/resized");
+    EXPECT_EQ(ReadEntry(*config, "/Settings/Create Subfolders"), "1");
+    EXPECT_EQ(ReadEntry(*config, "/Settings/Output Format"), "png");
+    EXPECT_EQ(ReadEntry(*config, "/Settings/File Exists Action"), "Unique Name");
+}
+
+TEST(BatchFile, ReadsVersionsUpToItsOwnAndRefusesNewerOnes) {
+    const struct {
+        const char* text;
+        BatchFileStatus status;
+    } cases[] = {
+        {"PathFormat=unix\n", BatchFileStatus::NoVersion},
+        {"", BatchFileStatus::NoVersion},
+        {"Version=\n", BatchFileStatus::NoVersion},
+        {"Version=one\n", BatchFileStatus::NoVersion},
+        {"Version=1,1\n", BatchFileStatus::NoVersion},
+        {"Version=1.1beta\n", BatchFileStatus::NoVersion},
+        {"Version=nan\n", BatchFileStatus::NoVersion},
+        {"[Settings]\nVersion=1.1\n", BatchFileStatus::NoVersion},
+        {"Version=1.0\n", BatchFileStatus::Read},
+        {"Version=1\n", BatchFileStatus::Read},
+        {"Version=1.1\n", BatchFileStatus::Read},
+        {"Version=1.10\n", BatchFileStatus::Read},
+        {"Version=0.5\n", BatchFileStatus::Read},
+        {"Version=1.2\n", BatchFileStatus::NewerVersion},
+        {"Version=1.11\n", BatchFileStatus::NewerVersion},
+        {"Version=2\n", BatchFileStatus::NewerVersion},
+    };
+    for (const auto& c : cases) {
+        BatchFileContents contents;
+        EXPECT_EQ(ParseBatchFile(c.text, contents), c.status) << c.text;
+    }
+}
+
+TEST(BatchFile, ReadsUnixPathsOnlyWhenNamedSoAndNativeOnesWhenUnnamed) {
+    const struct {
+        const char* line;
+        wxPathFormat format;
+    } cases[] = {
+        {"", wxPATH_NATIVE},
+        {"PathFormat=unix\n", wxPATH_UNIX},
+        {"PathFormat=win\n", wxPATH_WIN},
+        {"PathFormat=mac\n", wxPATH_WIN},
+        {"PathFormat=Unix\n", wxPATH_WIN},
+        {"PathFormat=\n", wxPATH_WIN},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Parsed(FileOf("1.1", c.line)).pathFormat, c.format) << c.line;
+}
+
+TEST(BatchFile, ItemsEndAtTheFirstMissingGroupOrCommand) {
+    const struct {
+        const char* items;
+        std::vector<wxString> commands;
+    } cases[] = {
+        {"[Items/Item0]\nCmd=a\n[Items/Item2]\nCmd=c\n", {"a"}},
+        {"[Items/Item1]\nCmd=b\n", {}},
+        {"[Items/Item0]\nCmd=a\n[Items/Item1]\nOther=b\n[Items/Item2]\nCmd=c\n", {"a"}},
+        {"[Items/Item0]\nCmd=a\n[Items/Item1]\nCmd=b\n[Items/Item2]\nCmd=c\n", {"a", "b", "c"}},
+        // An entry of the item's name counts as its group being there, but holds no command.
+        {"[Items]\nItem0=x\n", {}},
+        {"[Items/Item0]\nCmd=\n", {""}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Parsed(FileOf("1.1", c.items)).commands, c.commands) << c.items;
+}
+
+TEST(BatchFile, FileExistsActionNamesAreExact) {
+    const struct {
+        const char* name;
+        bool known;
+        FileExistsAction action;
+    } cases[] = {
+        {"Skip", true, kFileExistsSkip},
+        {"Unique Name", true, kFileExistsUniqueName},
+        {"Overwrite", true, kFileExistsOverwrite},
+        {"skip", false, 0},
+        {"OVERWRITE", false, 0},
+        {"Unique name", false, 0},
+        {"2", false, 0},
+        {"", false, 0},
+    };
+    for (const auto& c : cases) {
+        const BatchFileContents contents =
+            Parsed(FileOf("1.1", std::string("[Settings]\nFile Exists Action=") + c.name + "\n"));
+        ASSERT_EQ(contents.settings.fileExistsAction.has_value(), c.known) << c.name;
+        if (c.known) {
+            EXPECT_EQ(*contents.settings.fileExistsAction, c.action) << c.name;
+            EXPECT_EQ(FileExistsActionName(c.action), c.name);
+        }
+    }
+}
+
+TEST(BatchFile, SettingsMissingFromTheFileStayUnset) {
+    const BatchFileContents contents = Parsed(FileOf("1.0"));
+    EXPECT_FALSE(contents.settings.outputFolder);
+    EXPECT_FALSE(contents.settings.createSubfolders);
+    EXPECT_FALSE(contents.settings.outputFormat);
+    EXPECT_FALSE(contents.settings.fileExistsAction);
+
+    const BatchFileContents unreadable =
+        Parsed(FileOf("1.0", "[Settings]\nCreate Subfolders=yes please\n"));
+    EXPECT_FALSE(unreadable.settings.createSubfolders);
+}
+
+// File names are free text: quotes, backslashes, blanks at the ends, "=" and what would
+// look like environment variables all come back as written.
+TEST(BatchFile, TextsComeBackAsWritten) {
+    BatchFileContents contents;
+    contents.commands = {"-i \"/photos/$HOME/a \\\"b\\\".png\"", "-i \"/p/%PATH%/${USER}.jpg\"",
+                         "  -i x=y  ", wxString::FromUTF8("-i \"/Fotos/Größe ½.png\"")};
+    contents.settings.outputFolder = wxString("/out/$HOME/[x]");
+    contents.settings.outputFormat = wxString("tif");
+    contents.settings.createSubfolders = false;
+    contents.settings.fileExistsAction = kFileExistsOverwrite;
+
+    const BatchFileContents read = Parsed(FormatBatchFile(contents));
+    EXPECT_EQ(read.commands, contents.commands);
+    EXPECT_EQ(read.settings.outputFolder, contents.settings.outputFolder);
+    EXPECT_EQ(read.settings.outputFormat, contents.settings.outputFormat);
+    EXPECT_EQ(read.settings.createSubfolders, std::optional<bool>(false));
+    EXPECT_EQ(read.settings.fileExistsAction,
+              std::optional<FileExistsAction>(kFileExistsOverwrite));
+    EXPECT_EQ(read.pathFormat, wxPATH_UNIX);
+}
+
+TEST(BatchFile, WritesAndReadsTheSameUnderACommaLocale) {
+    GermanLocale german;
+    ASSERT_TRUE(german.Active()) << "the de_DE.UTF-8 locale is missing";
+    BatchFileContents contents;
+    contents.commands = {"-i \"/a.png\" -w 12.5% -res 300.25dpi"};
+    contents.settings.createSubfolders = true;
+    const std::string text = FormatBatchFile(contents);
+    EXPECT_NE(text.find("Version=1.1\n"), std::string::npos) << text;
+    const BatchFileContents read = Parsed(text);
+    EXPECT_EQ(read.commands, contents.commands);
+    EXPECT_EQ(read.settings.createSubfolders, std::optional<bool>(true));
+
+    BatchFileContents newer;
+    EXPECT_EQ(ParseBatchFile(FileOf("1.2"), newer), BatchFileStatus::NewerVersion);
+    EXPECT_EQ(ParseBatchFile(FileOf("1,0"), newer), BatchFileStatus::NoVersion);
+}
+
+TEST(BatchFile, DialogFilterAndExtension) {
+    EXPECT_EQ(GetBatchFileFilter(), "Ampliform Batch (*.amb;*.vlb)|*.amb;*.vlb");
+    const struct {
+        const char* typed;
+        const char* saved;
+    } cases[] = {
+        {"/b/run", "/b/run.amb"},         {"/b/run.amb", "/b/run.amb"},
+        {"/b/run.AMB", "/b/run.AMB"},     {"/b/run.vlb", "/b/run.vlb"},
+        {"/b/run.txt", "/b/run.txt.amb"}, {"/b/my.batch/run", "/b/my.batch/run.amb"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WithBatchFileExtension(c.typed), c.saved) << c.typed;
+}
