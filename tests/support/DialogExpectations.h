@@ -5,7 +5,9 @@
 // expected but not shown, or shown unexpectedly) into test failures.
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/debug.h>
+#include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
 
@@ -32,6 +34,26 @@ protected:
 private:
     int m_answer;
     SeenMessageBox* m_seen;
+};
+
+// Answers a file dialog with OK for the path. The toolkit's chooser takes the folder part in a
+// later turn of the event loop, so the dialog's path is awaited before answering.
+class ExpectFileDialog : public wxExpectModalBase<wxFileDialog, ExpectFileDialog> {
+public:
+    explicit ExpectFileDialog(const wxString& path) : m_path(path) {}
+
+protected:
+    int OnInvoked(wxFileDialog* dialog) const override {
+        dialog->SetPath(m_path);
+        for (int turn = 0; turn < kMostTurns && dialog->GetPath() != m_path; ++turn)
+            wxTheApp->Yield(true);
+        EXPECT_EQ(dialog->GetPath(), m_path);
+        return wxID_OK;
+    }
+
+private:
+    static constexpr int kMostTurns = 100000;
+    wxString m_path;
 };
 
 class ToolkitAssertsFail {
