@@ -5,6 +5,7 @@
 #include "document/ItemCommandLine.h"
 #include "document/LoadProgress.h"
 #include "framework/Config.h"
+#include "framework/MessageBoxes.h"
 #include "framework/Translations.h"
 #include "imagelib/FileSys.h"
 #include "resize/Filter.h"
@@ -14,7 +15,6 @@
 #include <wx/cmdline.h>
 #include <wx/filedlg.h>
 #include <wx/log.h>
-#include <wx/msgdlg.h>
 #include <wx/utils.h>
 
 namespace {
@@ -33,16 +33,11 @@ wxString FullPath(const wxString& path) {
     return name.GetFullPath();
 }
 
-void ShowWarningBox(const wxString& message) {
-    wxMessageBox(message, wxTheApp->GetAppDisplayName() + " - " + translate("Warning"),
-                 wxOK | wxICON_WARNING | wxCENTRE, TopWindow());
-}
-
 bool AskToReplace(const wxString& path) {
-    const wxString question = wxString::Format(
-        translate("The file '%s' already exists.\nDo you want to replace it?"), path);
-    return wxMessageBox(question, wxTheApp->GetAppDisplayName(),
-                        wxYES_NO | wxICON_QUESTION | wxCENTRE, TopWindow()) == wxYES;
+    return AskYesNo(
+        wxString::Format(translate("The file '%s' already exists.\nDo you want to replace it?"),
+                         path),
+        TopWindow());
 }
 
 // Applies an item's line to a new document; false when the line is not accepted or names
@@ -218,8 +213,10 @@ bool BatchDoc::ReadBatchFile(const wxString& path) {
         return false;
     }
     if (status == BatchFileStatus::NewerVersion) {
-        ShowWarningBox(wxString::Format(
-            translate("The batch format of '%s' is incompatible with this format."), fullPath));
+        ShowWarning(
+            wxString::Format(
+                translate("The batch format of '%s' is incompatible with this format."), fullPath),
+            TopWindow());
         return false;
     }
     BeginLoadProgress(translate("Opening batch..."), false);
