@@ -1,13 +1,12 @@
 #include "app/Preferences.h"
 
+#include "RegisteredMethodsTest.h"
+
 #include "framework/Config.h"
 #include "imagelib/codecs/SaveFormatSettings.h"
 #include "resize/Filter.h"
 #include "resize/ResizeMethodRegistry.h"
-#include "resize/ResizeMethods.h"
 #include "resize/amMethodPreset.h"
-
-#include "support/ScopedEnvironment.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -31,44 +30,12 @@ std::vector<wxString> ShownPresetNames(int methodIndex) {
 
 } // namespace
 
-class DisabledPresets : public ::testing::Test {
+class DisabledPresets : public RegisteredMethodsTest {
 protected:
-    void SetUp() override { Start(); }
-    void TearDown() override { UnregisterResizeMethods(); }
-
-    // Registers the methods as a start of the program does.
-    void Start() {
-        std::unique_ptr<wxConfigBase> config = CreateAppConfig(false);
-        RegisterResizeMethods(*config);
-        veltrane = FindIndex("veltrane");
-        lanczos = FindIndex("lanczos");
-    }
-    void Restart() {
-        UnregisterResizeMethods();
-        Start();
-        LoadDisabledPresets();
-    }
-    static int FindIndex(const char* key) {
-        for (int i = 0; i < GetResizeMethodCount(); ++i) {
-            if (GetResizeMethod(i)->GetKey() == key)
-                return i;
-        }
-        return -1;
-    }
     void Store(int method, const std::vector<int>& states) {
         std::unique_ptr<wxConfigBase> config = CreateAppConfig(false);
         StoreBuiltInPresetStates(method, states, *config);
     }
-    bool ReadEntry(const wxString& key, wxString& value) {
-        return CreateAppConfig(false)->Read(key, &value);
-    }
-    void WriteEntry(const wxString& key, const wxString& value) {
-        CreateAppConfig(false)->Write(key, value);
-    }
-
-    TemporaryConfigFolders configFolders;
-    int veltrane = -1;
-    int lanczos = -1;
 };
 
 TEST_F(DisabledPresets, HiddenPresetsAreStoredInListOrderAndStayHiddenAfterARestart) {
