@@ -35,10 +35,18 @@ function(amp_add_test_folder folder)
     AMP_SAMPLES_DIR="${AMP_SAMPLES_DIR}"
     AMP_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
     AMP_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # Suites named "...InputTest" drive the display's one pointer and keyboard,
+  # which all tests share under one display: they never run side by side.
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
+    TEST_FILTER "-*InputTest.*"
     PROPERTIES ENVIRONMENT "${AMP_TEST_ENVIRONMENT}")
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
+    TEST_FILTER "*InputTest.*"
+    PROPERTIES ENVIRONMENT "${AMP_TEST_ENVIRONMENT}" RESOURCE_LOCK display-input)
 endfunction()
 
 # Compiles the PNG images of a folder into a library (see EmbedImages.cmake).
