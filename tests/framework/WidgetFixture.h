@@ -6,6 +6,7 @@
 #include "support/DisplaySession.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
@@ -14,12 +15,39 @@
 #include <wx/image.h>
 #include <wx/panel.h>
 #include <wx/uiaction.h>
+#define wxTEST_DIALOG_HOOK_CLASS TestDialogHook
+#include <wx/testing.h>
 #include <wx/utils.h>
+
+// Modal dialogs met in a test go to the expectations of wxTEST_DIALOG. A
+// dialog nobody expected fails the test at once instead of waiting for a user.
+class TestDialogHook : public wxTestingModalHook {
+public:
+    TestDialogHook(const char* file, int line, const char* function)
+        : wxTestingModalHook(file, line, function) {}
+
+protected:
+    void ReportFailure(const wxString& message) override {
+        throw std::runtime_error(message.ToStdString());
+    }
+};
+
+// Runs code that must show no modal dialog.
+template <class Code> void WithoutDialogs(Code code) {
+    TestDialogHook hook(__FILE__, __LINE__, "WithoutDialogs");
+    code();
+}
 
 class WidgetFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(session_.Started()) << "no display: run the tests under xvfb-run";
+        // A failed toolkit check fails the test instead of asking a user.
+        wxSetAssertHandler([](const wxString& file, int line, const wxString& function,
+                              const wxString& condition, const wxString& message) {
+            ADD_FAILURE() << file << ":" << line << " " << function << ": " << condition << " "
+                          << message;
+        });
         frame_ = new wxFrame(nullptr, wxID_ANY, "widgets", wxPoint(40, 40), wxSize(500, 300));
         panel_ = new wxPanel(frame_);
         frame_->Show();
@@ -36,6 +64,29 @@ protected:
     static void Settle() {
         for (int i = 0; i < 5; ++i) {
             wxYield();
+        }
+    }
+
+    // Waits until the display has drawn a window, for tests that look at pixels.
+    static void WaitUntilDrawn(wxWindow* window) {
+        struct Watch {
+            bool painted = false;
+            void OnPaint(wxPaintEvent& event) {
+                painted = true;
+                event.Skip();
+            }
+        } watch;
+        window->Bind(wxEVT_PAINT, &Watch::OnPaint, &watch);
+        window->Refresh();
+        for (int i = 0; i < 200 && !watch.painted; ++i) {
+            wxYield();
+            wxMilliSleep(5);
+        }
+        window->Unbind(wxEVT_PAINT, &Watch::OnPaint, &watch);
+        // The display shows what was painted a moment later.
+        for (int i = 0; i < 10; ++i) {
+            wxYield();
+            wxMilliSleep(10);
         }
     }
 
