@@ -17,6 +17,9 @@ class EditRangeTest : public WidgetFixture {
 protected:
     void SetUp() override {
         WidgetFixture::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         frame_->Bind(twEVT_VALUE_CHANGED, [this](wxCommandEvent& event) {
             reported_.push_back(static_cast<twEditRange*>(event.GetEventObject())->GetValue());
             ids_.push_back(event.GetId());

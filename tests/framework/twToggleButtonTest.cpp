@@ -13,6 +13,9 @@ class ToggleButtonTest : public WidgetFixture {
 protected:
     void SetUp() override {
         WidgetFixture::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         panel_->Bind(wxEVT_BUTTON,
                      [this](wxCommandEvent& event) { clicked_.push_back(event.GetEventObject()); });
     }

@@ -18,6 +18,9 @@ class TrackBarTest : public WidgetFixture {
 protected:
     void SetUp() override {
         WidgetFixture::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         frame_->Bind(twEVT_VALUE_CHANGED, [this](wxCommandEvent& event) {
             reported_.push_back(static_cast<twEditRange*>(event.GetEventObject())->GetValue());
         });
