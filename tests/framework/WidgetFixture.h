@@ -67,6 +67,22 @@ protected:
         }
     }
 
+    // Tests that drive the real pointer place their frame where the frames of
+    // other tests, which may run at the same time, never cover it.
+    void MoveAsideForInput() {
+        frame_->Move(720, 560);
+        WaitUntilDrawn(frame_);
+    }
+
+    // Runs the event loop until `done` holds or long enough that it never will.
+    template <class Condition> static bool AwaitCondition(Condition done) {
+        for (int i = 0; i < 200 && !done(); ++i) {
+            wxYield();
+            wxMilliSleep(5);
+        }
+        return done();
+    }
+
     // Waits until the display has drawn a window, for tests that look at pixels.
     static void WaitUntilDrawn(wxWindow* window) {
         struct Watch {

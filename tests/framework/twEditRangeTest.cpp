@@ -194,7 +194,15 @@ TEST_F(EditRangeTest, SpinArrowsStepByOneStep) {
 }
 
 // Clicks with the real pointer: never runs beside other tests that do.
-class EditRangeInputTest : public EditRangeTest {};
+class EditRangeInputTest : public EditRangeTest {
+protected:
+    void SetUp() override {
+        EditRangeTest::SetUp();
+        if (!HasFatalFailure()) {
+            MoveAsideForInput();
+        }
+    }
+};
 
 TEST_F(EditRangeInputTest, ClicksOnTheSpinButtonStepRepeatedly) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -202,7 +210,7 @@ TEST_F(EditRangeInputTest, ClicksOnTheSpinButtonStepRepeatedly) {
     sizer->Add(field);
     panel_->SetSizer(sizer);
     frame_->Layout();
-    Settle();
+    WaitUntilDrawn(field);
     SaveScreenshot(frame_, "edit-range");
     wxSpinButton* spin = field->GetSpinButton();
     const wxRect rect = spin->GetScreenRect();
@@ -217,13 +225,13 @@ TEST_F(EditRangeInputTest, ClicksOnTheSpinButtonStepRepeatedly) {
                               : wxPoint(rect.x + rect.width / 2, rect.y + rect.height * 3 / 4);
     wxUIActionSimulator simulator;
     ASSERT_TRUE(MovePointerTo(upper));
-    for (int i = 0; i < 3; ++i) {
+    for (size_t i = 1; i <= 3; ++i) {
         simulator.MouseClick();
-        Settle();
+        EXPECT_TRUE(AwaitCondition([&] { return reported_.size() == i; })) << i;
     }
     ASSERT_TRUE(MovePointerTo(lower));
     simulator.MouseClick();
-    Settle();
+    EXPECT_TRUE(AwaitCondition([&] { return reported_.size() == 4; }));
     EXPECT_EQ(field->GetValue(), 7);
     DeliverQueued();
     EXPECT_EQ(reported_, (std::vector<double>{6, 7, 8, 7}));

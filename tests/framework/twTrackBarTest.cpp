@@ -186,7 +186,15 @@ TEST_F(TrackBarTest, LosingTheMouseEndsTheDrag) {
 }
 
 // Moves the real pointer: never runs beside other tests that do.
-class TrackBarInputTest : public TrackBarTest {};
+class TrackBarInputTest : public TrackBarTest {
+protected:
+    void SetUp() override {
+        TrackBarTest::SetUp();
+        if (!HasFatalFailure()) {
+            MoveAsideForInput();
+        }
+    }
+};
 
 TEST_F(TrackBarInputTest, ABarAtTheScreenEdgeMovesOntoItAndThePointerWithIt) {
     const int displayWidth = wxGetDisplaySize().GetWidth();
@@ -219,24 +227,22 @@ TEST_F(TrackBarInputTest, ABarAtTheScreenEdgeMovesOntoItAndThePointerWithIt) {
 
 TEST_F(TrackBarInputTest, PressDragAndReleaseOnTheDropButton) {
     twEditRange* field = MakeField(50, 0, 100);
-    Settle();
+    WaitUntilDrawn(field);
     wxBitmapButton* button = field->GetDropButton();
     const wxPoint press = button->GetScreenRect().GetPosition() + wxPoint(4, 4);
     wxUIActionSimulator simulator;
     ASSERT_TRUE(MovePointerTo(press));
     simulator.MouseDown();
-    Settle();
-    ASSERT_EQ(button->GetChildren().size(), 1u);
+    ASSERT_TRUE(AwaitCondition([button] { return button->GetChildren().size() == 1; }));
     // The closed bar destroys itself when the event loop is idle.
     wxWeakRef<twTrackBar> bar(dynamic_cast<twTrackBar*>(button->GetChildren().front()));
     ASSERT_NE(bar.get(), nullptr);
     ASSERT_TRUE(bar->IsShown());
     const double start = bar->GetThumbPosition();
     ASSERT_TRUE(MovePointerTo(press + wxPoint(20, 0)));
-    EXPECT_EQ(bar->GetThumbPosition(), start + 20);
+    EXPECT_TRUE(AwaitCondition([&] { return bar->GetThumbPosition() == start + 20; }));
     simulator.MouseUp();
-    Settle();
-    EXPECT_TRUE(bar.get() == nullptr || bar->IsDismissed());
+    EXPECT_TRUE(AwaitCondition([&] { return bar.get() == nullptr || bar->IsDismissed(); }));
     EXPECT_DOUBLE_EQ(field->GetValue(), (start + 20) * 100 / 128);
     DeliverQueued();
     EXPECT_FALSE(reported_.empty());
