@@ -31,4 +31,14 @@ public:
     virtual void RefreshPresetLists() = 0;
     // The application's file system.
     virtual FileSys& GetFileSys() = 0;
+
+    // The Batch menu's commands that change the current batch or run it.
+    virtual void NewBatch() = 0;
+    virtual void ShowOpenBatchDialog() = 0;
+    virtual void CloseBatch() = 0;
+    virtual void RunBatch() = 0;
+    // Stops the preview's render and waits for it, before a document it may show goes.
+    virtual void ResetNavigator() = 0;
+    // The main window's status text.
+    virtual void SetStatusText(const wxString& text) = 0;
 };

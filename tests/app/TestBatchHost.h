@@ -32,6 +32,12 @@ public:
     int GetSelectedMethodIndex() override { return selectedMethod; }
     void RefreshPresetLists() override { ++presetRefreshes; }
     FileSys& GetFileSys() override { return fileSys != nullptr ? *fileSys : *diskFileSys; }
+    void NewBatch() override { commands.push_back("new"); }
+    void ShowOpenBatchDialog() override { commands.push_back("open"); }
+    void CloseBatch() override { commands.push_back("close"); }
+    void RunBatch() override { commands.push_back("run"); }
+    void ResetNavigator() override { commands.push_back("reset navigator"); }
+    void SetStatusText(const wxString& text) override { statusText = text; }
 
     int selectedMethod = -1;
     // Replaces the disk while set.
@@ -42,6 +48,8 @@ public:
     std::vector<wxString> recentBatches;
     std::vector<wxString> cannotOpen;
     int presetRefreshes = 0;
+    std::vector<wxString> commands;
+    wxString statusText;
 
 private:
     std::unique_ptr<FileSys> diskFileSys = CreateDiskFileSys();

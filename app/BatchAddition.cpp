@@ -1,0 +1,100 @@
+#include "app/BatchAddition.h"
+
+#include "app/BatchAdditionResultsDialog.h"
+#include "app/BatchDoc.h"
+#include "app/BatchHost.h"
+#include "app/BatchListCtrl.h"
+#include "app/FolderScan.h"
+#include "app/amBatchPanel.h"
+#include "app/amBatchView.h"
+#include "framework/Config.h"
+#include "framework/ImageFileDialogs.h"
+#include "framework/MessageBoxes.h"
+#include "framework/Translations.h"
+
+#include <wx/app.h>
+#include <wx/busyinfo.h>
+#include <wx/checkbox.h>
+#include <wx/dirdlg.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+
+namespace {
+
+constexpr const char* kLastFolderSetting = "BatchAddDirLocation";
+
+// The folder of the last scan, read once per process.
+wxString& LastFolder() {
+    static wxString folder = [] {
+        wxString stored;
+        ConfigReadAppString(kLastFolderSetting, stored);
+        return stored;
+    }();
+    return folder;
+}
+
+wxWindow* MainWindow() {
+    return wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr;
+}
+
+} // namespace
+
+void AddImages(amBatchView& view) {
+    wxArrayString paths;
+    if (ShowSelectImagesDialog(MainWindow(), paths))
+        AddFiles(view, paths);
+}
+
+void AddFolder(amBatchView& view) {
+    const bool includeSubfolders = view.GetPanel()->GetIncludeSubfolders()->GetValue();
+    const wxString folder =
+        wxDirSelector(translate("Select a folder"), LastFolder(), wxDD_DEFAULT_STYLE & ~wxCLOSE_BOX,
+                      wxDefaultPosition, MainWindow());
+    if (folder.empty())
+        return;
+    LastFolder() = folder;
+    {
+        wxBusyInfo scanning(translate("Scanning selected folder for images..."), MainWindow());
+        wxBusyCursor busy;
+        wxArrayString paths;
+        for (const wxString& path :
+             ListFolderFiles(view.GetHost().GetFileSys(), folder, includeSubfolders))
+            paths.Add(path);
+        AddFiles(view, paths);
+    }
+    ConfigWriteAppString(kLastFolderSetting, folder);
+}
+
+void AddFiles(amBatchView& view, const wxArrayString& paths) {
+    const int rowsBefore = view.GetListCount();
+    ImageAdditionList results;
+    const unsigned added = AddImageFiles(view, paths, results);
+    view.GetHost().SetStatusText(wxString::Format(translate("Added images: %u"), added));
+    if (added < paths.size()) {
+        if (added == 0) {
+            ShowWarning(translate("None of the files have been added to the batch (Not an image "
+                                  "or unsupported format)."),
+                        MainWindow());
+        } else {
+            BatchAdditionResultsDialog dialog(MainWindow(), results);
+            dialog.ShowModal();
+        }
+    }
+    if (view.GetListCount() == rowsBefore)
+        return;
+    BatchListCtrl* list = view.GetList();
+    for (long row = 0; row < list->GetItemCount(); ++row)
+        list->SelectRow(row, row >= rowsBefore);
+}
+
+unsigned AddImageFiles(amBatchView& view, const wxArrayString& paths, ImageAdditionList& results) {
+    wxLogNull quiet;
+    BatchDoc* batch = view.GetBatch();
+    unsigned added = 0;
+    for (const wxString& path : paths) {
+        const bool ok = batch != nullptr && batch->AddImageFile(path);
+        results.push_back({path, ok});
+        added += ok ? 1 : 0;
+    }
+    return added;
+}

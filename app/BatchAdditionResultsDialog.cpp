@@ -1,0 +1,50 @@
+#include "app/BatchAdditionResultsDialog.h"
+
+#include "framework/Translations.h"
+
+#include <wx/button.h>
+#include <wx/listbox.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+namespace {
+
+constexpr int kBorder = 6;
+constexpr int kParentShare = 60; // percent of the parent's width and height
+
+} // namespace
+
+BatchAdditionResultsDialog::BatchAdditionResultsDialog(wxWindow* parent,
+                                                       const ImageAdditionList& results)
+    : wxDialog(parent, wxID_ANY, translate("Batch Addition Results"), wxDefaultPosition,
+               wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
+    wxArrayString added;
+    wxArrayString rejected;
+    for (const ImageAddition& result : results)
+        (result.added ? added : rejected).Add(result.path);
+
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(new wxStaticText(this, wxID_ANY,
+                                translate("The following files have been added to the batch:")),
+               0, wxALL, kBorder);
+    added_ = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, added);
+    sizer->Add(added_, 1, wxEXPAND | wxLEFT | wxRIGHT, kBorder);
+    auto* rejectedText = new wxStaticText(
+        this, wxID_ANY,
+        translate("The following files have not been added to the batch (Not an image or "
+                  "unsupported format):"));
+    sizer->Add(rejectedText, 0, wxALL, kBorder);
+    rejected_ = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, rejected);
+    sizer->Add(rejected_, 1, wxEXPAND | wxLEFT | wxRIGHT, kBorder);
+    sizer->Add(new wxButton(this, wxID_OK, translate("OK")), 0, wxALIGN_CENTER | wxALL, kBorder);
+    if (rejected.empty()) {
+        rejectedText->Hide();
+        rejected_->Hide();
+    }
+    SetSizer(sizer);
+    if (parent != nullptr) {
+        const wxSize size = parent->GetSize();
+        SetSize(size.GetWidth() * kParentShare / 100, size.GetHeight() * kParentShare / 100);
+    }
+    CentreOnParent();
+}

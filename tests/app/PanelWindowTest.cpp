@@ -1,0 +1,82 @@
+#include "PanelWindowTest.h"
+
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+void PanelWindowTest::SetUp() {
+    PanelTest::SetUp();
+    ASSERT_TRUE(display.Started()) << "no display: run the tests under xvfb-run";
+    frame = new wxFrame(nullptr, wxID_ANY, "panels", wxPoint(20, 20), wxSize(640, 700));
+    frame->Show();
+}
+
+void PanelWindowTest::TearDown() {
+    delete frame;
+    DeliverQueued();
+    PanelTest::TearDown();
+}
+
+void PanelWindowTest::DeliverQueued() {
+    for (int i = 0; i < 3; ++i)
+        wxTheApp->ProcessPendingEvents();
+}
+
+void PanelWindowTest::Click(wxWindow* button) {
+    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+    event.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(event);
+    DeliverQueued();
+}
+
+void PanelWindowTest::Toggle(wxCheckBox* box, wxCheckBoxState state) {
+    box->Set3StateValue(state);
+    wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+    event.SetEventObject(box);
+    event.SetInt(state);
+    box->GetEventHandler()->ProcessEvent(event);
+    DeliverQueued();
+}
+
+void PanelWindowTest::Select(amFilterDocSelection& selection,
+                             const std::vector<FilterDoc*>& documents) {
+    auto list = std::make_unique<DynList<FilterDoc>>();
+    for (FilterDoc* document : documents)
+        list->Add(document);
+    selection.SetDocuments(std::move(list));
+    selection.UpdateAllViews();
+    DeliverQueued();
+}
+
+void PanelWindowTest::Type(wxWindow* field, const wxString& text) {
+    auto* textField = dynamic_cast<wxTextCtrl*>(field);
+    ASSERT_NE(textField, nullptr);
+    textField->SetValue(text);
+    DeliverQueued();
+}
+
+void PanelWindowTest::SaveScreenshot(wxWindow* window, const wxString& name) {
+    window->Layout();
+    window->Refresh();
+    window->Update();
+    // The display paints in its own time: give it a moment before reading the screen.
+    for (int i = 0; i < 20; ++i) {
+        wxYield();
+        wxMilliSleep(10);
+    }
+    const wxRect rect = window->GetScreenRect();
+    wxBitmap bitmap(rect.GetSize());
+    wxMemoryDC memory(bitmap);
+    wxScreenDC screen;
+    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    memory.SelectObject(wxNullBitmap);
+    const wxString folder = wxString(AMP_BINARY_DIR) + "/screenshots";
+    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+        wxImage::AddHandler(new wxPNGHandler);
+    bitmap.ConvertToImage().SaveFile(folder + "/" + name + ".png", wxBITMAP_TYPE_PNG);
+}
