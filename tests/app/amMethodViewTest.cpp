@@ -1,0 +1,268 @@
+#include "app/amMethodView.h"
+
+#include "PanelWindowTest.h"
+#include "app/CommonValue.h"
+#include "app/FullPanel.h"
+#include "app/amChoicebook.h"
+#include "app/amPresetCombo.h"
+#include "app/amResizeMethodPanel.h"
+#include "document/FilterDoc.h"
+#include "document/amFilterDocSelection.h"
+#include "framework/Config.h"
+#include "resize/Filter.h"
+#include "resize/ResizeMethodRegistry.h"
+#include "resize/ResizeMethods.h"
+#include "resize/amMethodPreset.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/confbase.h>
+#include <wx/msgdlg.h>
+#include <wx/slider.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+constexpr int kBilinear = 1;
+constexpr int kLanczos = 8;
+constexpr int kVeltrane = 9;
+constexpr int kVeltraneXl = 10;
+// The values every method starts with: the unsharp masking switch, intensity, radius.
+constexpr int kSwitch = 0;
+constexpr int kIntensity = 1;
+constexpr int kRadius = 2;
+
+class amMethodViewTest : public PanelWindowTest {
+protected:
+    void SetUp() override {
+        PanelWindowTest::SetUp();
+        view = std::make_unique<amMethodView>(frame);
+        view->SetDocument(&selection);
+    }
+    void TearDown() override {
+        view.reset();
+        PanelWindowTest::TearDown();
+    }
+
+    FilterDoc& AddItem(int method) {
+        items.push_back(std::make_unique<FilterDoc>());
+        items.back()->SetMethodIndex(method);
+        return *items.back();
+    }
+    // Selects the documents and shows them, as a new selection does.
+    void Select(std::initializer_list<FilterDoc*> documents) {
+        PanelWindowTest::Select(selection, std::vector<FilterDoc*>(documents));
+    }
+    amResizeMethodPanel& Page(int method) { return *view->GetPage(method); }
+    CommonValue& Value(int method, int index) {
+        return *dynamic_cast<CommonValue*>(Page(method).GetControl(index));
+    }
+    wxTextCtrl* Field(int method, int index) {
+        return Value(method, index).GetEdit()->GetTextField();
+    }
+
+    amFilterDocSelection selection;
+    std::vector<std::unique_ptr<FilterDoc>> items;
+    std::unique_ptr<amMethodView> view;
+};
+
+} // namespace
+
+TEST_F(amMethodViewTest, WithoutADocumentThePanelIsDisabled) {
+    Select({});
+    EXPECT_FALSE(view->GetPanel()->IsEnabled());
+    FilterDoc& one = AddItem(kBilinear);
+    Select({&one});
+    EXPECT_TRUE(view->GetPanel()->IsEnabled());
+    EXPECT_EQ(view->GetSelectedMethodIndex(), kBilinear);
+}
+
+TEST_F(amMethodViewTest, TwoMethodsShowNoMethodAndNoPage) {
+    FilterDoc& bilinear = AddItem(kBilinear);
+    FilterDoc& lanczos = AddItem(kLanczos);
+    Select({&bilinear, &lanczos});
+    EXPECT_EQ(view->GetChoicebook()->GetShownPage(), -1);
+    EXPECT_EQ(view->GetChoicebook()->GetChoiceCtrl()->GetSelection(), wxNOT_FOUND);
+    EXPECT_FALSE(Page(kBilinear).IsShown());
+    EXPECT_EQ(view->GetSelectedMethodIndex(), -1);
+    // A new document then takes the default method's settings.
+    EXPECT_EQ(view->GetPanelSettings()->GetMethodIndex(), GetDefaultResizeMethodIndex());
+
+    Select({&lanczos});
+    EXPECT_EQ(view->GetChoicebook()->GetShownPage(), kLanczos);
+    EXPECT_TRUE(Page(kLanczos).IsShown());
+    EXPECT_TRUE(Page(kLanczos).IsEnabled());
+}
+
+TEST_F(amMethodViewTest, ADisagreeingNumberShowsEmptyAndATypedOneReachesEveryDocument) {
+    FilterDoc& first = AddItem(kVeltrane);
+    FilterDoc& second = AddItem(kVeltrane);
+    second.GetMethodSettings()->GetValueAt(kIntensity)->SetValue(2.75f);
+    Select({&first, &second});
+    EXPECT_EQ(Field(kVeltrane, kIntensity)->GetValue(), "");
+    EXPECT_FALSE(Value(kVeltrane, kIntensity).GetSlider()->IsEnabled());
+    EXPECT_EQ(Page(kVeltrane).GetPresetChoice()->GetSelection(),
+              static_cast<int>(Page(kVeltrane).GetPresetChoice()->GetCount()) - 1)
+        << "Custom-made";
+
+    Type(Field(kVeltrane, kIntensity), "3,5");
+    EXPECT_EQ(first.GetMethodSettings()->GetValue(kIntensity), 3.5f);
+    EXPECT_EQ(second.GetMethodSettings()->GetValue(kIntensity), 3.5f);
+    EXPECT_TRUE(Value(kVeltrane, kIntensity).GetSlider()->IsEnabled());
+    EXPECT_EQ(Value(kVeltrane, kIntensity).GetSlider()->GetValue(), 70);
+    EXPECT_TRUE(first.IsModified());
+    // "Custom-made" collected the edit.
+    EXPECT_EQ(GetResizeMethod(kVeltrane)->GetAllPresets().back()->GetValue(kIntensity), 3.5f);
+    SaveScreenshot(frame, "method-panel-typed");
+}
+
+TEST_F(amMethodViewTest, UncheckingUnsharpMaskingDisablesItsValuesInEveryDocument) {
+    FilterDoc& first = AddItem(kBilinear);
+    FilterDoc& second = AddItem(kBilinear);
+    Select({&first, &second});
+    auto* box = FindByLabel<wxCheckBox>(&Page(kBilinear), "Unsharp masking");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->Get3StateValue(), wxCHK_CHECKED);
+
+    Toggle(box, wxCHK_UNCHECKED);
+    for (FilterDoc* document : {&first, &second}) {
+        const Filter& settings = *document->GetMethodSettings();
+        EXPECT_FALSE(settings.IsEnabled(kSwitch));
+        EXPECT_FALSE(settings.IsEnabled(kIntensity));
+        EXPECT_FALSE(settings.IsEnabled(kRadius));
+        EXPECT_EQ(settings.GetValue(kRadius), 2.5f) << "the number stays";
+    }
+    EXPECT_FALSE(Value(kBilinear, kIntensity).GetEdit()->IsEnabled());
+    EXPECT_FALSE(Value(kBilinear, kRadius).GetSlider()->IsEnabled());
+    // The values equal the second built-in preset now.
+    EXPECT_EQ(Page(kBilinear).GetPresetChoice()->GetSelection(), 1);
+}
+
+TEST_F(amMethodViewTest, AnotherMethodGivesEveryDocumentThatPagesValues) {
+    FilterDoc& first = AddItem(kBilinear);
+    FilterDoc& second = AddItem(kBilinear);
+    Select({&first, &second});
+    view->GetChoicebook()->SetSelection(kVeltraneXl);
+    DeliverQueued();
+    const amMethodPreset& preset = *GetResizeMethod(kVeltraneXl)->GetDefaultPreset();
+    for (FilterDoc* document : {&first, &second}) {
+        EXPECT_EQ(document->GetMethodSettings()->GetMethodIndex(), kVeltraneXl);
+        EXPECT_TRUE(document->GetMethodSettings()->HasSameValues(preset.GetValues()));
+        EXPECT_TRUE(document->IsModified());
+    }
+    EXPECT_EQ(view->GetSelectedMethodIndex(), kVeltraneXl);
+}
+
+TEST_F(amMethodViewTest, APickedPresetReachesTheDocumentsAndBecomesTheDefault) {
+    FilterDoc& first = AddItem(kVeltrane);
+    Select({&first});
+    amPresetCombo* choice = Page(kVeltrane).GetPresetChoice();
+    EXPECT_TRUE(choice->GetString(0).EndsWith(" *"));
+    choice->SetSelection(8);
+    wxCommandEvent picked(wxEVT_CHOICE, choice->GetId());
+    picked.SetEventObject(choice);
+    picked.SetInt(8);
+    choice->GetEventHandler()->ProcessEvent(picked);
+    DeliverQueued();
+    const amMethodPreset& text = *GetResizeMethod(kVeltrane)->GetAllPresets()[8];
+    EXPECT_TRUE(first.GetMethodSettings()->HasSameValues(text.GetValues()));
+    EXPECT_EQ(GetResizeMethod(kVeltrane)->GetDefaultPresetName(), "Text");
+    EXPECT_EQ(Field(kVeltrane, kIntensity)->GetValue(), "3.00");
+}
+
+TEST_F(amMethodViewTest, DetailsStayHiddenUntilAskedAndTheChoiceSurvivesARestart) {
+    FilterDoc& first = AddItem(kBilinear);
+    Select({&first});
+    amResizeMethodPanel& page = Page(kBilinear);
+    EXPECT_FALSE(page.IsDetailsBlockShown());
+    EXPECT_EQ(page.GetDetailsButton()->GetLabel(), ">>");
+    Click(page.GetDetailsButton());
+    EXPECT_TRUE(page.IsDetailsBlockShown());
+    EXPECT_EQ(page.GetDetailsButton()->GetLabel(), "<<");
+    SaveScreenshot(frame, "method-panel-details");
+
+    view.reset();
+    view = std::make_unique<amMethodView>(frame);
+    view->SetDocument(&selection);
+    selection.UpdateAllViews();
+    EXPECT_TRUE(view->AreDetailsShown());
+    EXPECT_TRUE(view->GetPage(kBilinear)->IsDetailsBlockShown());
+}
+
+TEST_F(amMethodViewTest, PresetButtonsFollowTheEntryAndTheDetails) {
+    FilterDoc& first = AddItem(kBilinear);
+    Select({&first});
+    amResizeMethodPanel& page = Page(kBilinear);
+    EXPECT_FALSE(page.GetSavePresetButton()->IsEnabled()) << "a built-in preset";
+    Click(page.GetDetailsButton());
+    EXPECT_FALSE(page.GetSavePresetButton()->IsEnabled());
+    EXPECT_FALSE(page.GetRemovePresetButton()->IsEnabled());
+    Type(Field(kBilinear, kIntensity), "3");
+    EXPECT_EQ(page.GetPresetChoice()->GetStringSelection(), "Custom-made");
+    EXPECT_TRUE(page.GetSavePresetButton()->IsEnabled());
+    EXPECT_FALSE(page.GetRemovePresetButton()->IsEnabled());
+}
+
+TEST_F(amMethodViewTest, AUserPresetIsSavedSurvivesARestartAndIsRemoved) {
+    FilterDoc& first = AddItem(kBilinear);
+    Select({&first});
+    amResizeMethodPanel& page = Page(kBilinear);
+    Click(page.GetDetailsButton());
+    Type(Field(kBilinear, kIntensity), "3");
+    const wxString name = "Strong/Wide \\ 50%";
+    wxTEST_DIALOG(Click(page.GetSavePresetButton()), ExpectTextEntry(name));
+    EXPECT_EQ(page.GetPresetChoice()->GetStringSelection(), name);
+    EXPECT_TRUE(page.GetRemovePresetButton()->IsEnabled());
+
+    // A built-in name, in any letter case, is refused.
+    const size_t count = GetResizeMethod(kBilinear)->GetAllPresets().size();
+    wxTEST_DIALOG(Click(page.GetSavePresetButton()), ExpectTextEntry("WITH unsharp masking"),
+                  wxExpectModal<wxMessageDialog>(wxOK));
+    EXPECT_EQ(GetResizeMethod(kBilinear)->GetAllPresets().size(), count);
+
+    // A restart reads it back, with its name as typed.
+    view.reset();
+    UnregisterResizeMethods();
+    {
+        std::unique_ptr<wxConfigBase> config = CreateAppConfig(false);
+        RegisterResizeMethods(*config);
+    }
+    first.SetMethodIndex(kBilinear);
+    first.GetMethodSettings()->GetValueAt(kIntensity)->SetValue(3.0f);
+    view = std::make_unique<amMethodView>(frame);
+    view->SetDocument(&selection);
+    selection.UpdateAllViews();
+    amResizeMethodPanel& restarted = Page(kBilinear);
+    ASSERT_EQ(restarted.GetPresetChoice()->GetStringSelection(), name);
+    const amMethodPreset* saved = GetResizeMethod(kBilinear)->FindPreset(name, false);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->GetValue(kIntensity), 3.0f);
+
+    Click(restarted.GetDetailsButton());
+    Click(restarted.GetRemovePresetButton());
+    EXPECT_EQ(GetResizeMethod(kBilinear)->FindPreset(name, false), nullptr);
+    EXPECT_EQ(restarted.GetPresetChoice()->GetStringSelection(), "Custom-made");
+}
+
+TEST_F(amMethodViewTest, SavingUnderAUserPresetsNameAsksBeforeOverwriting) {
+    FilterDoc& first = AddItem(kBilinear);
+    Select({&first});
+    amResizeMethodPanel& page = Page(kBilinear);
+    Click(page.GetDetailsButton());
+    Type(Field(kBilinear, kIntensity), "3");
+    wxTEST_DIALOG(Click(page.GetSavePresetButton()), ExpectTextEntry("Mine"));
+    Type(Field(kBilinear, kIntensity), "4");
+
+    // No asks again; Cancel then ends without saving.
+    wxTEST_DIALOG(Click(page.GetSavePresetButton()), ExpectTextEntry("mine"),
+                  wxExpectModal<wxMessageDialog>(wxNO), ExpectTextEntry("MINE"),
+                  wxExpectModal<wxMessageDialog>(wxCANCEL));
+    const amMethodPreset* mine = GetResizeMethod(kBilinear)->FindPreset("Mine", false);
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(mine->GetValue(kIntensity), 3.0f);
+
+    wxTEST_DIALOG(Click(page.GetSavePresetButton()), ExpectTextEntry("mine"),
+                  wxExpectModal<wxMessageDialog>(wxYES));
+    EXPECT_EQ(mine->GetValue(kIntensity), 4.0f);
+    EXPECT_EQ(mine->GetName(), "mine") << "the spelling just typed";
+}
