@@ -17,10 +17,6 @@ constexpr int kAspectChecked = 1;
 constexpr int kAspectMixed = 2;
 constexpr int kMinFullColourBits = 24;
 
-SizeValue FirstOfGroup(UnitGroup group) {
-    return static_cast<SizeValue>(group * 2);
-}
-
 bool KeepsAspect(AspectMode mode) {
     return mode == kAspectWidthLeads || mode == kAspectHeightLeads;
 }
@@ -104,7 +100,7 @@ SourceFacts ReadSource(FilterDoc& document) {
 
 // The unit a pair is shown in: that of its first set value, else the choice's.
 SizeUnit PairUnit(const FilterDoc& document, UnitGroup group, SizeUnit choiceUnit) {
-    const SizeValue first = FirstOfGroup(group);
+    const SizeValue first = FirstValueOfGroup(group);
     for (SizeValue index = first; index <= first + 1; ++index) {
         if (IsSizeValueSet(document.GetSizeValue(index)))
             return UnitInGroup(document.GetSizeUnit(index), group);
@@ -129,7 +125,7 @@ SizePanelValues DocumentValues(FilterDoc& document,
     SizePanelValues values;
     for (UnitGroup group = kGroupPixelSize; group <= kGroupResolution; ++group) {
         const SizeUnit unit = PairUnit(document, group, choiceUnits[group]);
-        const SizeValue first = FirstOfGroup(group);
+        const SizeValue first = FirstValueOfGroup(group);
         values.units[first] = unit;
         values.units[first + 1] = unit;
     }
@@ -329,7 +325,7 @@ SizePanelContents ReadSizePanelContents(const std::vector<FilterDoc*>& documents
     }
     // A pair whose unit the documents disagree on shows the choice's unit and no numbers.
     for (UnitGroup group = kGroupPixelSize; group <= kGroupResolution; ++group) {
-        const SizeValue firstIndex = FirstOfGroup(group);
+        const SizeValue firstIndex = FirstValueOfGroup(group);
         if (unitAgrees[firstIndex] && unitAgrees[firstIndex + 1])
             continue;
         for (SizeValue index = firstIndex; index <= firstIndex + 1; ++index) {
@@ -359,7 +355,7 @@ void ApplySizeEdit(const std::vector<FilterDoc*>& documents, const SizeEdit& edi
         newValues[edit.index] = edit.value;
         newUnits[edit.index] = edit.unit;
     } else {
-        const SizeValue first = FirstOfGroup(GetSizeValueGroup(edit.index));
+        const SizeValue first = FirstValueOfGroup(GetSizeValueGroup(edit.index));
         newUnits[first] = edit.unit;
         newUnits[first + 1] = edit.unit;
     }

@@ -14,6 +14,11 @@ class FilterDoc;
 
 constexpr int kSizeGroupCount = 3; // pixel size, print size, resolution
 
+// The width index of a group's pair of values.
+constexpr SizeValue FirstValueOfGroup(UnitGroup group) {
+    return static_cast<SizeValue>(group * 2);
+}
+
 // The panel's controls as an edit reads them and as the panel shows the documents.
 struct SizePanelValues {
     bool hasValue[kSizeValueCount] = {}; // the index's field shows a number
