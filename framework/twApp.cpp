@@ -2,6 +2,7 @@
 
 #include "framework/ProductTable.h"
 #include "framework/Translations.h"
+#include "framework/VendorKeyMigration.h"
 
 #include <wx/sysopt.h>
 
@@ -22,9 +23,38 @@ twApp::~twApp() = default;
 
 bool twApp::OnInit() {
     wxSystemOptions::SetOption("msw.remap", 0);
+    MigrateVendorKeys();
     if (argc > 1 && argv[1] == kNoVersionArgument)
         SetShowVersion(false);
     return OnStartup();
+}
+
+int twApp::MainLoop() {
+    wxEventLoopBase* const kept = m_mainLoop;
+    CustomizedMainLoop loop(this);
+    m_mainLoop = &loop;
+    const int exitCode = loop.Run();
+    m_mainLoop = kept;
+    return exitCode;
+}
+
+int twApp::FilterEvent(wxEvent& event) {
+    // The toolkit here has no pre-processing of its own to skip, so only a
+    // consumed event is kept from the handlers.
+    return PreProcessEvent(event) == PreProcessing::Consumed ? Event_Processed : Event_Skip;
+}
+
+twApp::PreProcessing twApp::PreProcessEvent(wxEvent& event) {
+    for (const auto& preProcessor : m_preProcessors) {
+        bool consumed = false;
+        if (preProcessor->PreProcess(event, consumed))
+            return consumed ? PreProcessing::Consumed : PreProcessing::HandledPassOn;
+    }
+    return PreProcessing::NotHandled;
+}
+
+void twApp::AddPreProcessor(std::unique_ptr<CustomMsgPreProcessor> preProcessor) {
+    m_preProcessors.push_back(std::move(preProcessor));
 }
 
 wxString twApp::GetProductName() const {

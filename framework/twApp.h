@@ -5,9 +5,12 @@
 // its settings table, and does its own start-up in OnStartup.
 
 #include "framework/AppSettingsTable.h"
+#include "framework/CustomMsgPreProcessor.h"
 
 #include <memory>
+#include <vector>
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/string.h>
 
 class twApp : public wxApp {
@@ -15,9 +18,34 @@ public:
     twApp();
     ~twApp() override;
 
-    // Moves the settings of the earlier vendor over, notes "--noversion", then
+    // Copies the settings of the earlier vendor over, notes "--noversion", then
     // runs the program's start-up; false ends the process.
     bool OnInit() override;
+    // Runs the customised main loop in place of the toolkit's until it ends.
+    int MainLoop() override;
+    // Every event first passes the pre-processors.
+    int FilterEvent(wxEvent& event) override;
+
+    // What the pre-processors made of an event.
+    enum class PreProcessing {
+        NotHandled,    // the toolkit goes on as usual
+        HandledPassOn, // handled and passed on, past the toolkit's own pre-processing
+        Consumed,      // handled and ends here
+    };
+    // Asks the pre-processors in order; the first that handles the event decides.
+    PreProcessing PreProcessEvent(wxEvent& event);
+    void AddPreProcessor(std::unique_ptr<CustomMsgPreProcessor> preProcessor);
+
+    // The main loop twApp runs; it differs from the toolkit's in the
+    // pre-processing only, which reaches the application through FilterEvent.
+    class CustomizedMainLoop : public wxGUIEventLoop {
+    public:
+        explicit CustomizedMainLoop(twApp* app) : m_app(app) {}
+        twApp* GetApp() const { return m_app; }
+
+    private:
+        twApp* m_app;
+    };
 
     // The program's own start-up.
     virtual bool OnStartup() = 0;
@@ -63,6 +91,7 @@ private:
     static const twApp* Running();
 
     std::unique_ptr<AppSettingsTable> m_settingsTable;
+    std::vector<std::unique_ptr<CustomMsgPreProcessor>> m_preProcessors;
 };
 
 // The Help menu item's label: "Help" translated, a tab and "F1".

@@ -96,6 +96,32 @@ RegistryValue* FindValue(Key& key, const std::string& name) {
     return nullptr;
 }
 
+void SetValueOf(Key& key, const std::string& name, const RegistryValue& value) {
+    if (RegistryValue* existing = FindValue(key, name))
+        *existing = value;
+    else
+        key.values.emplace_back(name, value);
+}
+
+// Puts the source's values and subkeys into the target, replacing values of the same name.
+void MergeKey(Key& target, const Key& source) {
+    for (const auto& entry : source.values)
+        SetValueOf(target, entry.first, entry.second);
+    for (const Key& subkey : source.subkeys)
+        MergeKey(CreateKeyPath(target, {subkey.name}), subkey);
+}
+
+// Whether the path names the key of the prefix or a key below it.
+bool IsWithin(const std::vector<std::string>& path, const std::vector<std::string>& prefix) {
+    if (path.size() < prefix.size())
+        return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        if (!RegistryNamesEqual(path[i], prefix[i]))
+            return false;
+    }
+    return true;
+}
+
 // --- The hive file: one line per key ("[Software\Tarnwick]") followed by its
 // values ("name=s:text" or "name=n:number"). Bytes that would break the line
 // structure are written as %XX.
@@ -409,11 +435,24 @@ bool RegistryCreateKey(RegistryHive hive, const std::string& keyPath) {
 bool RegistrySetValue(RegistryHive hive, const std::string& keyPath, const std::string& name,
                       const RegistryValue& value) {
     return ChangeHive(hive, [&](Key& root) {
-        Key& key = CreateKeyPath(root, SplitKeyPath(keyPath));
-        if (RegistryValue* existing = FindValue(key, name))
-            *existing = value;
-        else
-            key.values.emplace_back(name, value);
+        SetValueOf(CreateKeyPath(root, SplitKeyPath(keyPath)), name, value);
+        return true;
+    });
+}
+
+bool RegistryCopyKey(RegistryHive hive, const std::string& sourcePath,
+                     const std::string& targetPath) {
+    const std::vector<std::string> source = SplitKeyPath(sourcePath);
+    const std::vector<std::string> target = SplitKeyPath(targetPath);
+    if (source.empty() || target.empty() || IsWithin(target, source) || IsWithin(source, target))
+        return false;
+    return ChangeHive(hive, [&](Key& root) {
+        const Key* found = FindKeyOf(root, source, source.size());
+        if (found == nullptr)
+            return false;
+        // Copied first: creating the target may move the keys around in memory.
+        const Key copy = *found;
+        MergeKey(CreateKeyPath(root, target), copy);
         return true;
     });
 }

@@ -45,6 +45,11 @@ std::optional<RegistryValue> RegistryQueryValue(RegistryHive hive, const std::st
 bool RegistryCreateKey(RegistryHive hive, const std::string& keyPath);
 bool RegistrySetValue(RegistryHive hive, const std::string& keyPath, const std::string& name,
                       const RegistryValue& value); // creates the key when missing
+// Copies a key's values and subkeys, all levels down, into another key of the hive (created
+// when missing; values of the same name are replaced) as one change: the hive holds all of it
+// or none. Neither key may lie within the other.
+bool RegistryCopyKey(RegistryHive hive, const std::string& sourcePath,
+                     const std::string& targetPath);
 bool RegistryDeleteValue(RegistryHive hive, const std::string& keyPath, const std::string& name);
 bool RegistryDeleteKey(RegistryHive hive, const std::string& keyPath); // with its subkeys
 bool RegistryRenameValue(RegistryHive hive, const std::string& keyPath, const std::string& oldName,

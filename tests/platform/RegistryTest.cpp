@@ -176,6 +176,49 @@ TEST_F(RegistryTest, AFolderThatCannotBeMadeRefusesWritesAndKeepsMemoryUnchanged
     EXPECT_FALSE(RegistryKeyExists(kMachine, kCommonKey));
 }
 
+TEST_F(RegistryTest, CopyingAKeyTakesEveryLevelAndKeepsTheSource) {
+    const std::string old = "Software\\Quenlore\\Grainless";
+    const std::string copied = "Software\\Tarnwick\\Grainless";
+    ASSERT_TRUE(RegistrySetValue(kUser, old, "Size", RegistryValue::FromNumber(3)));
+    ASSERT_TRUE(
+        RegistrySetValue(kUser, old + "\\Presets\\Mine", "Text", RegistryValue::FromString("a=b")));
+    ASSERT_TRUE(RegistryCreateKey(kUser, old + "\\Empty"));
+    ASSERT_TRUE(RegistrySetValue(kUser, copied, "Size", RegistryValue::FromNumber(1)));
+    ASSERT_TRUE(RegistrySetValue(kUser, copied, "Own", RegistryValue::FromNumber(9)));
+
+    ASSERT_TRUE(RegistryCopyKey(kUser, old, copied));
+    Reload();
+    EXPECT_EQ(RegistryQueryValue(kUser, copied, "Size"), RegistryValue::FromNumber(3));
+    EXPECT_EQ(RegistryQueryValue(kUser, copied, "Own"), RegistryValue::FromNumber(9));
+    EXPECT_EQ(RegistryQueryValue(kUser, copied + "\\Presets\\Mine", "Text"),
+              RegistryValue::FromString("a=b"));
+    EXPECT_TRUE(RegistryKeyExists(kUser, copied + "\\Empty"));
+    EXPECT_EQ(RegistryQueryValue(kUser, old + "\\Presets\\Mine", "Text"),
+              RegistryValue::FromString("a=b"));
+}
+
+TEST_F(RegistryTest, ARefusedCopyLeavesNoPartOfIt) {
+    const std::string old = "Software\\Quenlore\\Common";
+    ASSERT_TRUE(RegistrySetValue(kUser, old, "Language", RegistryValue::FromString("de_DE")));
+    ASSERT_TRUE(RegistrySetValue(kUser, old + "\\Sub", "N", RegistryValue::FromNumber(1)));
+    RegistryRefuseWrites(kUser, true);
+    EXPECT_FALSE(RegistryCopyKey(kUser, old, kCommonKey));
+    RegistryRefuseWrites(kUser, false);
+    EXPECT_FALSE(RegistryKeyExists(kUser, kCommonKey));
+    Reload();
+    EXPECT_FALSE(RegistryKeyExists(kUser, kCommonKey));
+}
+
+TEST_F(RegistryTest, CopyRefusesMissingSourcesAndKeysWithinEachOther) {
+    ASSERT_TRUE(RegistryCreateKey(kUser, "Software\\A\\B"));
+    EXPECT_FALSE(RegistryCopyKey(kUser, "Software\\Missing", "Software\\C"));
+    EXPECT_FALSE(RegistryKeyExists(kUser, "Software\\C"));
+    EXPECT_FALSE(RegistryCopyKey(kUser, "Software\\A", "software\\a\\B\\C"));
+    EXPECT_FALSE(RegistryCopyKey(kUser, "Software\\A\\B", "Software\\A"));
+    EXPECT_FALSE(RegistryCopyKey(kUser, "", "Software\\C"));
+    EXPECT_FALSE(RegistryKeyExists(kUser, "Software\\A\\B\\C"));
+}
+
 TEST_F(RegistryTest, ReadsAFileWrittenByHand) {
     std::filesystem::create_directories(m_folders.MachineFolder());
     std::ofstream(m_folders.MachineFolder() + "/registry.conf")
