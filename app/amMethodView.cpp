@@ -15,6 +15,7 @@
 #include "resize/amMethodPreset.h"
 
 #include <wx/confbase.h>
+#include <wx/sizer.h>
 
 namespace {
 
@@ -215,7 +216,19 @@ void amMethodView::OnMethodPageChanged() {
 }
 
 void amMethodView::LayoutFrame() {
+    // The page's rows came or went: every window up to the panel measures itself anew, and
+    // the main window gives the panel the room it now asks for.
+    if (amResizeMethodPanel* page = CurrentPage())
+        page->InvalidateBestSize();
+    GetChoicebook()->InvalidateBestSize();
+    panel_->InvalidateBestSize();
+    panel_->GetSizer()->SetSizeHints(panel_);
+    panel_->Layout();
     if (wxWindow* top = wxGetTopLevelParent(parent_))
         top->Layout();
-    panel_->Layout();
+    if (wxWindow* outer = parent_->GetParent()) {
+        outer->Layout();
+        outer->Refresh();
+    }
+    parent_->Layout();
 }

@@ -179,6 +179,10 @@ TEST_F(amMethodViewTest, DetailsStayHiddenUntilAskedAndTheChoiceSurvivesARestart
     Click(page.GetDetailsButton());
     EXPECT_TRUE(page.IsDetailsBlockShown());
     EXPECT_EQ(page.GetDetailsButton()->GetLabel(), "<<");
+    // The panel grew to hold the block down to its buttons.
+    const wxRect panel = view->GetChoicebook()->GetScreenRect();
+    EXPECT_LE(page.GetSavePresetButton()->GetScreenRect().GetBottom(), panel.GetBottom());
+    EXPECT_GT(page.GetSavePresetButton()->GetSize().GetHeight(), 0);
     SaveScreenshot(frame, "method-panel-details");
 
     view.reset();
