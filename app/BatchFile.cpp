@@ -6,6 +6,7 @@
 #include "imagelib/MemFile.h"
 
 #include <memory>
+#include <wx/debug.h>
 #include <wx/fileconf.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
@@ -99,6 +100,23 @@ BatchFileSettings ReadSettings(wxFileConfig& config) {
     return settings;
 }
 
+// The toolkit's reader checks its own state with assertions that lines a person or another
+// program wrote can set off (an entry without a name, a group named twice), and goes on
+// reading correctly after them. A damaged file must not put an assertion box in front of
+// the user, so they are passed over while a file is read.
+class ReaderAssertionsPassedOver {
+public:
+    ReaderAssertionsPassedOver() : previous_(wxSetAssertHandler(&PassOver)) {}
+    ~ReaderAssertionsPassedOver() { wxSetAssertHandler(previous_); }
+    ReaderAssertionsPassedOver(const ReaderAssertionsPassedOver&) = delete;
+    ReaderAssertionsPassedOver& operator=(const ReaderAssertionsPassedOver&) = delete;
+
+private:
+    static void PassOver(const wxString&, int, const wxString&, const wxString&, const wxString&) {}
+
+    wxAssertHandler_t previous_;
+};
+
 BatchFileStatus CheckVersion(wxFileConfig& config) {
     wxString text;
     double version = 0.0;
@@ -130,6 +148,7 @@ std::string FormatBatchFile(const BatchFileContents& contents) {
 }
 
 BatchFileStatus ParseBatchFile(const std::string& text, BatchFileContents& contents) {
+    ReaderAssertionsPassedOver passedOver;
     wxMemoryInputStream in(text.data(), text.size());
     wxFileConfig config(in);
     KeepTextsAsWritten(config);

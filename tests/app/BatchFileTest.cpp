@@ -1,5 +1,6 @@
 #include "app/BatchFile.h"
 
+#include "support/DialogExpectations.h"
 #include "support/GermanLocale.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <wx/fileconf.h>
+#include <wx/log.h>
 #include <wx/mstream.h>
 
 namespace {
@@ -207,4 +209,42 @@ TEST(BatchFile, DialogFilterAndExtension) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(WithBatchFileExtension(c.typed), c.saved) << c.typed;
+}
+
+// Batch files come from anywhere: damaged or foreign text is read as far as it makes sense,
+// and text the toolkit's reader makes no sense of is only never harmful.
+TEST(BatchFile, DamagedTextIsReadWithoutHarm) {
+    const struct {
+        std::string text;
+        std::optional<BatchFileStatus> status; // none: whatever the reader makes of it
+        size_t commands;
+    } cases[] = {
+        {std::string("Version=1.1\n[Items/Item0\nCmd=a\n"), BatchFileStatus::Read, 0},
+        {std::string("Version=1.1\n[Items/Item0]\nCmd=\xff\xfe\x80 \xc3\n"), BatchFileStatus::Read,
+         1},
+        {std::string("\xef\xbb\xbfVersion=1.1\n"), BatchFileStatus::Read, 0},
+        {std::string("Version=1.1\r\n[Items/Item0]\r\nCmd=a\r\n"), BatchFileStatus::Read, 1},
+        {std::string("Version=1.1\n[Items/Item0]\nCmd=") + std::string(1 << 20, 'x') + "\n",
+         BatchFileStatus::Read, 1},
+        {std::string(4096, '['), BatchFileStatus::NoVersion, 0},
+        {std::string("Version=1e999\n"), BatchFileStatus::NoVersion, 0},
+        {std::string("Version=-1e999\n"), BatchFileStatus::NoVersion, 0},
+        {std::string("Version=1.1\0\n[Items/Item0]\nCmd=a\0b\n", 34), std::nullopt, 0},
+        {std::string("Version=1.1\n[Items/Item0]]\nCmd=a\n"), std::nullopt, 0},
+        {std::string("=\n[\n]\n==\n[[]]\n\\\n\"\nVersion=1.1\n"), std::nullopt, 0},
+        {std::string("Version=\"1.1\n"), std::nullopt, 0},
+        {std::string("Version=1.1\n=\n[Items/Item0]\n = x\nCmd=a\n"), BatchFileStatus::Read, 1},
+        {std::string("Version=1.1\n[Items/Item0]\nCmd=a\n[Items/Item0]\nCmd=b\n"),
+         BatchFileStatus::Read, 1},
+    };
+    wxLogNull quiet;
+    ToolkitAssertsFail assertsFail;
+    for (const auto& c : cases) {
+        BatchFileContents contents;
+        const BatchFileStatus status = ParseBatchFile(c.text, contents);
+        if (!c.status)
+            continue;
+        EXPECT_EQ(status, *c.status) << c.text.substr(0, 40);
+        EXPECT_EQ(contents.commands.size(), c.commands) << c.text.substr(0, 40);
+    }
 }
