@@ -87,7 +87,6 @@ void WriteIntoCopy(twExiv& metadata, const char* path) {
             metadata.WriteToFile(copyPath.c_str());
             // Exiv2 does not notice a write that fell short; the image data must all be there.
             written = HasAllImageData(*fileSys, path, copyPath.c_str());
-        } catch (const Exiv2::AnyError&) {
         } catch (const std::exception&) {
         }
     }
@@ -118,8 +117,7 @@ void WriteJpegMetadata(const char* path, const ImageInfo& info) {
         twExiv metadata(data);
         metadata.UpdateForImage(info);
         WriteIntoCopy(metadata, path);
-    } catch (const Exiv2::AnyError&) {
-        // The image is complete without its metadata.
     } catch (const std::exception&) {
+        // The image is complete without its metadata.
     }
 }

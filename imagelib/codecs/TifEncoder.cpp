@@ -271,8 +271,7 @@ void TifEncoder::AppendMetadata() {
     try {
         IxaFileIo io(GetStream());
         AppendExifToTiffFile(io, copy->GetData()->exif, copy->GetData()->iptc);
-    } catch (const Exiv2::AnyError&) {
-        // The image stays valid without the metadata.
     } catch (const std::exception&) {
+        // The image stays valid without the metadata.
     }
 }

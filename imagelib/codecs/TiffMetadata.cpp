@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,10 @@ void Require(bool done) {
 }
 
 void CopyBaselineTag(tiff* handle, const Exiv2::Exifdatum& datum, const BaselineTag& baseline) {
+    // A damaged source can leave an entry without values; there is nothing to copy then.
+    if (datum.count() < 1) {
+        return;
+    }
     switch (baseline.copyAs) {
     case CopyAs::kText:
         Require(TIFFSetField(handle, baseline.tag, datum.toString().c_str()) == 1);
@@ -177,7 +182,7 @@ bool IsBigEndianLongEntry(IxaFile* stream, uint16_t tag) {
         IfdEntry entry;
         return order == Exiv2::bigEndian && FindIfdEntry(io, ifd0, order, tag, entry) &&
                entry.type == kTypeLong;
-    } catch (const Exiv2::AnyError&) {
+    } catch (const std::exception&) {
         return false;
     }
 }
@@ -333,7 +338,7 @@ std::unique_ptr<twMetadata> ReadTiffMetadata(tiff* handle, IxaFile* stream, bool
         try {
             iptcDecoded = Exiv2::IptcParser::decode(data.iptc, block.data(),
                                                     static_cast<uint32_t>(block.size())) == 0;
-        } catch (const Exiv2::AnyError&) {
+        } catch (const std::exception&) {
             iptcDecoded = false;
         }
     }
@@ -367,7 +372,7 @@ void WriteExifToTiffFields(tiff* handle, const Exiv2::ExifData& exif, const Exiv
             Require(TIFFSetField(handle, kTagIptc, static_cast<uint32_t>(blanks.size()),
                                  blanks.data()) == 1);
         }
-    } catch (const Exiv2::AnyError&) {
+    } catch (const std::exception&) {
         // The fields set so far stay; the image does not depend on them.
     }
 }

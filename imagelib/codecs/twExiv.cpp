@@ -5,7 +5,9 @@
 #include "imagelib/codecs/IxaFileIo.h"
 #include "imagelib/codecs/twExivData.h"
 
+#include <exception>
 #include <mutex>
+#include <string>
 
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations" // Exiv2's AutoPtr is std::auto_ptr
 
@@ -15,13 +17,18 @@ constexpr uint16_t kTagYResolution = 283;
 constexpr uint16_t kTagResolutionUnit = 296;
 constexpr uint16_t kTagPixelXDimension = 40962;
 constexpr uint16_t kTagPixelYDimension = 40963;
-constexpr int16_t kResolutionUnitInch = 2;
+constexpr uint16_t kResolutionUnitInch = 2;
 constexpr double kRationalDenominator = 10000.0;
 
 // Exiv2's own warnings and errors go where the codecs' messages go, never to the terminal.
 void RouteExiv2Message(int level, const char* text) {
     if (level >= Exiv2::LogMsg::warn) {
-        ReportCodecWarning(text);
+        // Exiv2 ends its messages with a line break, which the log adds itself.
+        std::string line(text);
+        while (!line.empty() && line.back() == '\n') {
+            line.pop_back();
+        }
+        ReportCodecWarning(line.c_str());
     }
 }
 
@@ -32,6 +39,17 @@ Exiv2::ExifData::iterator FindExifTag(Exiv2::ExifData& exif, uint16_t tag) {
         }
     }
     return exif.end();
+}
+
+// The first entry with that tag when it holds at least one value: a damaged file can leave an
+// entry with none, and Exiv2 throws the standard library's range error for entry 0 of those.
+const Exiv2::Exifdatum* FindExifValue(const Exiv2::ExifData& exif, uint16_t tag) {
+    for (const Exiv2::Exifdatum& datum : exif) {
+        if (datum.tag() == tag) {
+            return datum.count() > 0 ? &datum : nullptr;
+        }
+    }
+    return nullptr;
 }
 } // namespace
 
@@ -81,39 +99,36 @@ bool twExiv::Read(IxaFile* stream) {
             data_->iptc = image->iptcData();
             data_->xmpPacket = image->xmpPacket();
         }
-    } catch (const Exiv2::AnyError&) {
-        // What was copied before the failure is kept; a file Exiv2 cannot parse has none.
     } catch (const std::exception&) {
+        // What was copied before the failure is kept; a file Exiv2 cannot parse has none.
     }
     return HasExif() || HasIptc();
 }
 
 bool twExiv::GetExifFloat(uint16_t tag, float& value) const {
-    for (const Exiv2::Exifdatum& datum : data_->exif) {
-        if (datum.tag() == tag) {
-            try {
-                value = datum.toFloat(0);
-                return true;
-            } catch (const Exiv2::AnyError&) {
-                return false;
-            }
-        }
+    const Exiv2::Exifdatum* datum = FindExifValue(data_->exif, tag);
+    if (datum == nullptr) {
+        return false;
     }
-    return false;
+    try {
+        value = datum->toFloat(0);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 bool twExiv::GetExifShort(uint16_t tag, int16_t& value) const {
-    for (const Exiv2::Exifdatum& datum : data_->exif) {
-        if (datum.tag() == tag) {
-            try {
-                value = static_cast<int16_t>(datum.toLong(0));
-                return true;
-            } catch (const Exiv2::AnyError&) {
-                return false;
-            }
-        }
+    const Exiv2::Exifdatum* datum = FindExifValue(data_->exif, tag);
+    if (datum == nullptr) {
+        return false;
     }
-    return false;
+    try {
+        value = static_cast<int16_t>(datum->toLong(0));
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 void twExiv::WriteToFile(const char* path) {
@@ -144,16 +159,17 @@ void twExiv::UpdateForImage(const BasicImageInfo& info) {
     try {
         SetExifRational(kTagXResolution, static_cast<float>(info.GetResolutionX()));
         SetExifRational(kTagYResolution, static_cast<float>(info.GetResolutionY()));
-        Exiv2::ValueType<int16_t> unit;
+        // Exif types these as SHORT and LONG; readers drop signed values of these tags.
+        Exiv2::UShortValue unit;
         unit.value_.push_back(kResolutionUnitInch);
         SetExifValue(kTagResolutionUnit, unit);
-        Exiv2::ValueType<int32_t> width;
-        width.value_.push_back(static_cast<int32_t>(info.GetWidth()));
+        Exiv2::ULongValue width;
+        width.value_.push_back(info.GetWidth());
         SetExifValue(kTagPixelXDimension, width);
-        Exiv2::ValueType<int32_t> height;
-        height.value_.push_back(static_cast<int32_t>(info.GetHeight()));
+        Exiv2::ULongValue height;
+        height.value_.push_back(info.GetHeight());
         SetExifValue(kTagPixelYDimension, height);
-    } catch (const Exiv2::AnyError&) {
+    } catch (const std::exception&) {
         // An entry Exiv2 refuses to change keeps its old value.
     }
 }

@@ -34,6 +34,27 @@ TEST_F(AmpImageTiffTest, JpegExtrasTravelThroughTiffAndBack) {
               "Canon EOS Rebel T6\n");
 }
 
+// Exif types ResolutionUnit as SHORT and the pixel dimensions as LONG; libtiff drops
+// signed pixel dimensions with a warning when it reads the Exif directory.
+TEST_F(AmpImageTiffTest, UpdatedExifEntriesKeepTheirStandardTypes) {
+    const std::string source = codectest::SamplePath("exif-200dpcm.jpg");
+    for (const char* name : {"typed.tif", "typed.jpg"}) {
+        SCOPED_TRACE(name);
+        const std::string output = m_folder / name;
+        ASSERT_TRUE(AmpImageConvert(source, output));
+        const std::string entries = RunCommand("exiv2 -q -Pkyv -g Image.ResolutionUnit "
+                                               "-g PixelXDimension -g PixelYDimension " +
+                                               Quoted(output) + " | tr -s ' '");
+        EXPECT_EQ(entries, "Exif.Image.ResolutionUnit Short 2\n"
+                           "Exif.Photo.PixelXDimension Long 200\n"
+                           "Exif.Photo.PixelYDimension Long 200\n");
+    }
+    const std::string tiffinfo =
+        RunCommand("tiffinfo " + Quoted(m_folder / "typed.tif") + " 2>&1; echo status $?");
+    EXPECT_EQ(tiffinfo.find("Warning"), std::string::npos) << tiffinfo;
+    EXPECT_NE(tiffinfo.find("status 0"), std::string::npos);
+}
+
 TEST_F(AmpImageTiffTest, SamplesConvertToTiffAndOnToPng) {
     struct Case {
         const char* source;

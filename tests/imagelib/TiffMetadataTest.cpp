@@ -201,6 +201,24 @@ TEST_F(TiffMetadataTest, TagsOfAnotherTypeThanTheirStandardOneAreNotCopied) {
     }));
 }
 
+TEST_F(TiffMetadataTest, EntriesWithoutValuesAreLeftOut) {
+    twExivData data;
+    const Exiv2::URationalValue noResolution;
+    const Exiv2::UShortValue noUnit;
+    data.exif.add(Exiv2::ExifKey("Exif.Image.XResolution"), &noResolution);
+    data.exif.add(Exiv2::ExifKey("Exif.Image.ResolutionUnit"), &noUnit);
+    data.exif["Exif.Image.Model"] = "Model";
+    const std::vector<uint8_t> file = EncodeWithMetadata(data, 'l');
+    ASSERT_TRUE(tifftest::InspectTiff(file, [](TIFF* t) {
+        float resolution = 0.0f;
+        ASSERT_TRUE(TIFFGetField(t, TIFFTAG_XRESOLUTION, &resolution));
+        EXPECT_EQ(resolution, 150.0f) << "the image's own resolution stays";
+        char* text = nullptr;
+        ASSERT_TRUE(TIFFGetField(t, TIFFTAG_MODEL, &text));
+        EXPECT_STREQ(text, "Model");
+    }));
+}
+
 // A caption of 32 bytes encodes as one 37-byte dataset (5 bytes of header).
 Exiv2::IptcData Iptc37() {
     Exiv2::IptcData iptc;

@@ -85,11 +85,13 @@ TEST_F(twExivTest, UpdateForImageChangesOnlyEntriesThatExist) {
     EXPECT_EQ(x->typeId(), Exiv2::unsignedRational);
     EXPECT_EQ(x->toRational(0), Exiv2::Rational(2995000, 10000));
     EXPECT_EQ(FirstWithTag(metadata, 283)->toRational(0), Exiv2::Rational(720000, 10000));
+    // Exif types these SHORT and LONG; signed values are invalid for them.
     const Exiv2::Exifdatum* unit = FirstWithTag(metadata, 296);
-    EXPECT_EQ(unit->typeId(), Exiv2::signedShort);
+    EXPECT_EQ(unit->typeId(), Exiv2::unsignedShort);
     EXPECT_EQ(unit->toLong(0), 2);
     const Exiv2::Exifdatum* width = FirstWithTag(metadata, 40962);
-    EXPECT_EQ(width->typeId(), Exiv2::signedLong);
+    EXPECT_EQ(width->typeId(), Exiv2::unsignedLong);
+    EXPECT_EQ(FirstWithTag(metadata, 40963)->typeId(), Exiv2::unsignedLong);
     EXPECT_EQ(width->toLong(0), 640);
     EXPECT_EQ(FirstWithTag(metadata, 40963)->toLong(0), 480);
 
@@ -100,6 +102,30 @@ TEST_F(twExivTest, UpdateForImageChangesOnlyEntriesThatExist) {
     EXPECT_EQ(FirstWithTag(sparse, 40962), nullptr) << "nothing is added";
     EXPECT_EQ(FirstWithTag(sparse, 296), nullptr);
     EXPECT_EQ(FirstWithTag(sparse, 282)->toRational(0), Exiv2::Rational(2995000, 10000));
+}
+
+// Damaged files (found by mutating valid ones) leave entries that hold no value at all.
+TEST_F(twExivTest, EntriesWithoutValuesReadAsMissing) {
+    const struct {
+        const char* file;
+        uint16_t emptyTag;
+    } cases[] = {{"exif-resolution-outside-block.jpg", 283}, {"exif-unit-huge-count.jpg", 296}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        IxaFilePtr file =
+            MemFileWith(ReadFileBytes(std::string(AMP_TEST_DATA_DIR) + "/findings/" + c.file));
+        twExiv metadata;
+        ASSERT_TRUE(metadata.Read(file.get()));
+        const Exiv2::Exifdatum* empty = FirstWithTag(metadata, c.emptyTag);
+        ASSERT_NE(empty, nullptr);
+        ASSERT_EQ(empty->count(), 0);
+        float resolution = -1.0f;
+        int16_t unit = -1;
+        EXPECT_FALSE(metadata.GetExifFloat(c.emptyTag, resolution));
+        EXPECT_FALSE(metadata.GetExifShort(c.emptyTag, unit));
+        EXPECT_EQ(resolution, -1.0f);
+        EXPECT_EQ(unit, -1);
+    }
 }
 
 TEST_F(twExivTest, ClonesCopyTheContainers) {
