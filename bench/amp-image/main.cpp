@@ -9,6 +9,7 @@
 #include "imagelib/IxaFile.h"
 #include "imagelib/IxaString.h"
 #include "imagelib/PixelFormat.h"
+#include "imagelib/codecs/CodecMessages.h"
 #include "imagelib/codecs/FormatCodecRegistry.h"
 #include "imagelib/codecs/IxaImageCodec.h"
 #include "imagelib/codecs/twExiv.h"
@@ -30,6 +31,12 @@ constexpr uint32_t kCreatorCode = MakeTypeCode("8BIM");
 void RegisterCodecs() {
     qlImageApp::RegisterImageFormats();
     RegisterFormatCodec(NewFormatCodec<IxaImageCodec>);
+}
+
+// The codecs' warnings (a file cut short, damaged metadata) are worth seeing; they go to stderr
+// beside the errors, whatever the command.
+void PrintCodecWarning(const char* text) {
+    std::fprintf(stderr, "%s\n", text);
 }
 
 int Fail(const char* message) {
@@ -160,6 +167,7 @@ int main(int argc, char** argv) {
         return Usage();
     }
     InitializeMetadataLibrary();
+    CodecWarningHandler = PrintCodecWarning;
     RegisterCodecs();
     std::unique_ptr<FileSys> fileSys = CreateDiskFileSys();
     int status;

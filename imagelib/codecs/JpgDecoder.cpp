@@ -140,6 +140,7 @@ bool JpgDecoder::StartDecompression() {
     decompress_.client_data = static_cast<FormatBase*>(this);
     jpeg_create_decompress(&decompress_);
     decompressCreated_ = true;
+    truncationReported_ = false;
     decompress_.mem->max_memory_to_use = LibraryMemoryLimit();
 
     source_ = jpeg_source_mgr{};
@@ -256,6 +257,11 @@ boolean JpgDecoder::FillInputBuffer(j_decompress_ptr info) {
         info->src->next_input_byte = decoder.sourceBuffer_.get();
         info->src->bytes_in_buffer = static_cast<size_t>(count);
     } else {
+        // The rows after the end read as the library makes them; the user is told once.
+        if (!decoder.truncationReported_) {
+            decoder.truncationReported_ = true;
+            decoder.Report(CODEC_MESSAGE_WARNING, kMsgFileTruncated);
+        }
         info->src->next_input_byte = kEndOfImage;
         info->src->bytes_in_buffer = sizeof(kEndOfImage);
     }

@@ -37,6 +37,7 @@ private:
     jpeg_error_mgr errorManager_{};
     jpeg_decompress_struct decompress_{};
     bool decompressCreated_ = false;
+    bool truncationReported_ = false;
     jpeg_source_mgr source_{};
     std::unique_ptr<uint8_t[]> sourceBuffer_;
 };

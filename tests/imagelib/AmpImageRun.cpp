@@ -27,6 +27,10 @@ bool AmpImageConvert(const std::string& from, const std::string& to) {
                       " && echo converted") == "converted\n";
 }
 
+std::string AmpImageMessages(const std::string& arguments) {
+    return RunCommand("(" + Quoted(kTool) + " " + arguments + " 2>&1 >/dev/null)");
+}
+
 bool FileExists(const std::string& path) {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0;

@@ -14,6 +14,8 @@ std::map<std::string, std::string> AmpImageInfo(const std::string& path);
 // Whether amp-image convert finished with success.
 bool AmpImageConvert(const std::string& from, const std::string& to);
 bool FileExists(const std::string& path);
+// What amp-image with these (already quoted) arguments printed on stderr.
+std::string AmpImageMessages(const std::string& arguments);
 
 // Skips the test when amp-image is not built; gives it a fresh folder for its files.
 class AmpImageTest : public ::testing::Test {

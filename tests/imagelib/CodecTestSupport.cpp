@@ -20,9 +20,11 @@ namespace codectest {
 
 int ReportCounter::errors = 0;
 int ReportCounter::warnings = 0;
+std::vector<std::string> ReportCounter::warningTexts;
 
 void ReportCounter::Install() {
     errors = warnings = 0;
+    warningTexts.clear();
     CodecErrorHandler = OnError;
     CodecWarningHandler = OnWarning;
 }

@@ -83,8 +83,12 @@ void RegisterAllCodecs();
 struct ReportCounter {
     static int errors;
     static int warnings;
+    static std::vector<std::string> warningTexts;
     static void OnError(const char*) { ++errors; }
-    static void OnWarning(const char*) { ++warnings; }
+    static void OnWarning(const char* text) {
+        ++warnings;
+        warningTexts.emplace_back(text);
+    }
     static void Install();
     static void Remove();
 };

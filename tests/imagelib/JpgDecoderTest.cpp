@@ -7,6 +7,7 @@
 #include "imagelib/codecs/JpgCodec.h"
 #include "imagelib/codecs/twExiv.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <jpeglib.h>
@@ -263,7 +264,11 @@ TEST_F(JpgDecoderTest, AFileCutInItsDataReadsEveryRow) {
         layout.height = 64;
         layout.progressive = progressive;
         std::vector<uint8_t> bytes = reference::WriteJpeg(layout);
+        codectest::ReportCounter::Install();
+        ASSERT_TRUE(DecodeImageBytes(bytes, "jpg").allRows);
+        EXPECT_EQ(codectest::ReportCounter::warnings, 0) << "a whole file reads silently";
         bytes.resize(bytes.size() * 2 / 3);
+        codectest::ReportCounter::Install();
         testing::internal::CaptureStderr();
         const DecodedImage image = DecodeImageBytes(bytes, "jpg");
         const std::string printed = testing::internal::GetCapturedStderr();
@@ -272,7 +277,8 @@ TEST_F(JpgDecoderTest, AFileCutInItsDataReadsEveryRow) {
         EXPECT_EQ(image.rows.size(), 64u * 64 * 3) << progressive;
         // The library's complaint about the missing data is a warning of the codec.
         EXPECT_EQ(printed, "") << progressive;
-        EXPECT_GT(codectest::ReportCounter::warnings, 0) << progressive;
+        const std::vector<std::string>& warnings = codectest::ReportCounter::warningTexts;
+        EXPECT_EQ(std::count(warnings.begin(), warnings.end(), "File truncated"), 1) << progressive;
         EXPECT_EQ(codectest::ReportCounter::errors, 0) << progressive;
     }
 }
