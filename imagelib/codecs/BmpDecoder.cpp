@@ -6,6 +6,7 @@
 #include "imagelib/codecs/PackedSamples.h"
 #include "imagelib/codecs/StreamByteReader.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <vector>
@@ -31,6 +32,9 @@ constexpr uint8_t kRleEscape = 0;
 constexpr uint8_t kRleEndOfLine = 0;
 constexpr uint8_t kRleEndOfImage = 1;
 constexpr uint8_t kRleDelta = 2;
+// A delta escape (4 bytes) moves up to 255 rows at once: the furthest a stream goes per byte.
+constexpr uint64_t kRleDeltaBytes = 4;
+constexpr uint64_t kRleLongestStep = 255;
 
 struct MaskSet {
     uint32_t red, green, blue, alpha;
@@ -222,6 +226,19 @@ bool BmpDecoder::HasAllPixelData() {
     return size >= 0 && lastRowStart + GetRowBytes() <= static_cast<uint64_t>(size);
 }
 
+// A run-length image may end early and leave the rest blank, but no stream of that many bytes
+// comes near rows it could not move to even with its longest steps: such a header is refused
+// before pixels are allocated or blank rows are handed out by the million.
+bool BmpDecoder::RunLengthReachesEveryRow() {
+    const int64_t size = GetStream()->GetSize();
+    if (size < 0 || static_cast<uint64_t>(size) < fileDataOffset_) {
+        return false;
+    }
+    const uint64_t streamBytes = static_cast<uint64_t>(size) - fileDataOffset_;
+    const uint64_t reachableRows = 1 + streamBytes / kRleDeltaBytes * kRleLongestStep;
+    return static_cast<uint64_t>(height_) <= reachableRows;
+}
+
 // Most programs write 32-bit files with a 40-byte header, and 16-bit files without
 // masks, with the alpha bits all 0; such files are opaque images.
 bool BmpDecoder::AlphaIsZeroEverywhere(PixelFormat format) {
@@ -281,7 +298,7 @@ bool BmpDecoder::ReadHeader(int level) {
         bottomUp_ = false;
         height_ = -height_;
     }
-    if (compression_ != kCompressionRle8 && !HasAllPixelData()) {
+    if (compression_ == kCompressionRle8 ? !RunLengthReachesEveryRow() : !HasAllPixelData()) {
         return ReportError(kMsgFileTruncated);
     }
     PixelFormat format = ChooseFormat();
@@ -291,8 +308,8 @@ bool BmpDecoder::ReadHeader(int level) {
     if (alphaWithoutMasks && AlphaIsZeroEverywhere(format)) {
         format = format == PF_ARGB_32 ? PF_RGB_32 : PF_RGB_555;
     }
-    SetImageInfo(static_cast<uint32_t>(width_), static_cast<uint32_t>(height_), format,
-                 resolutionX, resolutionY);
+    SetImageInfo(static_cast<uint32_t>(width_), static_cast<uint32_t>(height_), format, resolutionX,
+                 resolutionY);
     if (level < HEADER_READY) {
         return true;
     }
@@ -307,18 +324,30 @@ bool BmpDecoder::ReadHeader(int level) {
 bool BmpDecoder::DecodeRunLength() {
     const uint64_t stride = GetRowStride();
     const uint64_t rows = static_cast<uint64_t>(height_);
-    if (stride > UINT64_MAX / rows || !decoded_.Allocate(stride * rows)) {
+    if (stride > UINT64_MAX / rows) {
         return ReportError(kMsgNotEnoughMemory);
     }
+    decoded_.Free();
     if (!GetStream()->SeekChecked(static_cast<int64_t>(dataOffset_), kSeekFromStart)) {
         return ReportError(kMsgFileTruncated);
     }
     StreamByteReader reader(GetStream());
-    uint64_t row = 0; // counted from the bottom of the image
+    uint64_t row = 0; // counted from the bottom of the image, as the rows are kept
     uint64_t column = 0;
+    bool allocated = true;
+    // The buffer grows with the rows the stream writes into; rows it never reaches stay blank.
     const auto put = [&](uint8_t value) {
         if (column < static_cast<uint64_t>(width_) && row < rows) {
-            decoded_.GetData()[(rows - 1 - row) * stride + column] = value;
+            const uint64_t needed = (row + 1) * stride;
+            if (needed > decoded_.GetSize()) {
+                const uint64_t doubled = decoded_.GetSize() * 2;
+                const uint64_t total = rows * stride;
+                allocated = decoded_.GrowTo(std::min(std::max(needed, doubled), total));
+                if (!allocated) {
+                    return;
+                }
+            }
+            decoded_.GetData()[row * stride + column] = value;
         }
         ++column;
     };
@@ -329,8 +358,11 @@ bool BmpDecoder::DecodeRunLength() {
             return ReportError(kMsgFileTruncated);
         }
         if (count != kRleEscape) {
-            for (int i = 0; i < count; ++i) {
+            for (int i = 0; i < count && allocated; ++i) {
                 put(static_cast<uint8_t>(value));
+            }
+            if (!allocated) {
+                return ReportError(kMsgNotEnoughMemory);
             }
             continue;
         }
@@ -354,6 +386,9 @@ bool BmpDecoder::DecodeRunLength() {
                     return ReportError(kMsgFileTruncated);
                 }
                 put(static_cast<uint8_t>(literal));
+                if (!allocated) {
+                    return ReportError(kMsgNotEnoughMemory);
+                }
             }
             if ((value & 1) != 0 && reader.Next() < 0) {
                 return ReportError(kMsgFileTruncated);
@@ -370,11 +405,12 @@ bool BmpDecoder::ReadLineAt(int index, ImageLine& line) {
     const uint64_t rowBytes = GetRowBytes();
     uint8_t* target = line.GetData();
     if (compression_ == kCompressionRle8) {
-        if (decoded_.GetData() == nullptr) {
-            return false;
+        const uint64_t keptAt = GetRowStride() * static_cast<uint64_t>(height_ - 1 - index);
+        if (keptAt < decoded_.GetSize()) {
+            std::memcpy(target, decoded_.GetData() + keptAt, static_cast<size_t>(rowBytes));
+        } else {
+            std::memset(target, 0, static_cast<size_t>(rowBytes));
         }
-        std::memcpy(target, decoded_.GetData() + GetRowStride() * static_cast<uint64_t>(index),
-                    static_cast<size_t>(rowBytes));
         return true;
     }
     const uint64_t fileRow =

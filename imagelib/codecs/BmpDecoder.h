@@ -22,6 +22,7 @@ private:
     bool ReadPalette();
     PixelFormat ChooseFormat() const;
     bool HasAllPixelData();
+    bool RunLengthReachesEveryRow();
     bool AlphaIsZeroEverywhere(PixelFormat format);
     bool DecodeRunLength();
     uint64_t GetRowStride() const;

@@ -511,7 +511,51 @@ TEST_F(BmpDecoderTest, RunLengthBombFailsWithoutCrashing) {
     BmpDecoder decoder;
     decoder.Bind(file.get());
     EXPECT_FALSE(decoder.Begin());
-    EXPECT_STREQ(LastCodecMessage.GetText(), kMsgNotEnoughMemory);
+    // Two bytes of data cannot reach the declared rows: refused before anything is allocated.
+    EXPECT_STREQ(LastCodecMessage.GetText(), kMsgFileTruncated);
+}
+
+// The stream's furthest move down is a 4-byte delta of 255 rows, so 4 bytes reach at most
+// 1 + 255 rows; blank rows after an early end of the image are kept only that far.
+TEST_F(BmpDecoderTest, RunLengthHeightsBeyondTheStreamsReachAreRefused) {
+    const struct {
+        int32_t height;
+        bool reads;
+    } cases[] = {{1, true}, {256, true}, {257, false}, {-257, false}, {250000000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        BmpFields fields;
+        fields.bits = 8;
+        fields.compression = 1;
+        fields.width = 3;
+        fields.height = c.height;
+        fields.coloursUsed = 2;
+        fields.palette = {0, 0, 0, 0, 255, 255, 255, 0};
+        fields.pixels = {1, 1, 0, 1}; // one white pixel at the bottom left, the end of the image
+        RgbaImage decoded;
+        EXPECT_EQ(DecodeBytes(MakeBmp(fields), "bmp", decoded, false), c.reads);
+        if (c.reads) {
+            const int bottom = c.height - 1;
+            EXPECT_EQ(PixelArgb(decoded, 0, bottom), 0xFFFFFFFFu);
+            EXPECT_EQ(PixelArgb(decoded, 1, bottom), 0xFF000000u);
+            EXPECT_EQ(PixelArgb(decoded, 0, 0), c.height == 1 ? 0xFFFFFFFFu : 0xFF000000u);
+        } else {
+            EXPECT_STREQ(LastCodecMessage.GetText(), kMsgFileTruncated);
+        }
+    }
+}
+
+// Found by mutating valid files: a few bytes declaring hundreds of millions of blank rows.
+TEST_F(BmpDecoderTest, RunLengthFilesDeclaringUnreachableRowsFailAtOnce) {
+    for (const char* name : {"bmp-rle8-huge-height.bmp", "bmp-rle8-slow.bmp"}) {
+        SCOPED_TRACE(name);
+        IxaFilePtr file =
+            MemFileWith(ReadFileBytes(std::string(AMP_TEST_DATA_DIR) + "/findings/" + name));
+        BmpDecoder decoder;
+        decoder.Bind(file.get());
+        EXPECT_FALSE(decoder.Begin());
+        EXPECT_STREQ(LastCodecMessage.GetText(), kMsgFileTruncated);
+    }
 }
 
 TEST_F(BmpDecoderTest, RunLengthDataEndingEarlyIsTruncated) {
