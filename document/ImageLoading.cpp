@@ -47,8 +47,10 @@ public:
         pixels_.image = IxaImage::Create(width, height, format, static_cast<int>(rowBytes));
         return pixels_.image != nullptr && !pixels_.image->IsEmpty();
     }
-    uint8_t* GetRow(int y) const {
-        return pixels_.image != nullptr ? pixels_.image->GetRow(y) : pixels_.lineImage->GetLine(y);
+    // The row the decoder fills next; a line of a line image is allocated only now, so that
+    // memory follows the rows the file really delivers. Null when memory is out.
+    uint8_t* NextRow(int y) {
+        return pixels_.image != nullptr ? pixels_.image->GetRow(y) : pixels_.lineImage->AddLine();
     }
     DecodedPixels Take() { return std::move(pixels_); }
 
@@ -56,20 +58,29 @@ private:
     DecodedPixels pixels_;
 };
 
-bool DecodeRows(FormatDecoder& decoder, const DecodeTarget& target, int width, int height,
-                PixelFormat format) {
-    ImageLine line(width, format, target.GetRow(0), nullptr);
+enum class DecodeResult { kDecoded, kFailed, kOutOfMemory };
+
+DecodeResult DecodeRows(FormatDecoder& decoder, DecodeTarget& target, int width, int height,
+                        PixelFormat format) {
+    uint8_t* firstRow = target.NextRow(0);
+    if (firstRow == nullptr)
+        return DecodeResult::kOutOfMemory;
+    ImageLine line(width, format, firstRow, nullptr);
     BeginLoadProgress(translate("Opening image..."), true);
-    for (int y = 0; y < height; ++y) {
-        line.SetData(target.GetRow(y));
+    DecodeResult result = DecodeResult::kDecoded;
+    for (int y = 0; y < height && result == DecodeResult::kDecoded; ++y) {
+        uint8_t* row = y == 0 ? firstRow : target.NextRow(y);
         const double fraction = static_cast<double>(y) / static_cast<double>(height);
-        if (!UpdateLoadProgress(fraction) || !decoder.ReadLine(line)) {
-            EndLoadProgress();
-            return false;
+        if (row == nullptr) {
+            result = DecodeResult::kOutOfMemory;
+        } else {
+            line.SetData(row);
+            if (!UpdateLoadProgress(fraction) || !decoder.ReadLine(line))
+                result = DecodeResult::kFailed;
         }
     }
     EndLoadProgress();
-    return true;
+    return result;
 }
 
 } // namespace
@@ -112,10 +123,12 @@ DecodedPixels ReadImageWithProgress(IxaFile* file, const wxString& formatName, b
         DeleteFormatDecoder(decoder);
         return {};
     }
-    const bool decoded =
+    const DecodeResult result =
         DecodeRows(*decoder, target, static_cast<int>(width), static_cast<int>(height), format);
     DeleteFormatDecoder(decoder);
-    if (!decoded)
+    if (result == DecodeResult::kOutOfMemory)
+        LogOutOfMemory(width, height, format, whole);
+    if (result != DecodeResult::kDecoded)
         return {};
     return target.Take();
 }

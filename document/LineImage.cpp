@@ -16,19 +16,22 @@ std::unique_ptr<LineImage> LineImage::Create(int width, int height, PixelFormat 
     if (width <= 0 || height <= 0 || bytesPerLine <= 0 || !IsValidPixelFormat(format) ||
         static_cast<uint64_t>(bytesPerLine) > kMaxAddressableBytes / static_cast<uint64_t>(height))
         return nullptr;
-    std::unique_ptr<LineImage> image(new (std::nothrow)
-                                         LineImage(width, height, format, bytesPerLine));
-    if (image == nullptr)
+    return std::unique_ptr<LineImage>(new (std::nothrow)
+                                          LineImage(width, height, format, bytesPerLine));
+}
+
+uint8_t* LineImage::AddLine() {
+    if (GetLineCount() >= height_)
         return nullptr;
-    image->lines_.reset(new (std::nothrow) std::unique_ptr<uint8_t[]>[static_cast<size_t>(height)]);
-    if (image->lines_ == nullptr)
+    std::unique_ptr<uint8_t[]> line(new (std::nothrow) uint8_t[static_cast<size_t>(bytesPerLine_)]);
+    if (line == nullptr)
         return nullptr;
-    for (int y = 0; y < height; ++y) {
-        image->lines_[y].reset(new (std::nothrow) uint8_t[static_cast<size_t>(bytesPerLine)]);
-        if (image->lines_[y] == nullptr)
-            return nullptr;
+    try {
+        lines_.push_back(std::move(line));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
     }
-    return image;
+    return lines_.back().get();
 }
 
 std::unique_ptr<LineImage> NewLineImage(int width, int height, PixelFormat format) {

@@ -4,14 +4,21 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // An image kept as one separately allocated buffer per line, for images too large to be
-// held in one block.
+// held in one block. Lines are allocated as they are filled, so a file that declares more
+// lines than it holds costs only the lines it delivered.
 class LineImage {
 public:
-    // One buffer of the format's bytes per line for every line; none when a size is invalid
-    // or any allocation fails (everything allocated is freed).
+    // An image of that size without lines yet; none when a size is invalid or could never be
+    // addressed.
     static std::unique_ptr<LineImage> Create(int width, int height, PixelFormat format);
+
+    // Allocates the next line, top to bottom; null when the image is complete or memory is out.
+    uint8_t* AddLine();
+    // The lines allocated so far; the image is complete at GetHeight().
+    int GetLineCount() const { return static_cast<int>(lines_.size()); }
 
     int GetWidth() const { return width_; }
     int GetHeight() const { return height_; }
@@ -26,7 +33,7 @@ private:
     int height_;
     PixelFormat format_;
     int64_t bytesPerLine_;
-    std::unique_ptr<std::unique_ptr<uint8_t[]>[]> lines_;
+    std::vector<std::unique_ptr<uint8_t[]>> lines_;
 };
 
 // The LineImage of that size and format; see LineImage::Create.

@@ -2,6 +2,7 @@
 
 #include "framework/Translations.h"
 
+#include <wx/app.h>
 #include <wx/progdlg.h>
 #include <wx/thread.h>
 
@@ -35,9 +36,13 @@ public:
                    std::chrono::steady_clock::now().time_since_epoch())
             .count();
     }
+    // Only a GUI application has a display connection; the command-line tools and a program
+    // started without a display load on without a window.
     std::unique_ptr<LoadProgressDisplay> CreateDisplay(const wxString& title,
                                                        const wxString& message, int maximum,
                                                        bool canAbort) override {
+        if (wxApp::GetGUIInstance() == nullptr)
+            return nullptr;
         return std::make_unique<ProgressDialogDisplay>(title, message, maximum, canAbort);
     }
 };

@@ -1,5 +1,7 @@
 // amp-image resize end to end: item command lines in, image files out.
 
+#include "support/ScopedEnvironment.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -169,6 +171,30 @@ TEST_F(AmpImageResizeTest, TestModeDescribesAndWritesNothing) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("hopper.png"), std::string::npos) << result.out;
     EXPECT_FALSE(std::filesystem::exists(Output("t.png")));
+}
+
+// Found by mutating valid files. Each reads or fails with a message, quickly and without a
+// display: the run-length file with its early end loads slowly enough to open the progress.
+TEST_F(AmpImageResizeTest, DamagedFilesReadOrFailWithAMessageWithoutADisplay) {
+    const struct {
+        const char* name;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"png-billion-rows.png", 1, "Could not open file"},
+        {"bmp-rle8-huge-height.bmp", 1, "File truncated"},
+        {"bmp-rle8-slow.bmp", 1, "File truncated"},
+        {"slow-whole-load.bmp", 0, ""},
+    };
+    const ScopedEnvironmentVariable noDisplay("DISPLAY", nullptr);
+    for (const auto& c : cases) {
+        const std::string source = std::string(AMP_TEST_DATA_DIR) + "/findings/" + c.name;
+        const RunResult result =
+            Run("resize -i '" + source + "' -d '" + dir_ + "' -f png -o out.png -w 50% -ow");
+        EXPECT_EQ(result.status, c.status) << c.name << ": " << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << c.name << ": " << result.err;
+    }
+    EXPECT_EQ(Info(Output("out.png"))["size"], "49 32769");
 }
 
 } // namespace

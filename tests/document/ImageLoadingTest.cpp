@@ -100,6 +100,16 @@ TEST_F(ImageLoading, ImagesTooLargeForMemoryLogTheirSize) {
     }
 }
 
+// 68 bytes declaring a billion rows, found by mutating a valid file: the load must fail at the
+// first missing row instead of preparing a billion lines first.
+TEST_F(ImageLoading, AFileDeclaringFarMoreRowsThanItHoldsFailsAtOnce) {
+    IxaFilePtr file =
+        OpenSourceFile(wxString(AMP_TEST_DATA_DIR) + "/findings/png-billion-rows.png", "");
+    ASSERT_NE(file, nullptr);
+    CollectingLog log;
+    EXPECT_EQ(LoadLineImage(file.get(), ""), nullptr);
+}
+
 // Presses abort as soon as the dialog shows.
 class AbortingToolkit : public LoadProgressToolkit {
 public:

@@ -162,4 +162,19 @@ TEST(LoadProgressToolkitTest, OnlyTheGuiThreadCountsAsTheGuiThread) {
     EXPECT_GE(toolkit.NowMilliseconds(), before);
 }
 
+// The command-line tools and a program without a display connection have no GUI application;
+// a slow load there must go on without a window rather than take the process down.
+TEST(LoadProgressToolkitTest, ShowsAWindowOnlyInAGuiApplication) {
+    ASSERT_EQ(wxApp::GetGUIInstance(), nullptr);
+    EXPECT_EQ(ToolkitLoadProgress().CreateDisplay("Progress", "Opening image...", 100, true),
+              nullptr);
+
+    DisplaySession display("LoadProgressToolkit");
+    ASSERT_TRUE(display.Started());
+    std::unique_ptr<LoadProgressDisplay> shown =
+        ToolkitLoadProgress().CreateDisplay("Progress", "Opening image...", 100, true);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->Update(50));
+}
+
 } // namespace
