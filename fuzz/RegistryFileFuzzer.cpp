@@ -1,0 +1,79 @@
+// The settings file as the registry reads it: every key and value walked, then one value
+// written, which rewrites the file, and the file read again must give the same tree.
+
+#include "FuzzSupport.h"
+
+#include "platform/Registry.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr RegistryHive kHive = RegistryHive::CurrentUser;
+
+// Every key path, value name and value in reading order, as one text.
+void Describe(const std::string& keyPath, std::string& out, int depth) {
+    // Key paths nest only as deep as a file of this size can write them.
+    if (depth > 10000)
+        return;
+    for (const std::string& name : RegistryValueNames(kHive, keyPath)) {
+        const std::optional<RegistryValue> value = RegistryQueryValue(kHive, keyPath, name);
+        out += keyPath + "|" + name + "|";
+        if (value)
+            out += value->type == RegistryValue::Type::String ? "s" + value->text
+                                                              : "n" + std::to_string(value->number);
+        out += "\n";
+    }
+    for (const std::string& subkey : RegistrySubkeyNames(kHive, keyPath))
+        Describe(keyPath + "\\" + subkey, out, depth + 1);
+}
+
+std::string FreshFolder() {
+    static unsigned counter = 0;
+    const std::string folder = std::string(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
+                               "/amp-fuzz-registry-" + std::to_string(::getpid()) + "-" +
+                               std::to_string(counter++);
+    ::mkdir(folder.c_str(), 0700);
+    return folder;
+}
+
+void RemoveFolder(const std::string& folder) {
+    std::remove((folder + "/registry.conf").c_str());
+    ::rmdir(folder.c_str());
+}
+
+} // namespace
+
+void PrepareFuzzTarget() {}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string folder = FreshFolder();
+    if (std::FILE* file = std::fopen((folder + "/registry.conf").c_str(), "wb")) {
+        if (size > 0)
+            std::fwrite(data, 1, size, file);
+        std::fclose(file);
+    }
+    ::setenv("AMP_USER_CONFIG_DIR", folder.c_str(), 1);
+    std::string read;
+    Describe("", read, 0);
+    if (RegistrySetValue(kHive, "Software\\Tarnwick\\Fuzz", "Written",
+                         RegistryValue::FromNumber(1))) {
+        std::string written;
+        Describe("", written, 0);
+        // The same file read into a fresh tree: the rewrite kept everything.
+        const std::string copy = FreshFolder();
+        std::rename((folder + "/registry.conf").c_str(), (copy + "/registry.conf").c_str());
+        ::setenv("AMP_USER_CONFIG_DIR", copy.c_str(), 1);
+        std::string reread;
+        Describe("", reread, 0);
+        if (reread != written)
+            __builtin_trap();
+        RemoveFolder(copy);
+    }
+    RemoveFolder(folder);
+    return 0;
+}
