@@ -8,6 +8,9 @@
 
 namespace {
 constexpr int kSignatureBytes = 8;
+constexpr int kChunkHeaderBytes = 8; // length and type
+constexpr int kChunkCrcBytes = 4;
+constexpr char kImageDataChunk[] = "IDAT";
 // Given as a single-precision constant, which makes 2500 pixels per metre 63 dpi.
 constexpr float kCentimetresPerInchSingle = 2.54f;
 constexpr double kCentimetresPerMetre = 100.0;
@@ -56,6 +59,9 @@ bool PngDecoder::ReadHeader(int level) {
     if (GetImageInfo() == nullptr) {
         CreateImageInfo();
     }
+    if (!ChunksBeforeTheImageFit()) {
+        return ReportError(kMsgFileTruncated);
+    }
     bool ok = false;
     try {
         ok = ReadDescription(level);
@@ -67,6 +73,31 @@ bool PngDecoder::ReadHeader(int level) {
         DestroyLibraryState();
     }
     return ok;
+}
+
+// libpng allocates and clears a text chunk's whole declared length before reading it, so a
+// few bytes claiming a 2 GB chunk would cost 2 GB. The chunks it reads with the description,
+// those before the first image data, must lie inside the file.
+bool PngDecoder::ChunksBeforeTheImageFit() {
+    IxaFile* stream = GetStream();
+    const int64_t start = stream->Tell();
+    const int64_t size = stream->GetSize();
+    int64_t at = start;
+    bool fit = true;
+    uint8_t header[kChunkHeaderBytes];
+    while (fit && size - at >= kChunkHeaderBytes && stream->SeekChecked(at, kSeekFromStart) &&
+           ReadBytes(header, sizeof(header))) {
+        const uint32_t length = (uint32_t{header[0]} << 24) | (uint32_t{header[1]} << 16) |
+                                (uint32_t{header[2]} << 8) | uint32_t{header[3]};
+        if (std::memcmp(header + 4, kImageDataChunk, 4) == 0) {
+            break;
+        }
+        const int64_t end = at + kChunkHeaderBytes + int64_t{length} + kChunkCrcBytes;
+        fit = end <= size;
+        at = end;
+    }
+    stream->Seek(start, kSeekFromStart);
+    return fit;
 }
 
 bool PngDecoder::ReadSignature() {

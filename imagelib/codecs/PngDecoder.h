@@ -23,6 +23,7 @@ public:
 
 private:
     bool ReadSignature();
+    bool ChunksBeforeTheImageFit();
     bool ReadDescription(int level);
     // The pixel format delivered, with the library's transforms set for it; 0 when none fits.
     PixelFormat SetupTransforms();

@@ -337,6 +337,17 @@ TEST_F(PngDecoderTest, RowsTooLargeForTheFileAreRefusedBeforeAllocating) {
     }
 }
 
+// Found by fuzzing: 77 bytes whose text chunk claims 1.9 GB, which libpng would allocate and
+// clear before finding the file too short.
+TEST_F(PngDecoderTest, ChunksLongerThanTheFileAreRefusedBeforeTheLibraryReadsThem) {
+    const std::vector<uint8_t> bytes = codectest::ReadFileBytes(
+        std::string(AMP_TEST_DATA_DIR) + "/findings/png-text-chunk-beyond-file.png");
+    IxaFilePtr file = codectest::MemFileWith(bytes);
+    ImageInfo info;
+    EXPECT_FALSE(ReadImageInfo(file.get(), info, HEADER_DESCRIPTION, "png"));
+    EXPECT_STREQ(LastCodecMessage.GetText(), "File truncated");
+}
+
 TEST_F(PngDecoderTest, HostileFilesFailOrDecodeCleanly) {
     testing::internal::CaptureStderr();
     for (bool interlaced : {false, true}) {
