@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
@@ -34,6 +35,7 @@ constexpr uint8_t kRleEndOfImage = 1;
 constexpr uint8_t kRleDelta = 2;
 // A delta escape (4 bytes) moves up to 255 rows at once: the furthest a stream goes per byte.
 constexpr uint64_t kRleDeltaBytes = 4;
+constexpr uint64_t kRleRunBytes = 2;
 constexpr uint64_t kRleLongestStep = 255;
 
 struct MaskSet {
@@ -55,7 +57,7 @@ void BmpDecoder::Reset() {
     coloursUsed_ = coloursImportant_ = 0;
     redMask_ = greenMask_ = blueMask_ = alphaMask_ = 0;
     dataOffset_ = 0;
-    decoded_.Free();
+    runLengthRows_.clear();
     grayPalette_ = false;
     palette_.reset();
     bottomUp_ = true;
@@ -227,16 +229,19 @@ bool BmpDecoder::HasAllPixelData() {
 }
 
 // A run-length image may end early and leave the rest blank, but no stream of that many bytes
-// comes near rows it could not move to even with its longest steps: such a header is refused
-// before pixels are allocated or blank rows are handed out by the million.
-bool BmpDecoder::RunLengthReachesEveryRow() {
+// comes near rows or columns it could not move to even with its longest steps: such a header is
+// refused before pixels are allocated or blank rows are handed out by the million.
+bool BmpDecoder::RunLengthReachesTheWholeImage() {
     const int64_t size = GetStream()->GetSize();
     if (size < 0 || static_cast<uint64_t>(size) < fileDataOffset_) {
         return false;
     }
     const uint64_t streamBytes = static_cast<uint64_t>(size) - fileDataOffset_;
     const uint64_t reachableRows = 1 + streamBytes / kRleDeltaBytes * kRleLongestStep;
-    return static_cast<uint64_t>(height_) <= reachableRows;
+    // Across a row a 2-byte run goes furthest.
+    const uint64_t reachableColumns = 1 + streamBytes / kRleRunBytes * kRleLongestStep;
+    return static_cast<uint64_t>(height_) <= reachableRows &&
+           static_cast<uint64_t>(width_) <= reachableColumns;
 }
 
 // Most programs write 32-bit files with a 40-byte header, and 16-bit files without
@@ -298,7 +303,7 @@ bool BmpDecoder::ReadHeader(int level) {
         bottomUp_ = false;
         height_ = -height_;
     }
-    if (compression_ == kCompressionRle8 ? !RunLengthReachesEveryRow() : !HasAllPixelData()) {
+    if (compression_ == kCompressionRle8 ? !RunLengthReachesTheWholeImage() : !HasAllPixelData()) {
         return ReportError(kMsgFileTruncated);
     }
     PixelFormat format = ChooseFormat();
@@ -322,32 +327,34 @@ bool BmpDecoder::ReadHeader(int level) {
 }
 
 bool BmpDecoder::DecodeRunLength() {
-    const uint64_t stride = GetRowStride();
-    const uint64_t rows = static_cast<uint64_t>(height_);
-    if (stride > UINT64_MAX / rows) {
+    try {
+        return DecodeRunLengthRows();
+    } catch (const std::bad_alloc&) {
         return ReportError(kMsgNotEnoughMemory);
     }
-    decoded_.Free();
+}
+
+bool BmpDecoder::DecodeRunLengthRows() {
+    const uint64_t rows = static_cast<uint64_t>(height_);
+    runLengthRows_.clear();
     if (!GetStream()->SeekChecked(static_cast<int64_t>(dataOffset_), kSeekFromStart)) {
         return ReportError(kMsgFileTruncated);
     }
     StreamByteReader reader(GetStream());
-    uint64_t row = 0; // counted from the bottom of the image, as the rows are kept
+    uint64_t row = 0; // counted from the bottom of the image, as the stream goes
     uint64_t column = 0;
-    bool allocated = true;
-    // The buffer grows with the rows the stream writes into; rows it never reaches stay blank.
+    // Only what the stream writes is kept, so memory follows the data, however wide and
+    // high the header says the image is. The stream never moves back up.
     const auto put = [&](uint8_t value) {
         if (column < static_cast<uint64_t>(width_) && row < rows) {
-            const uint64_t needed = (row + 1) * stride;
-            if (needed > decoded_.GetSize()) {
-                const uint64_t doubled = decoded_.GetSize() * 2;
-                const uint64_t total = rows * stride;
-                allocated = decoded_.GrowTo(std::min(std::max(needed, doubled), total));
-                if (!allocated) {
-                    return;
-                }
+            if (runLengthRows_.empty() || runLengthRows_.back().row != row) {
+                runLengthRows_.push_back({row, {}});
             }
-            decoded_.GetData()[row * stride + column] = value;
+            std::vector<uint8_t>& pixels = runLengthRows_.back().pixels;
+            if (pixels.size() <= column) {
+                pixels.resize(static_cast<size_t>(column) + 1);
+            }
+            pixels[static_cast<size_t>(column)] = value;
         }
         ++column;
     };
@@ -358,11 +365,8 @@ bool BmpDecoder::DecodeRunLength() {
             return ReportError(kMsgFileTruncated);
         }
         if (count != kRleEscape) {
-            for (int i = 0; i < count && allocated; ++i) {
+            for (int i = 0; i < count; ++i) {
                 put(static_cast<uint8_t>(value));
-            }
-            if (!allocated) {
-                return ReportError(kMsgNotEnoughMemory);
             }
             continue;
         }
@@ -386,9 +390,6 @@ bool BmpDecoder::DecodeRunLength() {
                     return ReportError(kMsgFileTruncated);
                 }
                 put(static_cast<uint8_t>(literal));
-                if (!allocated) {
-                    return ReportError(kMsgNotEnoughMemory);
-                }
             }
             if ((value & 1) != 0 && reader.Next() < 0) {
                 return ReportError(kMsgFileTruncated);
@@ -405,11 +406,14 @@ bool BmpDecoder::ReadLineAt(int index, ImageLine& line) {
     const uint64_t rowBytes = GetRowBytes();
     uint8_t* target = line.GetData();
     if (compression_ == kCompressionRle8) {
-        const uint64_t keptAt = GetRowStride() * static_cast<uint64_t>(height_ - 1 - index);
-        if (keptAt < decoded_.GetSize()) {
-            std::memcpy(target, decoded_.GetData() + keptAt, static_cast<size_t>(rowBytes));
-        } else {
-            std::memset(target, 0, static_cast<size_t>(rowBytes));
+        std::memset(target, 0, static_cast<size_t>(rowBytes));
+        const uint64_t keptRow = static_cast<uint64_t>(height_ - 1 - index);
+        const auto kept = std::lower_bound(
+            runLengthRows_.begin(), runLengthRows_.end(), keptRow,
+            [](const RunLengthRow& stored, uint64_t wanted) { return stored.row < wanted; });
+        if (kept != runLengthRows_.end() && kept->row == keptRow) {
+            std::memcpy(target, kept->pixels.data(),
+                        std::min(kept->pixels.size(), static_cast<size_t>(rowBytes)));
         }
         return true;
     }
@@ -439,7 +443,7 @@ bool BmpDecoder::ReadLineAt(int index, ImageLine& line) {
 }
 
 bool BmpDecoder::Close() {
-    decoded_.Free();
+    runLengthRows_.clear();
     palette_.reset();
     return true;
 }

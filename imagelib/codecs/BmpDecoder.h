@@ -1,10 +1,10 @@
 #pragma once
 
-#include "imagelib/codecs/DecodedImageBuffer.h"
 #include "imagelib/codecs/FormatDecoder.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // Reads Windows bitmaps: 12-, 40- and 56-byte info headers, 1 to 32 bits per pixel,
 // bit-field masks and 8-bit run-length compression.
@@ -22,9 +22,10 @@ private:
     bool ReadPalette();
     PixelFormat ChooseFormat() const;
     bool HasAllPixelData();
-    bool RunLengthReachesEveryRow();
+    bool RunLengthReachesTheWholeImage();
     bool AlphaIsZeroEverywhere(PixelFormat format);
     bool DecodeRunLength();
+    bool DecodeRunLengthRows();
     uint64_t GetRowStride() const;
     uint64_t GetRowBytes() const;
 
@@ -45,7 +46,13 @@ private:
     uint32_t blueMask_ = 0;
     uint32_t alphaMask_ = 0;
     uint64_t dataOffset_ = 0;
-    DecodedImageBuffer decoded_;
+    // A run-length image as decoded: only the rows its stream wrote into, bottom row first,
+    // each as long as its last written pixel; every other pixel is entry 0.
+    struct RunLengthRow {
+        uint64_t row;
+        std::vector<uint8_t> pixels;
+    };
+    std::vector<RunLengthRow> runLengthRows_;
     bool grayPalette_ = false;
     std::unique_ptr<ImagePalette> palette_;
     bool bottomUp_ = true;

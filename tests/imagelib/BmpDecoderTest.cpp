@@ -515,19 +515,22 @@ TEST_F(BmpDecoderTest, RunLengthBombFailsWithoutCrashing) {
     EXPECT_STREQ(LastCodecMessage.GetText(), kMsgFileTruncated);
 }
 
-// The stream's furthest move down is a 4-byte delta of 255 rows, so 4 bytes reach at most
-// 1 + 255 rows; blank rows after an early end of the image are kept only that far.
-TEST_F(BmpDecoderTest, RunLengthHeightsBeyondTheStreamsReachAreRefused) {
+// The stream's furthest move down is a 4-byte delta of 255 rows and across a 2-byte run of
+// 255 pixels, so 4 bytes reach at most 1 + 255 rows and 1 + 2 x 255 columns; blank pixels
+// after an early end of the image are kept only that far.
+TEST_F(BmpDecoderTest, RunLengthSizesBeyondTheStreamsReachAreRefused) {
     const struct {
+        int32_t width;
         int32_t height;
         bool reads;
-    } cases[] = {{1, true}, {256, true}, {257, false}, {-257, false}, {250000000, false}};
+    } cases[] = {{3, 1, true},          {3, 256, true}, {3, 257, false}, {3, -257, false},
+                 {3, 250000000, false}, {511, 2, true}, {512, 2, false}, {3539297, 2, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.height);
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
         BmpFields fields;
         fields.bits = 8;
         fields.compression = 1;
-        fields.width = 3;
+        fields.width = c.width;
         fields.height = c.height;
         fields.coloursUsed = 2;
         fields.palette = {0, 0, 0, 0, 255, 255, 255, 0};
@@ -545,9 +548,11 @@ TEST_F(BmpDecoderTest, RunLengthHeightsBeyondTheStreamsReachAreRefused) {
     }
 }
 
-// Found by mutating valid files: a few bytes declaring hundreds of millions of blank rows.
-TEST_F(BmpDecoderTest, RunLengthFilesDeclaringUnreachableRowsFailAtOnce) {
-    for (const char* name : {"bmp-rle8-huge-height.bmp", "bmp-rle8-slow.bmp"}) {
+// Found by mutating valid files: a few bytes declaring hundreds of millions of blank rows, or
+// rows millions of pixels wide.
+TEST_F(BmpDecoderTest, RunLengthFilesDeclaringUnreachablePixelsFailAtOnce) {
+    for (const char* name :
+         {"bmp-rle8-huge-height.bmp", "bmp-rle8-slow.bmp", "bmp-rle8-wide.bmp"}) {
         SCOPED_TRACE(name);
         IxaFilePtr file =
             MemFileWith(ReadFileBytes(std::string(AMP_TEST_DATA_DIR) + "/findings/" + name));
