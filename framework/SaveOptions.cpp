@@ -3,6 +3,8 @@
 #include "framework/Config.h"
 #include "imagelib/codecs/SaveFormatSettings.h"
 
+#include <optional>
+
 namespace {
 constexpr long kMinQuality = 0;
 constexpr long kMaxQuality = 100;
@@ -36,6 +38,12 @@ int ReadTiffCompression() {
     return kTiffCompressionNone;
 }
 
+// Whether the save-options dialog is hidden, once read; only the GUI thread asks.
+std::optional<bool>& SaveOptionsHidden() {
+    static std::optional<bool> hidden;
+    return hidden;
+}
+
 char ReadTiffByteOrder() {
     wxString text;
     if (!CommonReadString(kTiffByteOrderKey, text)) {
@@ -58,4 +66,26 @@ void LoadSaveFormatSettings() {
 
 bool HasSaveOptions(const wxString& formatKey) {
     return formatKey == "jpg" || formatKey == "png" || formatKey == "tif";
+}
+
+bool IsTiffJpegCompressible(PixelFormat format) {
+    return !FormatHasAlpha(format);
+}
+
+bool IsSaveOptionsDialogHidden() {
+    std::optional<bool>& hidden = SaveOptionsHidden();
+    if (!hidden) {
+        long stored = 0;
+        hidden = CommonReadInt(kSaveOptionsHiddenKey, stored) && stored != 0;
+    }
+    return *hidden;
+}
+
+void SetSaveOptionsDialogHidden(bool hidden) {
+    SaveOptionsHidden() = hidden;
+    CommonWriteInt(kSaveOptionsHiddenKey, hidden ? 1 : 0);
+}
+
+void ForgetSaveOptionsDialogHidden() {
+    SaveOptionsHidden().reset();
 }

@@ -219,6 +219,8 @@ TEST_F(HideableMessageTest, TheBoxShowsItsParts) {
     options.answer = 1;
     options.keepNoUnremembered = true;
     wxPMessageDialog dialog(frame_, "Message", "Caption", wxYES_NO | wxICON_QUESTION, options);
+    dialog.Show();
+    WaitUntilDrawn(&dialog);
     SaveScreenshot(&dialog, "hideable-message");
     EXPECT_EQ(dialog.GetTitle(), "Caption");
     ASSERT_NE(dialog.GetCheckBox(), nullptr);
