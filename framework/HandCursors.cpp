@@ -23,9 +23,14 @@ const char* const kClosedHand[] = {
 
 constexpr int kHotSpot = 8;
 
-wxCursor MakeCursor(const char* const* rows) {
+wxImage MakeMaskedImage(const char* const* rows) {
     wxImage image(rows);
     image.SetMaskColour(255, 0, 255);
+    return image;
+}
+
+wxCursor MakeCursor(const char* const* rows) {
+    wxImage image = MakeMaskedImage(rows);
     image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, kHotSpot);
     image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, kHotSpot);
     return wxCursor(image);
@@ -39,4 +44,8 @@ wxCursor MakeOpenHandCursor() {
 
 wxCursor MakeClosedHandCursor() {
     return MakeCursor(kClosedHand);
+}
+
+wxImage MakeOpenHandImage() {
+    return MakeMaskedImage(kOpenHand);
 }

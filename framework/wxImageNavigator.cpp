@@ -5,10 +5,12 @@
 #include "framework/PreviewWindow.h"
 #include "framework/ScrollBar.h"
 #include "framework/twSelectionRectView.h"
+#include "framework/twToolWindow.h"
 #include "platform/PlatformThread.h"
 #include "platform/PlatformTime.h"
 
 #include <cmath>
+#include <wx/bmpbuttn.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -19,6 +21,7 @@ namespace {
 // The preview renders only with time nobody else wants.
 constexpr int kRenderNiceValue = 19;
 constexpr int kStatusBorder = 4;
+constexpr int kToolWindowBorder = 4;
 } // namespace
 
 // The render thread: runs the navigator's render once.
@@ -79,12 +82,14 @@ wxImageNavigator::wxImageNavigator(wxWindow* parent, const wxSize& navigationSiz
 wxImageNavigator::~wxImageNavigator() {
     StopRender();
     alive_.reset();
-    ClearSelection();
     if (ownNavigationWindow_ != nullptr) {
         navigationWindow_->ShowImage(nullptr);
         ownNavigationWindow_->Destroy();
     }
+    if (ownToolWindow_ != nullptr)
+        ownToolWindow_->Destroy();
     if (ownPanel_ != nullptr) {
+        ClearSelection();
         previewWindow_->ShowImage(nullptr);
         ownPanel_->Destroy();
     }
@@ -130,12 +135,49 @@ void wxImageNavigator::ClearSelection() {
 void wxImageNavigator::SetTool(int tool) {
     tool_ = tool;
     previewWindow_->SetSelectionMode(tool == kSelectionTool);
+    if (toolWindow_ != nullptr)
+        toolWindow_->SetTool(tool);
+}
+
+void wxImageNavigator::ShowToolWindow(bool show) {
+    if (!show) {
+        if (ownToolWindow_ != nullptr)
+            ownToolWindow_->Destroy();
+        toolWindow_ = nullptr;
+        topSizer_->Layout();
+        return;
+    }
+    if (toolWindow_ != nullptr)
+        return;
+    toolWindow_ = new twToolWindow(parent_, *this);
+    ownToolWindow_ = toolWindow_;
+    topSizer_->Insert(0, toolWindow_, 0, wxTOP | wxBOTTOM, kToolWindowBorder);
+    toolWindow_->SetTool(tool_);
+    RefreshToolWindow();
+    topSizer_->Layout();
+}
+
+void wxImageNavigator::RefreshToolWindow() {
+    if (toolWindow_ == nullptr)
+        return;
+    UpdateCropButton();
+    const bool imageShown = HasSizes();
+    toolWindow_->GetFlipHorizontalButton()->Enable(imageShown);
+    toolWindow_->GetFlipVerticalButton()->Enable(imageShown);
+    toolWindow_->GetRotateLeftButton()->Enable(imageShown);
+    toolWindow_->GetRotateRightButton()->Enable(imageShown);
+}
+
+void wxImageNavigator::UpdateCropButton() {
+    if (toolWindow_ != nullptr)
+        toolWindow_->GetCropButton()->Enable(HasSelection());
 }
 
 void wxImageNavigator::OnDraw(wxDC*) {}
 
 void wxImageNavigator::OnUpdate(wxView* sender, wxObject* hint) {
     OnPreviewUpdate(sender, hint);
+    RefreshToolWindow();
 }
 
 void wxImageNavigator::OnPreviewUpdate(wxView*, wxObject*) {}

@@ -14,6 +14,7 @@
 #include <wx/weakref.h>
 
 class PreviewWindow;
+class twToolWindow;
 class wxBoxSizer;
 class wxPanel;
 class wxStaticText;
@@ -46,6 +47,12 @@ public:
     void SetNavigationToolTip(const wxString& text);
     void SetZoomToolTip(const wxString& text);
 
+    // The strip of tools above the preview, made on the parent window the first time.
+    void ShowToolWindow(bool show);
+    twToolWindow* GetToolWindow() const { return toolWindow_; }
+    // Enables the tool window's buttons as the image and the selection allow.
+    void RefreshToolWindow();
+
     void SetTool(int tool);
     int GetTool() const { return tool_; }
 
@@ -61,8 +68,9 @@ public:
     // Stops the selection's animation.
     void ClearSelection();
 
+    // Enables the crop button exactly while a selection exists.
+    virtual void UpdateCropButton();
     // Products override these; here they do nothing.
-    virtual void UpdateCropButton() {}
     virtual void Crop() {}
     virtual void FlipHorizontal() {}
     virtual void FlipVertical() {}
@@ -96,6 +104,7 @@ protected:
     void QueueRenderedRows(uint32_t generation) override;
 
 private:
+    twToolWindow* toolWindow_ = nullptr;
     wxBoxSizer* topSizer_ = nullptr;
     wxWindow* parent_ = nullptr;
     NavigationWindow* navigationWindow_ = nullptr;
@@ -109,6 +118,7 @@ private:
     // The windows this view made; they go with it unless their parent went first.
     wxWeakRef<wxWindow> ownNavigationWindow_;
     wxWeakRef<wxWindow> ownPanel_;
+    wxWeakRef<wxWindow> ownToolWindow_;
     // Reports of rendered rows still queued when the view goes find it gone.
     std::shared_ptr<char> alive_ = std::make_shared<char>();
 };

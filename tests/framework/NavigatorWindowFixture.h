@@ -13,7 +13,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 #include <wx/scrolbar.h>
 #include <wx/sizer.h>
 
@@ -28,6 +30,13 @@ public:
 
     std::atomic<int> jobsAlive{0};
     int jobsCreated = 0;
+    std::vector<std::string> commands;
+
+    void Crop() override { commands.push_back("crop"); }
+    void FlipHorizontal() override { commands.push_back("flip horizontal"); }
+    void FlipVertical() override { commands.push_back("flip vertical"); }
+    void RotateLeft() override { commands.push_back("rotate left"); }
+    void RotateRight() override { commands.push_back("rotate right"); }
 
     void CreatePreviewJob() override {
         ++jobsAlive;

@@ -1,11 +1,28 @@
 #include "framework/wxImageNavigator.h"
 #include "NavigatorWindowFixture.h"
+
 #include "framework/ComboBoxPreviewZoom.h"
+#include "framework/HideableMessage.h"
 #include "framework/NavigationWindow.h"
 #include "framework/PreviewZoomNote.h"
 #include "framework/ScrollBar.h"
+#include "framework/wxPMessageDialog.h"
+#include <wx/checkbox.h>
+#include <wx/modalhook.h>
+#include <wx/testing.h>
 
 namespace {
+
+// Reads the zoom note and closes it with OK, its box left unticked.
+class ReadNote : public wxExpectModalBase<wxPMessageDialog, ReadNote> {
+protected:
+    int OnInvoked(wxPMessageDialog* dialog) const override {
+        const wxCheckBox* box = dialog->GetCheckBox();
+        EXPECT_EQ(box != nullptr ? box->GetLabel() : wxString(),
+                  "Don't display this message again");
+        return kMessageOk;
+    }
+};
 
 TEST_F(NavigatorWindowTest, ShowsTheImageAndItsThumbnail) {
     const wxSize size = PreviewSize();
@@ -38,21 +55,29 @@ TEST_F(NavigatorWindowTest, ResizingByOnePixelBothWaysKeepsTheLayout) {
     EXPECT_EQ(nav->GetViewWidth(), static_cast<unsigned>(preview->GetClientSize().x));
 }
 
-TEST_F(NavigatorWindowTest, TheZoomChoiceZoomsAndOffersItsNote) {
+TEST_F(NavigatorWindowTest, TheZoomChoiceZoomsAndShowsItsNoteOncePerRun) {
     wxChoice* choice = nav->GetZoomChoice();
     ASSERT_EQ(choice->GetCount(), 5u);
     EXPECT_EQ(choice->GetString(0), "50%");
     EXPECT_EQ(choice->GetString(4), "400%");
     EXPECT_EQ(choice->GetStringSelection(), "100%");
+    const auto choose = [choice](int entry) {
+        choice->SetSelection(entry);
+        wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
+        event.SetInt(entry);
+        event.SetEventObject(choice);
+        choice->GetEventHandler()->ProcessEvent(event);
+    };
 
-    choice->SetSelection(2);
-    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-    event.SetInt(2);
-    event.SetEventObject(choice);
-    choice->GetEventHandler()->ProcessEvent(event);
+    choose(1); // 100 %: no note
+    EXPECT_EQ(nav->GetZoom(), 1.0);
+    EXPECT_FALSE(WasPreviewZoomNoteOffered());
+    wxTEST_DIALOG(choose(2), ReadNote());
     EXPECT_EQ(nav->GetZoom(), 2.0);
-    EXPECT_TRUE(WasPreviewZoomNoteOffered());
-    SaveScreenshot(frame_, "navigator-200");
+    choose(2); // once per run: a second box would stop the test here
+    choose(4);
+    EXPECT_EQ(nav->GetZoom(), 4.0);
+    SaveScreenshot(frame_, "navigator-400");
 }
 
 TEST_F(NavigatorWindowTest, TheScrollBarsFollowTheViewAndMoveIt) {
