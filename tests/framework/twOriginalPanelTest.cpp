@@ -1,4 +1,5 @@
 #include "framework/twOriginalPanel.h"
+#include "TestImageApp.h"
 #include "WidgetFixture.h"
 #include "framework/ByteSize.h"
 #include "framework/twOriginalView.h"
@@ -9,6 +10,16 @@
 #include <wx/stattext.h>
 
 namespace {
+
+void Choose(wxChoice* choice, const wxString& entry) {
+    const int index = choice->FindString(entry);
+    ASSERT_NE(index, wxNOT_FOUND) << entry;
+    choice->SetSelection(index);
+    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
+    event.SetInt(index);
+    event.SetEventObject(choice);
+    choice->GetEventHandler()->ProcessEvent(event);
+}
 
 class OriginalPanelTest : public WidgetFixture {
 protected:
@@ -31,16 +42,6 @@ protected:
     void TearDown() override {
         view.reset();
         WidgetFixture::TearDown();
-    }
-
-    static void Choose(wxChoice* choice, const wxString& entry) {
-        const int index = choice->FindString(entry);
-        ASSERT_NE(index, wxNOT_FOUND) << entry;
-        choice->SetSelection(index);
-        wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-        event.SetInt(index);
-        event.SetEventObject(choice);
-        choice->GetEventHandler()->ProcessEvent(event);
     }
 };
 
@@ -87,6 +88,21 @@ TEST_F(OriginalPanelTest, AnImageWithoutResolutionHasNoPrintSize) {
     view->SetImageInfo(&info, 0);
     EXPECT_EQ(panel->GetPrintText()->GetLabel(), "-");
     EXPECT_EQ(panel->GetResolutionText()->GetLabel(), "-");
+}
+
+TEST(OriginalPanelSettingTest, AChosenUnitBecomesTheApplicationsSetting) {
+    auto* app = new TestImageApp;
+    DisplaySession display{"OriginalPanelSettingTest", app};
+    ASSERT_TRUE(display.Started());
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "original");
+    {
+        twOriginalView view(frame);
+        Choose(view.GetPanel()->GetPrintUnitChoice(), "mm");
+        Choose(view.GetPanel()->GetResolutionUnitChoice(), "dots per cm");
+        EXPECT_EQ(app->GetOriginalPrintUnit(), kUnitMillimetres);
+        EXPECT_EQ(app->GetOriginalDensityUnit(), kUnitDotsPerCentimetre);
+    }
+    delete frame;
 }
 
 } // namespace
