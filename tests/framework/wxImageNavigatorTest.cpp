@@ -8,8 +8,6 @@
 #include "framework/ScrollBar.h"
 #include "framework/wxPMessageDialog.h"
 #include <wx/checkbox.h>
-#include <wx/modalhook.h>
-#include <wx/testing.h>
 
 namespace {
 
@@ -69,13 +67,15 @@ TEST_F(NavigatorWindowTest, TheZoomChoiceZoomsAndShowsItsNoteOncePerRun) {
         choice->GetEventHandler()->ProcessEvent(event);
     };
 
-    choose(1); // 100 %: no note
+    WithoutDialogs([&] { choose(1); }); // 100 %: no note
     EXPECT_EQ(nav->GetZoom(), 1.0);
     EXPECT_FALSE(WasPreviewZoomNoteOffered());
     wxTEST_DIALOG(choose(2), ReadNote());
     EXPECT_EQ(nav->GetZoom(), 2.0);
-    choose(2); // once per run: a second box would stop the test here
-    choose(4);
+    WithoutDialogs([&] {
+        choose(2); // once per run
+        choose(4);
+    });
     EXPECT_EQ(nav->GetZoom(), 4.0);
     SaveScreenshot(frame_, "navigator-400");
 }
