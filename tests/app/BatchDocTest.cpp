@@ -410,7 +410,10 @@ TEST_F(BatchDocTest, ItemsWhoseLinesAreNotAcceptedAreNamedAndDropped) {
 TEST_F(BatchDocTest, AFileWithoutAReadableVersionIsReportedAsNotOpening) {
     WriteWholeFile(folder / "none.amb", "PathFormat=unix\n[Items/Item0]\nCmd=-i x\n");
     WriteWholeFile(folder / "words.amb", "Version=one point one\n");
-    for (const char* name : {"none.amb", "words.amb", "absent.amb"}) {
+    // Far larger than any batch: not read into memory at all.
+    WriteWholeFile(folder / "huge.amb", "Version=1.1\n");
+    std::filesystem::resize_file(folder / "huge.amb", (uintmax_t{64} << 20) + 1);
+    for (const char* name : {"none.amb", "words.amb", "absent.amb", "huge.amb"}) {
         host.cannotOpen.clear();
         BatchDoc read(host, true);
         EXPECT_FALSE(read.ReadBatchFile(PathOf(name))) << name;
