@@ -162,7 +162,7 @@ bool ResizeSaveBase::EndEncoder() {
     if (!GetResult())
         return false;
     if (rowsWritten_ != destinationHeight_) {
-        wxLogError(translate("Only %d of %d rows were written."), rowsWritten_, destinationHeight_);
+        wxLogError(translate("Output ended after %d of %d rows."), rowsWritten_, destinationHeight_);
         return false;
     }
     if (!ended) {

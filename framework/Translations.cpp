@@ -2,9 +2,11 @@
 
 #include "framework/Config.h"
 #include "framework/EnglishTexts.h"
+#include "framework/TranslatedTexts.h"
 #include "imagelib/CStrings.h"
 
 #include <climits>
+#include <cstring>
 #include <iterator>
 #include <mutex>
 #include <vector>
@@ -43,9 +45,45 @@ const LanguageInfo kLanguages[] = {
 };
 constexpr int kLanguageCount = static_cast<int>(std::size(kLanguages));
 
-// The translated rows come with the translations; until then every language
-// shows English.
-const char* const* const kRows[kLanguageCount] = {kEnglishTexts};
+// The rows of the table: the English keys, then each language's texts at the
+// indexes of their keys.
+struct BuiltInRows {
+    std::vector<std::vector<const char*>> translated;
+    std::vector<const char* const*> rows;
+};
+
+int ExactKeyIndex(const char* english) {
+    for (int i = 0; i < kEnglishTextCount; ++i) {
+        if (std::strcmp(kEnglishTexts[i], english) == 0)
+            return i;
+    }
+    return -1;
+}
+
+BuiltInRows MakeRows() {
+    BuiltInRows built;
+    built.translated.resize(kLanguageCount);
+    built.rows.assign(kLanguageCount, nullptr);
+    built.rows[kEnglish] = kEnglishTexts;
+    for (int language = 1; language < kLanguageCount && language < kTranslatedLanguageCount;
+         ++language) {
+        std::vector<const char*>& row = built.translated[static_cast<size_t>(language)];
+        row.assign(static_cast<size_t>(kEnglishTextCount), nullptr);
+        const LanguageTexts& texts = kTranslatedTexts[language];
+        for (int i = 0; i < texts.count; ++i) {
+            const int index = ExactKeyIndex(texts.texts[i].english);
+            if (index >= 0)
+                row[static_cast<size_t>(index)] = texts.texts[i].translated;
+        }
+        built.rows[static_cast<size_t>(language)] = row.data();
+    }
+    return built;
+}
+
+const BuiltInRows& Rows() {
+    static const BuiltInRows rows = MakeRows();
+    return rows;
+}
 
 const CharsetEntry kCharsets[] = {
     {"en_GB,nl_NL,fr_FR,de_DE,it_IT,pt_PT,es_ES,da_DK,no_NO,sv_SE,fi_FI", "windows-1252"},
@@ -142,7 +180,8 @@ bool ConvertText(const char* text, wxString& converted) {
 } // namespace
 
 const TranslationTable& BuiltInTranslationTable() {
-    static const TranslationTable table = {kLanguages, kLanguageCount, kRows, kEnglishTextCount};
+    static const TranslationTable table = {kLanguages, kLanguageCount, Rows().rows.data(),
+                                           kEnglishTextCount};
     return table;
 }
 
@@ -191,6 +230,12 @@ int GetCurrentLanguage() {
     return state.currentLanguage;
 }
 
+int GetLanguageCount() {
+    TranslationState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return state.table->languageCount;
+}
+
 wxString GetLanguageName(int language) {
     TranslationState& state = State();
     std::lock_guard<std::mutex> lock(state.mutex);
@@ -222,6 +267,30 @@ int FindLanguage(const wxString& code, bool fallBackToEnglish) {
             return i;
     }
     return fallBackToEnglish ? kEnglish : -1;
+}
+
+bool CanDisplayLanguage(int language) {
+    TranslationState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    const TranslationTable& table = *state.table;
+    const int index = state.Resolve(language);
+    const char* const* row = table.rows[index];
+    if (index == kEnglish || row == nullptr)
+        return true;
+    for (int i = 0; i < table.textCount; ++i) {
+        wxString converted;
+        if (row[i] != nullptr && !ConvertText(row[i], converted))
+            return false;
+    }
+    return true;
+}
+
+wxString GetHtmlHead() {
+    const wxString charset = GetCharsetName(GetLanguageCode(kCurrentLanguage));
+    if (charset.empty())
+        return "<head></head>";
+    return "<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=" + charset +
+           "\"></head>";
 }
 
 bool IsComplexScriptLanguage(int language) {

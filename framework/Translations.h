@@ -29,12 +29,19 @@ wxString translate(const char* key);
 wxString translateInto(const char* key, int language);
 
 int GetCurrentLanguage();
+// The number of languages of the table in use.
+int GetLanguageCount();
 // An index beyond the table means English, as does kCurrentLanguage while English is current.
 wxString GetLanguageName(int language);
 wxString GetLanguageCode(int language);
 // The language of a code ignoring case, else the first with the same two first
 // letters; else English with the fall-back, -1 without.
 int FindLanguage(const wxString& code, bool fallBackToEnglish);
+// Whether every text of the language can be shown; all are stored as UTF-8, so
+// only a text that is not valid UTF-8 fails.
+bool CanDisplayLanguage(int language);
+// "<head>" with the character set of the current language for HTML pages.
+wxString GetHtmlHead();
 // Japanese, Chinese, Korean, Thai and Arabic: scripts that take no keyboard mnemonics.
 bool IsComplexScriptLanguage(int language);
 // Makes a language current for all later lookups.

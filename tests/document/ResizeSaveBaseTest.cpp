@@ -444,7 +444,7 @@ const FailureCase kFailureCases[] = {
     {"the target is read-only", "png", 0, 4, false, false, true, true,
      "Unable to remove the file '%t'."},
     {"the method stops early", "png", kShortMethod, 4, false, false, false, false,
-     "Only 2 of 4 rows were written."},
+     "Output ended after 2 of 4 rows."},
 };
 
 TEST_F(ResizeSaveBaseTest, AFailedSaveKeepsTheOldTargetAndReportsFalse) {

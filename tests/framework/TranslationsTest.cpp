@@ -1,8 +1,10 @@
 #include "framework/Translations.h"
 #include "framework/EnglishTexts.h"
+#include "framework/TranslatedTexts.h"
 
 #include "support/ScopedEnvironment.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <clocale>
@@ -99,9 +101,9 @@ TEST_F(TranslationsTest, EveryEnglishKeyFindsItsOwnRow) {
 }
 
 TEST_F(TranslationsTest, BothOriginalSizeKeysResolveToTheLowerCaseEntry) {
-    // With the translated rows still empty the entry's English text shows.
+    // Danish leaves the text untranslated, so the entry's English text shows.
     for (const char* key : {"Original Size", "Original size", "ORIGINAL SIZE"})
-        EXPECT_EQ(translateInto(key, 2), "Original size") << key;
+        EXPECT_EQ(translateInto(key, 1), "Original size") << key;
     EXPECT_EQ(translateInto("Original Size", 0), "Original Size") << "English shows the key itself";
 }
 
@@ -282,6 +284,96 @@ TEST_F(TranslationsTest, LookupsFromSeveralThreadsWhileTheLanguageChanges) {
         reader.join();
     EXPECT_EQ(wrong.load(), 0);
     SetLanguage(0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(TranslatedTextsTest, EveryTranslationBelongsToAnEnglishKey) {
+    const std::vector<std::string> keys = BuiltInKeys();
+    ASSERT_EQ(kTranslatedLanguageCount, BuiltInTranslationTable().languageCount);
+    EXPECT_EQ(kTranslatedTexts[0].count, 0) << "English is the keys themselves";
+    for (int language = 1; language < kTranslatedLanguageCount; ++language) {
+        for (int i = 0; i < kTranslatedTexts[language].count; ++i) {
+            const TranslatedText& text = kTranslatedTexts[language].texts[i];
+            EXPECT_NE(std::find(keys.begin(), keys.end(), text.english), keys.end())
+                << "language " << language << ": " << text.english;
+            EXPECT_FALSE(wxString::FromUTF8(text.translated).empty()) << text.english;
+        }
+    }
+}
+
+TEST(TranslatedTextsTest, EveryLanguageCanBeDisplayed) {
+    for (int language = 0; language < BuiltInTranslationTable().languageCount; ++language)
+        EXPECT_TRUE(CanDisplayLanguage(language)) << GetLanguageCode(language);
+}
+
+TEST(TranslatedTextsTest, GermanMenusAndBothOriginalSpellings) {
+    const int german = FindLanguage("de_DE", false);
+    EXPECT_EQ(translateInto("File", german), "Datei");
+    EXPECT_EQ(translateInto("Open...", german), wxString::FromUTF8("Öffnen..."));
+    EXPECT_EQ(translateInto("Help", german), "Hilfe");
+    EXPECT_EQ(translateInto("Original Size", german), wxString::FromUTF8("Originalgröße"));
+    EXPECT_EQ(translateInto("Original size", german), wxString::FromUTF8("Originalgröße"));
+    EXPECT_EQ(translateInto("Output ended after %d of %d rows.", german),
+              "Die Ausgabe endete nach %d von %d Zeilen.");
+    // A text German leaves untranslated shows in English.
+    EXPECT_EQ(translateInto("A4 Sheet", german), "A4 Sheet");
+}
+
+TEST(TranslatedTextsTest, TheSaveJobsTextsAreKeys) {
+    const std::vector<std::string> keys = BuiltInKeys();
+    for (const char* text :
+         {"Output ended after %d of %d rows.", "The image cannot be resized to %d x %d pixels."})
+        EXPECT_NE(std::find(keys.begin(), keys.end(), text), keys.end()) << text;
+}
+
+class LanguageTextsTest : public ::testing::Test {
+protected:
+    ~LanguageTextsTest() override {
+        UseTranslationTable(BuiltInTranslationTable());
+        SetLanguage(0);
+    }
+};
+
+TEST_F(LanguageTextsTest, ATextThatCannotBeShownFailsTheLanguage) {
+    OwnTable own({"Cancel", "Help", "OK"});
+    own.SetFirstText(1, "\xC3\x28"); // not UTF-8
+    UseTranslationTable(own.Table());
+    EXPECT_TRUE(CanDisplayLanguage(0));
+    EXPECT_FALSE(CanDisplayLanguage(1));
+    EXPECT_TRUE(CanDisplayLanguage(2));
+}
+
+TEST_F(LanguageTextsTest, HtmlHeadNamesTheCharacterSetOfTheCurrentLanguage) {
+    const struct {
+        const char* code;
+        const char* charset;
+    } rows[] = {
+        {"en_GB", "windows-1252"}, {"de_DE", "windows-1252"}, {"ru_RU", "windows-1251"},
+        {"sr_YU", "windows-1250"}, {"cs_CZ", "iso-8859-1"},   {"ar", "windows-1256"},
+        {"ja_JP", "shift-JIS"},
+    };
+    for (const auto& row : rows) {
+        SetLanguage(FindLanguage(row.code, false));
+        EXPECT_EQ(
+            GetHtmlHead(),
+            wxString("<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=") +
+                row.charset + "\"></head>")
+            << row.code;
+    }
+}
+
+TEST_F(LanguageTextsTest, ComplexScriptsByTheFirstTwoLetters) {
+    for (int language = 0; language < BuiltInTranslationTable().languageCount; ++language) {
+        const std::string code(GetLanguageCode(language).utf8_str());
+        const std::string prefix = code.substr(0, 2);
+        const bool complex = prefix == "ja" || prefix == "zh" || prefix == "ko" || prefix == "ar";
+        EXPECT_EQ(IsComplexScriptLanguage(language), complex) << code;
+    }
+    SetLanguage(FindLanguage("ko_KR", false));
+    EXPECT_TRUE(IsComplexScriptLanguage(kCurrentLanguage));
 }
 
 } // namespace
