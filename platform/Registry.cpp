@@ -130,12 +130,13 @@ bool NeedsEscape(unsigned char c) {
     return c < 0x20 || c == 0x7f || c == '%' || c == '=' || c == '[' || c == '#';
 }
 
-std::string Escape(const std::string& text) {
+// A key name is written inside a path, so its own separators are escaped as well.
+std::string Escape(const std::string& text, bool keyName = false) {
     static const char kHexDigits[] = "0123456789ABCDEF";
     std::string out;
     for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (NeedsEscape(byte)) {
+        if (NeedsEscape(byte) || (keyName && c == kKeySeparator)) {
             out += '%';
             out += kHexDigits[byte >> 4];
             out += kHexDigits[byte & 0xf];
@@ -181,7 +182,7 @@ void AppendKey(std::string& out, const Key& key, const std::string& path, bool i
             out += "=s:" + Escape(value.text) + "\n";
     }
     for (const Key& subkey : key.subkeys) {
-        const std::string name = Escape(subkey.name);
+        const std::string name = Escape(subkey.name, true);
         AppendKey(out, subkey, isRoot ? name : path + kKeySeparator + name, false);
     }
 }

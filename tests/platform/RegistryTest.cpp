@@ -239,6 +239,19 @@ TEST_F(RegistryTest, ReadsAFileWrittenByHand) {
     EXPECT_TRUE(RegistryKeyExists(kMachine, "Software\\Tarnwick\\Ampliform Pro 2\\WindowSettings"));
 }
 
+// Found by fuzzing: a key name holding an escaped separator was written back unescaped, so
+// the next start read it as two keys and the values under it moved.
+TEST_F(RegistryTest, AKeyNameWithASeparatorSurvivesARewrite) {
+    std::filesystem::create_directories(m_folders.UserFolder());
+    std::ofstream(m_folders.UserFolder() + "/registry.conf") << "[Software\\Tarn%5Cwick]\n"
+                                                                "Kept=n:7\n";
+    ASSERT_EQ(RegistrySubkeyNames(kUser, "Software"), std::vector<std::string>{"Tarn\\wick"});
+    ASSERT_TRUE(RegistrySetValue(kUser, kCommonKey, "Written", RegistryValue::FromNumber(1)));
+    Reload();
+    EXPECT_EQ(RegistrySubkeyNames(kUser, "Software"),
+              (std::vector<std::string>{"Tarn\\wick", "Tarnwick"}));
+}
+
 TEST_F(RegistryTest, WritersOnSeveralThreadsKeepEveryValue) {
     constexpr int kThreads = 3;
     constexpr int kValuesEach = 20;
