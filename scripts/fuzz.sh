@@ -9,7 +9,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/fuzz"
 targets=(bmp tga gif jpeg png tiff source_image item_command_line size_texts method_options
-  registry_file)
+  registry_file batch_file)
 
 usage() {
   echo "usage: $0 TARGET|all|list [SECONDS]" >&2
