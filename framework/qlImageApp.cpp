@@ -2,7 +2,13 @@
 
 #include "framework/EmbeddedImages.h"
 #include "framework/ImageFileDialogs.h"
+#include "framework/MessageBoxes.h"
+#include "framework/PrintCommands.h"
+#include "framework/ProductInstallation.h"
+#include "framework/ProductTable.h"
 #include "framework/ToolbarSizeMenu.h"
+#include "framework/Translations.h"
+#include "framework/WebLinks.h"
 #include "imagelib/codecs/BmpCodec.h"
 #include "imagelib/codecs/FormatCodecRegistry.h"
 #include "imagelib/codecs/GifCodec.h"
@@ -12,6 +18,8 @@
 #include "imagelib/codecs/TifCodec.h"
 
 #include <wx/event.h>
+#include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/window.h>
 
 qlImageApp::qlImageApp()
@@ -49,6 +57,53 @@ void qlImageApp::OnPostedOpen(wxCommandEvent& event) {
     handler->Unbind(wxEVT_MENU, &qlImageApp::OnPostedOpen, this, event.GetId());
     wxWindow::UnreserveControlId(event.GetId());
     OpenImage(event.GetString(), event.GetInt() != 0);
+}
+
+void qlImageApp::AddPrintCommands(wxMenu* menu, qlToolBar* toolBar) {
+    if (!IsProductInstalled(kPrintApplication))
+        return;
+    bool added = false;
+    if (menu != nullptr)
+        added = AddPrintMenuItem(menu);
+    if (toolBar != nullptr)
+        added = AddPrintTool(toolBar) || added;
+    if (!added)
+        return;
+    // One handler whichever of the two was added: the menu item alone must print too, and a
+    // toolbar built again for another size must not print twice.
+    Unbind(wxEVT_MENU, &qlImageApp::OnPrint, this, wxID_PRINT);
+    Bind(wxEVT_MENU, &qlImageApp::OnPrint, this, wxID_PRINT);
+}
+
+void qlImageApp::OnPrint(wxCommandEvent&) {
+    if (!IsProductInstalled(kPrintApplication)) {
+        const wxString message = wxString::Format(translate("To print you need %s."),
+                                                  GetProductRegistryName(kPrintApplication)) +
+                                 "\n" + translate("Would you like to download the application?");
+        if (!AskYesNo(message, nullptr, "Message"))
+            return;
+        StartProductOrVisit(FindProductIndex(kPrintApplication));
+        if (!IsProductInstalled(kPrintApplication))
+            return;
+    }
+    Print();
+}
+
+void qlImageApp::Print() {
+    if (!IsProductInstalled(kPrintApplication))
+        return;
+    wxString fileName;
+    bool isTemporary = true;
+    wxWindow* parent = nullptr;
+    // A file the save could not finish is not printed, and a temporary one never stays.
+    if (SaveCurrent(fileName, isTemporary, parent)) {
+        if (!fileName.empty())
+            RunPrintApplication(fileName, parent);
+    } else {
+        wxLogError("%s", translate("Printing aborted."));
+    }
+    if (isTemporary && !fileName.empty() && wxFileName::FileExists(fileName))
+        wxRemoveFile(fileName);
 }
 
 int qlImageApp::CreateToolbarMenu(wxMenu* menu) {

@@ -7,6 +7,7 @@
 #include "framework/Units.h"
 #include "framework/twApp.h"
 
+class qlToolBar;
 class wxArrayString;
 class wxCommandEvent;
 class wxEvtHandler;
@@ -32,6 +33,14 @@ public:
     // Opens the image through the handler's event queue, so that it opens once
     // the main loop runs; nothing without a handler.
     void PostOpenImage(wxEvtHandler* handler, const wxString& path, int isExample);
+
+    // When the print application is installed: "Print..." after the menu's last Save item and
+    // the Print tool after the Save As (else Save) tool; either may be null.
+    void AddPrintCommands(wxMenu* menu, qlToolBar* toolBar);
+    // Prints the current image, or offers to get the print application first.
+    void OnPrint(wxCommandEvent& event);
+    // Saves the current image for the print application and waits until it printed it.
+    void Print();
 
     // Appends the Toolbar submenu; returns the stored toolbar size in pixels, 0 when the
     // submenu exists already.

@@ -5,6 +5,7 @@
 
 #include "framework/qlImageApp.h"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -26,7 +27,10 @@ public:
         opened.emplace_back(path, isExample);
         return true;
     }
-    bool SaveCurrent(wxString&, bool&, wxWindow*&) override { return false; }
+    bool SaveCurrent(wxString& fileName, bool& isTemporary, wxWindow*& parent) override {
+        ++saves;
+        return saveCurrent ? saveCurrent(fileName, isTemporary, parent) : false;
+    }
     void SetToolbarSize(int pixels) override { toolbarSizes.push_back(pixels); }
 
     wxString version;
@@ -34,4 +38,7 @@ public:
     int startups = 0;
     std::vector<std::pair<wxString, bool>> opened;
     std::vector<int> toolbarSizes;
+    // What SaveCurrent does; without it, it fails.
+    std::function<bool(wxString&, bool&, wxWindow*&)> saveCurrent;
+    int saves = 0;
 };
