@@ -45,6 +45,7 @@ protected:
     wxFrame* frame = nullptr;
 
     void SetUp() override {
+        ASSERT_TRUE(display.Started());
         frame = new wxFrame(nullptr, wxID_ANY, "print test");
         frame->Show();
         for (int round = 0; round < 5; ++round)

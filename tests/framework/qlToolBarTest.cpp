@@ -42,7 +42,10 @@ protected:
     DisplaySession display{"qlToolBarTest"};
     wxFrame* frame = nullptr;
 
-    void SetUp() override { frame = new wxFrame(nullptr, wxID_ANY, "toolbar test"); }
+    void SetUp() override {
+        ASSERT_TRUE(display.Started());
+        frame = new wxFrame(nullptr, wxID_ANY, "toolbar test");
+    }
     void TearDown() override { delete frame; }
 
     static wxBitmap RedSquare(int size) {
