@@ -1,6 +1,6 @@
 // The batch file as opening a batch reads it: its text into item command lines and output
-// settings. What was read, written again and read back, must give the same contents, or a
-// saved batch would change its items.
+// settings. What was read, written again and read back, must give the same contents (the
+// native path format being this system's), or a saved batch would change its items.
 
 #include "FuzzSupport.h"
 
@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     BatchFileContents again;
     if (ParseBatchFile(FormatBatchFile(contents), again) != BatchFileStatus::Read ||
-        again.pathFormat != contents.pathFormat || again.commands != contents.commands ||
-        !SameSettings(again.settings, contents.settings))
+        wxFileName::GetFormat(again.pathFormat) != wxFileName::GetFormat(contents.pathFormat) ||
+        again.commands != contents.commands || !SameSettings(again.settings, contents.settings))
         __builtin_trap();
     return 0;
 }
