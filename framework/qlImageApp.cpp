@@ -9,6 +9,7 @@
 #include "framework/ToolbarSizeMenu.h"
 #include "framework/Translations.h"
 #include "framework/WebLinks.h"
+#include "framework/wxAboutDialog.h"
 #include "imagelib/codecs/BmpCodec.h"
 #include "imagelib/codecs/FormatCodecRegistry.h"
 #include "imagelib/codecs/GifCodec.h"
@@ -104,6 +105,13 @@ void qlImageApp::Print() {
     }
     if (isTemporary && !fileName.empty() && wxFileName::FileExists(fileName))
         wxRemoveFile(fileName);
+}
+
+void qlImageApp::ShowAbout(wxWindow* parent, const wxString& name, const wxString& version,
+                           int flags) {
+    const AboutImageScope image;
+    wxAboutDialog dialog(parent, name, version, flags);
+    dialog.ShowModal();
 }
 
 int qlImageApp::CreateToolbarMenu(wxMenu* menu) {

@@ -42,6 +42,9 @@ public:
     // Saves the current image for the print application and waits until it printed it.
     void Print();
 
+    // The about box with the product's name and version; flags as for wxAboutDialog.
+    void ShowAbout(wxWindow* parent, const wxString& name, const wxString& version, int flags);
+
     // Appends the Toolbar submenu; returns the stored toolbar size in pixels, 0 when the
     // submenu exists already.
     int CreateToolbarMenu(wxMenu* menu);
