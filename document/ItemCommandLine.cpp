@@ -106,17 +106,6 @@ wxString MethodOptionHelp() {
     return help;
 }
 
-// The toolkit's parser takes an argument vector whose first entry is the program.
-void SetParserArguments(wxCmdLineParser& parser, const wxArrayString& arguments) {
-    std::vector<std::wstring> storage(1);
-    for (const wxString& argument : arguments)
-        storage.push_back(argument.ToStdWstring());
-    std::vector<wxChar*> argv;
-    for (std::wstring& argument : storage)
-        argv.push_back(argument.data());
-    parser.SetCmdLine(static_cast<int>(argv.size()), argv.data());
-}
-
 wxFileName InputFileName(const wxString& value, wxPathFormat pathFormat) {
     wxFileName file(value, pathFormat);
     if (pathFormat == wxPATH_MAC)
@@ -232,6 +221,17 @@ int CheckSizeCombination(const FilterDoc& document) {
 }
 
 } // namespace
+
+// The toolkit's parser takes an argument vector whose first entry is the program.
+void SetParserArguments(wxCmdLineParser& parser, const wxArrayString& arguments) {
+    std::vector<std::wstring> storage(1);
+    for (const wxString& argument : arguments)
+        storage.push_back(argument.ToStdWstring());
+    std::vector<wxChar*> argv;
+    for (std::wstring& argument : storage)
+        argv.push_back(argument.data());
+    parser.SetCmdLine(static_cast<int>(argv.size()), argv.data());
+}
 
 void AddStartupCommandLineOptions(wxCmdLineParser& parser) {
     parser.AddOption("f", "format", FormatOptionHelp(), wxCMD_LINE_VAL_STRING, 0);

@@ -1,0 +1,97 @@
+#include "app/StartMode.h"
+
+#include "support/ErrorRecorder.h"
+#include "support/TempFolder.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include <wx/msgout.h>
+
+namespace {
+
+wxArrayString Arguments(const std::vector<const char*>& texts) {
+    wxArrayString arguments;
+    for (const char* text : texts)
+        arguments.push_back(text);
+    return arguments;
+}
+
+// Notes whatever the parser would print.
+class RecordingOutput : public wxMessageOutput {
+public:
+    wxString written;
+
+protected:
+    void Output(const wxString& text) override { written += text; }
+};
+
+struct SwitchCase {
+    std::vector<const char*> arguments;
+    int expectedMode;
+};
+
+class StartModeSwitchTest : public ::testing::TestWithParam<SwitchCase> {};
+
+} // namespace
+
+TEST_P(StartModeSwitchTest, SelectsTheFirstOfNormalAndBatchAndIgnoresTheRest) {
+    EXPECT_EQ(FindStartModeSwitch(Arguments(GetParam().arguments)), GetParam().expectedMode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, StartModeSwitchTest,
+    ::testing::Values(SwitchCase{{}, -1}, SwitchCase{{"-nor"}, kStartModeNormal},
+                      SwitchCase{{"--normal"}, kStartModeNormal},
+                      SwitchCase{{"-batch"}, kStartModeBatch},
+                      SwitchCase{{"--batch"}, kStartModeBatch}, SwitchCase{{"--wizard"}, -1},
+                      SwitchCase{{"-wiz", "-exp", "-cmd"}, -1},
+                      SwitchCase{{"--export", "--cmdline"}, -1},
+                      SwitchCase{{"--batch", "--normal"}, kStartModeNormal},
+                      SwitchCase{{"--batch", "--unknown"}, kStartModeBatch},
+                      SwitchCase{{"-nor", "stray"}, kStartModeNormal},
+                      // The parse ends at the first argument it cannot place.
+                      SwitchCase{{"--unknown", "--batch"}, -1}, SwitchCase{{"--noversion"}, -1},
+                      SwitchCase{{"no-such-photo.jpg"}, -1}));
+
+TEST(StartModeTest, UnknownSwitchesPrintAndLogNothing) {
+    RecordingOutput output;
+    wxMessageOutput* previous = wxMessageOutput::Set(&output);
+    ErrorRecorder recorder;
+    FindStartModeSwitch(Arguments({"--bogus", "-x", "value", "--help"}));
+    wxMessageOutput::Set(previous);
+    EXPECT_TRUE(output.written.empty()) << output.written;
+    EXPECT_TRUE(recorder.errors.empty());
+}
+
+TEST(StartModeTest, NamesTheTwoModesAndTheCurrentOne) {
+    EXPECT_EQ(GetStartModeName(kStartModeNormal), "normal");
+    EXPECT_EQ(GetStartModeName(kStartModeBatch), "batch");
+    EXPECT_EQ(GetStartModeName(3), "");
+    EXPECT_EQ(GetStartModeName(-1), "");
+
+    EXPECT_EQ(GetStartMode(), kStartModeNormal);
+    StoreStartMode(kStartModeBatch);
+    EXPECT_EQ(GetStartModeName(kCurrentStartMode), "batch");
+    StoreStartMode(kStartModeNormal);
+    EXPECT_EQ(GetStartModeName(kCurrentStartMode), "normal");
+}
+
+TEST(StartModeTest, OnlyALoneArgumentNamingAnExistingFileIsTheStartFile) {
+    TempFolder folder;
+    const std::string photo = folder.Path() + "/photo.jpg";
+    std::ofstream(photo) << "not read";
+    const wxString path = wxString::FromUTF8(photo.c_str());
+
+    EXPECT_EQ(FindStartFile(Arguments({photo.c_str()})), path);
+    EXPECT_EQ(FindStartFile(Arguments({})), "");
+    EXPECT_EQ(FindStartFile(Arguments({photo.c_str(), "-nor"})), "");
+    EXPECT_EQ(FindStartFile(Arguments({(folder.Path() + "/missing.jpg").c_str()})), "");
+    EXPECT_EQ(FindStartFile(Arguments({folder.Path().c_str()})), "");
+}
+
+TEST(StartModeTest, TheLogoNamesApplicationVersionAndBuildDate) {
+    EXPECT_EQ(BuildLogo("Ampliform Pro 2", "2.3.4"),
+              "Ampliform Pro 2 2.3.4\nBuild date: Jun 13 2008");
+}
