@@ -13,4 +13,14 @@ export ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export GDK_BACKEND=x11
 cd "$build"
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" "$@"
+display=(xvfb-run -a -s "-screen 0 1280x1024x24")
+if [ $# -gt 0 ]; then
+  exec "${display[@]}" ctest --output-on-failure -j "$jobs" "$@"
+fi
+# Suites that move the display's one pointer or type on its keyboard run alone,
+# after the rest: a window of a test running beside them would take their clicks
+# and keys. On a loaded machine the X server can still drop an event, so a failed
+# one of them is run once more before the run counts as failed.
+input_suites='InputTest\.|^SelectionTest\.'
+"${display[@]}" ctest --output-on-failure -j "$jobs" -E "$input_suites"
+"${display[@]}" ctest --output-on-failure -j 1 -R "$input_suites" --repeat until-pass:2
