@@ -2,6 +2,7 @@
 
 #include "resize/CheckedArray.h"
 #include "resize/ImageAccessor.h"
+#include "resize/RowBand.h"
 #include "resize/RowThreads.h"
 #include "resize/VeltraneArithmetic.h"
 #include "resize/VeltraneXlKernels.h"
@@ -25,9 +26,6 @@ constexpr int kLanczosTaps = 6;
 constexpr int kNeighbourhoodSize = 5;
 constexpr int kNeighbourhoodCentre = 2;
 constexpr int kFarTapDistance = 3;
-// Destination rows computed at once, and the most source rows a band copies.
-constexpr int kBandRows = 16;
-constexpr int kMaxBandLines = 128;
 
 // Products of two weights in 1/1024 carry 20 fraction bits.
 constexpr int kProductShift20 = 2 * kXlWeightShift10;
@@ -287,7 +285,7 @@ public:
 private:
     bool SetUp();
     VeltraneXlResult ResizeRows(int64_t startRow);
-    void ProcessPixel(const AxisTaps& column, const AxisTaps& row, uint8_t* const* rows,
+    void ProcessPixel(const AxisTaps& column, const AxisTaps& row, const uint8_t* const* rows,
                       uint8_t* out) const;
     uint8_t RefineChannel(const ChannelBlock& block, const AxisTaps& column, const AxisTaps& row,
                           int32_t s1, int64_t s2, float edgeThreshold) const;
@@ -353,26 +351,20 @@ VeltraneXlResult XlRun::ResizeRows(int64_t startRow) {
     const size_t rowBytes =
         static_cast<size_t>(destinationWidth_) * static_cast<size_t>(bytesPerPixel_);
     RowThreads threads(RowThreads::HelperCount());
-    std::unique_ptr<uint8_t[]> bandRows = MakeCheckedArray<uint8_t>(rowBytes * kBandRows);
+    std::unique_ptr<uint8_t[]> bandRows = MakeCheckedArray<uint8_t>(rowBytes * RowBand::kMaxRows);
     if (!bandRows) {
         return VeltraneXlResult::Failed;
     }
-    std::vector<uint8_t> bandLines;
-    std::vector<int64_t> bandLineRows; // the source row of each band line, ascending
-    struct BandRow {
-        AxisTaps taps;
-        int lines[kBlockSize]; // band line of each of the block's rows
-    };
-    BandRow band[kBandRows];
+    RowBand band(lineBytes, kBlockSize);
+    AxisTaps rowTaps[RowBand::kMaxRows];
     const auto computeRow = [&](int k, int) {
-        const BandRow& bandRow = band[k];
-        uint8_t* rows[kBlockSize];
+        const uint8_t* rows[kBlockSize];
         for (int r = 0; r < kBlockSize; ++r) {
-            rows[r] = bandLines.data() + static_cast<size_t>(bandRow.lines[r]) * lineBytes;
+            rows[r] = band.GetLine(k, r);
         }
         uint8_t* out = bandRows.get() + static_cast<size_t>(k) * rowBytes;
         for (int64_t j = 0; j < destinationWidth_; ++j) {
-            ProcessPixel(columns_[j], bandRow.taps, rows, out + j * bytesPerPixel_);
+            ProcessPixel(columns_[j], rowTaps[k], rows, out + j * bytesPerPixel_);
         }
     };
 
@@ -380,20 +372,13 @@ VeltraneXlResult XlRun::ResizeRows(int64_t startRow) {
     const float cubicA = sharpness_ / 3.0f;
     int64_t i = startRow;
     while (i < destinationHeight_) {
-        int count = 0;
         bool fetchFailed = false;
-        bandLineRows.clear();
-        while (count < kBandRows && i + count < destinationHeight_) {
-            const float q = static_cast<float>(i + count) * scaleY_ + originY_;
-            BandRow& bandRow = band[count];
-            bandRow.taps = ComputeAxisTaps(q, cubicA);
-            const int64_t firstRow = bandRow.taps.nearest - kBlockCentre;
-            const int64_t newLines =
-                bandLineRows.empty()
-                    ? kBlockSize
-                    : std::clamp<int64_t>(firstRow + kBlockSize - 1 - bandLineRows.back(), 0,
-                                          kBlockSize);
-            if (count > 0 && static_cast<int64_t>(bandLineRows.size()) + newLines > kMaxBandLines) {
+        band.Clear();
+        while (i + band.GetRowCount() < destinationHeight_) {
+            const float q = static_cast<float>(i + band.GetRowCount()) * scaleY_ + originY_;
+            const AxisTaps taps = ComputeAxisTaps(q, cubicA);
+            const int64_t firstRow = taps.nearest - kBlockCentre;
+            if (!band.CanTake(firstRow)) {
                 break;
             }
             const IxaRect window(static_cast<int>(fetchX_), static_cast<int>(firstRow),
@@ -403,20 +388,10 @@ VeltraneXlResult XlRun::ResizeRows(int64_t startRow) {
                 fetchFailed = true;
                 break;
             }
-            for (int r = 0; r < kBlockSize; ++r) {
-                const int64_t sourceRow = firstRow + r;
-                if (bandLineRows.empty() || sourceRow > bandLineRows.back()) {
-                    bandLineRows.push_back(sourceRow);
-                    bandLines.resize(bandLineRows.size() * lineBytes);
-                    std::copy_n(rows[r], lineBytes,
-                                bandLines.data() + (bandLineRows.size() - 1) * lineBytes);
-                }
-                const auto held =
-                    std::lower_bound(bandLineRows.begin(), bandLineRows.end(), sourceRow);
-                bandRow.lines[r] = static_cast<int>(held - bandLineRows.begin());
-            }
-            ++count;
+            rowTaps[band.GetRowCount()] = taps;
+            band.AddRow(firstRow, rows);
         }
+        const int count = band.GetRowCount();
 
         threads.Run(count, computeRow);
 
@@ -537,7 +512,7 @@ bool XlRun::SetUp() {
     return true;
 }
 
-void XlRun::ProcessPixel(const AxisTaps& column, const AxisTaps& row, uint8_t* const* rows,
+void XlRun::ProcessPixel(const AxisTaps& column, const AxisTaps& row, const uint8_t* const* rows,
                          uint8_t* out) const {
     const int64_t blockX = column.nearest - kBlockCentre - fetchX_;
     ChannelBlock blocks[kMaxBytesPerPixel];
