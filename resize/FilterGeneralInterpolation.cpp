@@ -8,6 +8,7 @@
 #include "imagelib/ScanLineCache.h"
 #include "resize/ResizeBase.h"
 #include "resize/ResizeMethodRegistry.h"
+#include "resize/RowBand.h"
 #include "resize/RowThreads.h"
 #include "resize/UnsharpMaskPostProcess.h"
 
@@ -20,11 +21,16 @@
 
 namespace {
 
-constexpr int64_t kPositionOne16 = 65536;
-constexpr int64_t kFractionMask16 = 0xFFFF;
-constexpr int kPositionShift = 16;
+// Positions and steps are 16.16 fixed point: 16 bits of source pixel, 16 of fraction.
+constexpr int kPositionShift16 = 16;
+constexpr int64_t kPositionOne16 = int64_t{1} << kPositionShift16;
+constexpr int64_t kFractionMask16 = kPositionOne16 - 1;
+// The same one, for the positions computed from the rectangle in float and the fractions turned
+// into distances in double.
+constexpr float kPositionOne16F = static_cast<float>(kPositionOne16);
+constexpr double kPositionOne16D = static_cast<double>(kPositionOne16);
 constexpr double kWeightOne13 = 8192.0;
-constexpr int kWeightShift = 13;
+constexpr int kWeightShift13 = 13;
 constexpr int32_t kSampleMax = 65535;
 constexpr double kMinimumWeightSum = 0.0001;
 constexpr int kNoRowLoaded = -12345678;
@@ -39,41 +45,60 @@ constexpr double kUnsharpScale = 0.75;
 class FilterGeneralInterpolation::SourceCache : public ScanLineCache {
 public:
     void SetUp(ImageAccessorBase& source, int firstColumn, int spanWidth) {
-        m_source = &source;
-        m_firstColumn = firstColumn;
-        m_spanWidth = spanWidth;
+        source_ = &source;
+        firstColumn_ = firstColumn;
+        spanWidth_ = spanWidth;
         Invalidate();
     }
 
 protected:
     void FetchLine(int row, std::uint8_t* destination) override {
-        m_source->ReadRow(m_firstColumn, m_spanWidth, row,
-                          reinterpret_cast<uint16_t*>(destination));
+        source_->ReadRow(firstColumn_, spanWidth_, row, reinterpret_cast<uint16_t*>(destination));
     }
 
 private:
-    ImageAccessorBase* m_source = nullptr;
-    int m_firstColumn = 0;
-    int m_spanWidth = 0;
+    ImageAccessorBase* source_ = nullptr;
+    int firstColumn_ = 0;
+    int spanWidth_ = 0;
 };
 
 namespace {
 
-// Every kernel object holds one reference; objects are made on the GUI thread and, as a job's
-// private copy, on the job's thread.
-std::mutex g_sourceCacheLock;
-FilterGeneralInterpolation::SourceCache* g_sourceCache = nullptr;
-int g_sourceCacheReferences = 0;
+// Kernel objects are made on the GUI thread and, as a job's private copy, on the job's thread;
+// the window lives from the first of them to the last.
+std::shared_ptr<FilterGeneralInterpolation::SourceCache> ShareSourceCache() {
+    static std::mutex lock;
+    static std::weak_ptr<FilterGeneralInterpolation::SourceCache> shared;
+    std::lock_guard<std::mutex> guard(lock);
+    std::shared_ptr<FilterGeneralInterpolation::SourceCache> cache = shared.lock();
+    if (!cache) {
+        cache = std::make_shared<FilterGeneralInterpolation::SourceCache>();
+        shared = cache;
+    }
+    return cache;
+}
 
-void NormaliseWeights(double* weights, int taps) {
+// The tap nearest left of a position, counted from the tap the position's pixel lies on.
+int FirstTap(int taps) {
+    return -((taps - 1) >> 1);
+}
+
+// The normalised weights of the taps around a position with the given 16.16 fraction. A sum
+// too small to divide by leaves the weights as the kernel gave them.
+void TapWeights(const FilterGeneralInterpolation& kernel, int64_t fraction16, int taps,
+                double* weights) {
+    const double fraction = static_cast<double>(fraction16) / kPositionOne16D;
+    const int firstTap = FirstTap(taps);
+    for (int k = 0; k < taps; ++k)
+        weights[k] = kernel.Kernel(static_cast<double>(firstTap + k) - fraction);
     double sum = 0.0;
-    for (int i = 0; i < taps; ++i)
-        sum += weights[i];
+    for (int k = 0; k < taps; ++k)
+        sum += weights[k];
     if (sum < kMinimumWeightSum)
         return;
     const double scale = 1.0 / sum;
-    for (int i = 0; i < taps; ++i)
-        weights[i] *= scale;
+    for (int k = 0; k < taps; ++k)
+        weights[k] *= scale;
 }
 
 // The horizontal layout of a run, the same for every row: where each destination column starts
@@ -85,36 +110,6 @@ struct ColumnPlan {
     std::vector<double> phaseWeights;  // taps normalised weights per phase
     int phaseCount = 0;
 };
-
-bool PlanColumns(const FilterGeneralInterpolation& filter, int64_t startX, int64_t stepX, int dw,
-                 int taps, int channels, ColumnPlan& plan) {
-    const int o = -((taps - 1) >> 1);
-    std::vector<int32_t> phaseOfFraction(static_cast<size_t>(kFractionMask16) + 1, -1);
-    plan.sampleOffset.resize(static_cast<size_t>(dw));
-    plan.phase.resize(static_cast<size_t>(dw));
-    int64_t posX = startX & kFractionMask16;
-    for (int column = 0; column < dw; ++column) {
-        const int64_t fraction = posX & kFractionMask16;
-        const int64_t colX = posX >> kPositionShift;
-        posX += stepX;
-        int32_t& phase = phaseOfFraction[static_cast<size_t>(fraction)];
-        if (phase < 0) {
-            phase = plan.phaseCount++;
-            const double fracX = static_cast<double>(fraction) / 65536.0;
-            double wx[FilterGeneralInterpolation::kMaxTaps];
-            for (int k = 0; k < taps; ++k)
-                wx[k] = filter.Kernel(static_cast<double>(o + k) - fracX);
-            NormaliseWeights(wx, taps);
-            plan.phaseWeights.insert(plan.phaseWeights.end(), wx, wx + taps);
-        }
-        plan.phase[static_cast<size_t>(column)] = phase;
-        const int64_t offset = colX * channels;
-        if (offset > INT_MAX)
-            return false;
-        plan.sampleOffset[static_cast<size_t>(column)] = static_cast<int32_t>(offset);
-    }
-    return true;
-}
 
 // The taps x taps integer weights of every phase for one row, each repeated for every channel so
 // that a source line's taps x channels samples meet their weights in one contiguous run:
@@ -149,7 +144,7 @@ void ComputeRowWeights(const double* wy, const ColumnPlan& plan, int taps, int c
 }
 
 uint16_t ClampSample(int64_t accumulator) {
-    return static_cast<uint16_t>(std::clamp<int64_t>(accumulator >> kWeightShift, 0, kSampleMax));
+    return static_cast<uint16_t>(std::clamp<int64_t>(accumulator >> kWeightShift13, 0, kSampleMax));
 }
 
 // One destination row with any taps and channels, in 64-bit accumulators.
@@ -235,12 +230,9 @@ template <int Taps> RowResampler PickForChannels(int channels, bool avx2) {
     }
 }
 
-// Rows of a band computed at once; a band's source lines are copied out of the line window.
-constexpr int kBandRows = 16;
-constexpr int kMaxBandLines = 128;
-// The fixed-size resampler of the run, or none when only the wide one fits.
-RowResampler PickRowResampler(int taps, int channels) {
-    const bool avx2 = __builtin_cpu_supports("avx2");
+// The fixed-size resampler of a run on the given path, or none when only the wide one fits.
+RowResampler PickRowResampler(int taps, int channels, FilterGeneralInterpolation::RowPath path) {
+    const bool avx2 = path == FilterGeneralInterpolation::RowPath::Avx2;
     switch (taps) {
     case 2:
         return PickForChannels<2>(channels, avx2);
@@ -255,23 +247,342 @@ RowResampler PickRowResampler(int taps, int channels) {
 
 } // namespace
 
-FilterGeneralInterpolation::FilterGeneralInterpolation() {
-    std::lock_guard<std::mutex> lock(g_sourceCacheLock);
-    if (g_sourceCacheReferences++ == 0)
-        g_sourceCache = new SourceCache;
+// One resample of a rectangle, step by step: set-up, column plan, then band by band the job's
+// thread gathers the source lines of the next band while all threads compute the rows of the
+// previous one, which the job's thread then commits in order.
+class FilterGeneralInterpolation::ResampleRun {
+public:
+    ResampleRun(FilterGeneralInterpolation& kernel, ImageAccessorBase& source,
+                const IxaRectF& sourceRect, ImageAccessorBase& destination, const IxaRect& destRect,
+                ResizeBase& job)
+        : kernel_(kernel), cache_(*kernel.sourceCache_), source_(source), sourceRect_(sourceRect),
+          destination_(destination), destRect_(destRect), job_(job), taps_(kernel.GetTaps()),
+          channels_(source.GetChannelCount()) {}
+
+    Result Execute(bool useCache, uint32_t cacheKey);
+
+private:
+    // Two bands: the helpers compute one while the job's thread commits the other.
+    struct Band {
+        explicit Band(size_t lineBytes, int taps) : lines(lineBytes, taps) {}
+        RowBand lines;
+        int64_t fractions[RowBand::kMaxRows] = {}; // the 16.16 fraction of each row
+        bool linesFailed = false;
+        std::unique_ptr<uint16_t[]> out;
+    };
+
+    bool IsValid() const;
+    void SetUpPositions();
+    bool SetUpSourceSpan();
+    void SetUpUnsharpMask();
+    bool PlanColumns();
+    bool PrepareBands();
+    void StartFromCachedRows(uint32_t cacheKey);
+    Result ComputeRows();
+    void GatherBand(Band& band);
+    void BeginBand(Band& band);
+    void ComputeRow(Band& band, int row, int thread);
+    bool CommitBand(const Band& band);
+    void CacheRows(uint32_t cacheKey);
+
+    FilterGeneralInterpolation& kernel_;
+    SourceCache& cache_;
+    ImageAccessorBase& source_;
+    const IxaRectF& sourceRect_;
+    ImageAccessorBase& destination_;
+    const IxaRect& destRect_;
+    ResizeBase& job_;
+    const int taps_;
+    const int channels_;
+
+    int64_t stepX_ = 0;
+    int64_t stepY_ = 0;
+    int64_t startX_ = 0;
+    int64_t startY_ = 0;
+    int64_t lineBytes_ = 0;
+    size_t lineSamples_ = 0;
+    size_t rowSamples_ = 0;
+    // Sharpened rows lag behind the rows computed; absent without unsharp masking.
+    std::unique_ptr<UnsharpMaskPostProcess> unsharp_;
+    ColumnPlan columns_;
+    RowResampler fixedResampler_ = nullptr;
+    std::unique_ptr<RowThreads> threads_;
+    // Per thread: the weights of the last row fraction it computed.
+    std::vector<RowWeights> weights_;
+    std::vector<int64_t> weightedFractions_;
+    std::vector<Band> bands_;
+
+    PreviewCache* previewCache_ = nullptr;
+    int cachedRows_ = 0;
+    uint64_t pixelsDone_ = 0;
+    int64_t posY_ = 0;
+    int lastRowLoaded_ = kNoRowLoaded;
+    int nextRow_ = 0;    // the next row to gather
+    int currentRow_ = 0; // the next row to commit
+};
+
+FilterGeneralInterpolation::Result
+FilterGeneralInterpolation::ResampleRun::Execute(bool useCache, uint32_t cacheKey) {
+    if (destRect_.width <= 0 || destRect_.height <= 0)
+        return Result::NothingToResize;
+    if (!IsValid())
+        return Result::Failed;
+    SetUpPositions();
+    if (!SetUpSourceSpan())
+        return Result::Failed;
+    SetUpUnsharpMask();
+    if (!PlanColumns() || !PrepareBands())
+        return Result::Failed;
+    previewCache_ = useCache ? GetPreviewCache() : nullptr;
+    StartFromCachedRows(cacheKey);
+    const Result result = ComputeRows();
+    CacheRows(cacheKey);
+    return result;
 }
 
-FilterGeneralInterpolation::~FilterGeneralInterpolation() {
-    std::lock_guard<std::mutex> lock(g_sourceCacheLock);
-    if (--g_sourceCacheReferences == 0) {
-        delete g_sourceCache;
-        g_sourceCache = nullptr;
+// The row buffers hold the source's channels, which the destination must take as they are.
+bool FilterGeneralInterpolation::ResampleRun::IsValid() const {
+    return taps_ >= 1 && taps_ <= kMaxTaps && channels_ >= 1 && channels_ <= kMaxChannels &&
+           destination_.GetChannelCount() == channels_ && std::isfinite(sourceRect_.x) &&
+           std::isfinite(sourceRect_.y) && sourceRect_.width >= 0.0f && sourceRect_.height >= 0.0f;
+}
+
+// 16.16 positions and steps, in 64 bits so that sources beyond 32767 pixels do not overflow.
+void FilterGeneralInterpolation::ResampleRun::SetUpPositions() {
+    stepY_ = static_cast<int64_t>(sourceRect_.height * kPositionOne16F /
+                                  static_cast<float>(destRect_.height));
+    stepX_ = static_cast<int64_t>(sourceRect_.width * kPositionOne16F /
+                                  static_cast<float>(destRect_.width));
+    startX_ = static_cast<int64_t>(std::floor(kPositionOne16F * sourceRect_.x) +
+                                   static_cast<double>(stepX_ - kPositionOne16) * 0.5);
+    startY_ = static_cast<int64_t>(std::floor(kPositionOne16F * sourceRect_.y) +
+                                   static_cast<double>(stepY_ - kPositionOne16) * 0.5);
+}
+
+// The span covers every column the last pixel of a row reads, also for fractional rectangles,
+// where the width alone falls one column short.
+bool FilterGeneralInterpolation::ResampleRun::SetUpSourceSpan() {
+    const int64_t firstColumn = (startX_ >> kPositionShift16) + FirstTap(taps_);
+    const int64_t spanFromWidth =
+        static_cast<int64_t>(std::floor(sourceRect_.x + sourceRect_.width)) -
+        static_cast<int64_t>(std::floor(sourceRect_.x)) + taps_;
+    const int64_t spanFromSteps =
+        (((startX_ & kFractionMask16) + static_cast<int64_t>(destRect_.width - 1) * stepX_) >>
+         kPositionShift16) +
+        taps_;
+    const int64_t spanWidth = std::max(spanFromWidth, spanFromSteps);
+    lineBytes_ = spanWidth * channels_ * static_cast<int64_t>(sizeof(uint16_t));
+    if (spanWidth <= 0 || lineBytes_ > INT_MAX || firstColumn < INT_MIN || firstColumn > INT_MAX)
+        return false;
+    lineSamples_ = static_cast<size_t>(spanWidth) * static_cast<size_t>(channels_);
+    rowSamples_ = static_cast<size_t>(destRect_.width) * static_cast<size_t>(channels_);
+    cache_.SetUp(source_, static_cast<int>(firstColumn), static_cast<int>(spanWidth));
+    return true;
+}
+
+void FilterGeneralInterpolation::ResampleRun::SetUpUnsharpMask() {
+    if (!kernel_.IsOnByKey("nousm"))
+        return;
+    unsharp_ = std::make_unique<UnsharpMaskPostProcess>(destination_);
+    unsharp_->SetIntensity(kernel_.GetValueByKey("in") * kUnsharpScale);
+    unsharp_->SetRadius(kernel_.GetValueByKey("ra") * kUnsharpScale);
+    unsharp_->Prepare(destRect_, destination_.GetFormat16());
+}
+
+bool FilterGeneralInterpolation::ResampleRun::PlanColumns() {
+    const int dw = destRect_.width;
+    std::vector<int32_t> phaseOfFraction(static_cast<size_t>(kFractionMask16) + 1, -1);
+    columns_.sampleOffset.resize(static_cast<size_t>(dw));
+    columns_.phase.resize(static_cast<size_t>(dw));
+    int64_t posX = startX_ & kFractionMask16;
+    for (int column = 0; column < dw; ++column) {
+        const int64_t fraction = posX & kFractionMask16;
+        const int64_t colX = posX >> kPositionShift16;
+        posX += stepX_;
+        int32_t& phase = phaseOfFraction[static_cast<size_t>(fraction)];
+        if (phase < 0) {
+            phase = columns_.phaseCount++;
+            double wx[kMaxTaps];
+            TapWeights(kernel_, fraction, taps_, wx);
+            columns_.phaseWeights.insert(columns_.phaseWeights.end(), wx, wx + taps_);
+        }
+        columns_.phase[static_cast<size_t>(column)] = phase;
+        const int64_t offset = colX * channels_;
+        if (offset > INT_MAX)
+            return false;
+        columns_.sampleOffset[static_cast<size_t>(column)] = static_cast<int32_t>(offset);
+    }
+    fixedResampler_ = PickRowResampler(taps_, channels_, kernel_.rowPath_);
+    return true;
+}
+
+bool FilterGeneralInterpolation::ResampleRun::PrepareBands() {
+    threads_ = std::make_unique<RowThreads>(RowThreads::HelperCount());
+    const auto threadCount = static_cast<size_t>(threads_->GetThreadCount());
+    weights_.resize(threadCount);
+    weightedFractions_.assign(threadCount, -1);
+    bands_.reserve(2);
+    for (int i = 0; i < 2; ++i) {
+        Band& band = bands_.emplace_back(static_cast<size_t>(lineBytes_), taps_);
+        band.out.reset(new (std::nothrow) uint16_t[rowSamples_ * RowBand::kMaxRows]);
+        if (!band.out)
+            return false;
+    }
+    return true;
+}
+
+// Rows a preview of the same rectangles left in the cache are written from it and not computed.
+void FilterGeneralInterpolation::ResampleRun::StartFromCachedRows(uint32_t cacheKey) {
+    if (previewCache_)
+        cachedRows_ = std::clamp(
+            previewCache_->Get(destination_, IxaPoint(destRect_.x, destRect_.y), cacheKey), 0,
+            destRect_.height);
+    pixelsDone_ = static_cast<uint64_t>(cachedRows_) * static_cast<uint64_t>(destRect_.width);
+    kernel_.pixelsDone_.store(pixelsDone_, std::memory_order_relaxed);
+    kernel_.pixelsTotal_.store(static_cast<uint64_t>(destRect_.height) *
+                                   static_cast<uint64_t>(destRect_.width),
+                               std::memory_order_relaxed);
+    posY_ = startY_ + static_cast<int64_t>(FirstTap(taps_)) * kPositionOne16 +
+            static_cast<int64_t>(cachedRows_) * stepY_;
+    nextRow_ = destRect_.y + cachedRows_;
+    currentRow_ = nextRow_;
+}
+
+FilterGeneralInterpolation::Result FilterGeneralInterpolation::ResampleRun::ComputeRows() {
+    const int endRow = destRect_.y + destRect_.height;
+    int slot = 0;
+    GatherBand(bands_[slot]);
+    BeginBand(bands_[slot]);
+    Result result = Result::Completed;
+    for (;;) {
+        threads_->Wait();
+        const Band& band = bands_[slot];
+        const bool more = !band.linesFailed && nextRow_ < endRow;
+        if (more) {
+            GatherBand(bands_[1 - slot]);
+            BeginBand(bands_[1 - slot]);
+        }
+        if (!CommitBand(band)) {
+            result = Result::Cancelled;
+            break;
+        }
+        if (!more) {
+            if (band.linesFailed)
+                result = Result::Failed;
+            break;
+        }
+        slot = 1 - slot;
+    }
+    // Rows begun after a cancellation are dropped once the helpers are done with them.
+    threads_->Wait();
+    return result;
+}
+
+// Copies the source lines of the next rows into a band through the process-wide line window;
+// only the job's thread does this.
+void FilterGeneralInterpolation::ResampleRun::GatherBand(Band& band) {
+    const int endRow = destRect_.y + destRect_.height;
+    band.lines.Clear();
+    band.linesFailed = false;
+    while (nextRow_ < endRow) {
+        const int rowY = static_cast<int>(posY_ >> kPositionShift16);
+        if (!band.lines.CanTake(rowY))
+            break;
+        if (rowY != lastRowLoaded_) {
+            if (!cache_.MoveTo(rowY, static_cast<int>(lineBytes_), taps_)) {
+                band.linesFailed = true;
+                break;
+            }
+            lastRowLoaded_ = rowY;
+        }
+        band.fractions[band.lines.GetRowCount()] = posY_ & kFractionMask16;
+        band.lines.AddRow(rowY, cache_.GetLines());
+        posY_ += stepY_;
+        ++nextRow_;
     }
 }
 
+void FilterGeneralInterpolation::ResampleRun::BeginBand(Band& band) {
+    threads_->Begin(band.lines.GetRowCount(),
+                    [this, &band](int row, int thread) { ComputeRow(band, row, thread); });
+}
+
+// Computes one row of a band on one of the threads; only the band's copies of the lines and the
+// thread's own weights are touched.
+void FilterGeneralInterpolation::ResampleRun::ComputeRow(Band& band, int row, int thread) {
+    RowWeights& rowWeights = weights_[static_cast<size_t>(thread)];
+    int64_t& weightedFraction = weightedFractions_[static_cast<size_t>(thread)];
+    const int64_t fraction = band.fractions[row];
+    if (fraction != weightedFraction) {
+        double wy[kMaxTaps];
+        TapWeights(kernel_, fraction, taps_, wy);
+        ComputeRowWeights(wy, columns_, taps_, channels_, rowWeights);
+        weightedFraction = fraction;
+    }
+    const uint16_t* lines[kMaxTaps];
+    for (int j = 0; j < taps_; ++j)
+        lines[j] = reinterpret_cast<const uint16_t*>(band.lines.GetLine(row, j));
+    uint16_t* out = band.out.get() + static_cast<size_t>(row) * rowSamples_;
+    if (fixedResampler_ && rowWeights.fitsIn32Bits)
+        fixedResampler_(lines, columns_, rowWeights.weights.data(), destRect_.width, out);
+    else
+        ResampleRowWide(lines, columns_, rowWeights.weights.data(), destRect_.width, taps_,
+                        channels_, out);
+}
+
+// The job's thread alone counts, polls and writes the rows in order. A row is counted pixel by
+// pixel as the job allows: a cancellation noticed at a pixel leaves that row unwritten, as if it
+// had stopped there. False once cancelled.
+bool FilterGeneralInterpolation::ResampleRun::CommitBand(const Band& band) {
+    const int dw = destRect_.width;
+    for (int i = 0; i < band.lines.GetRowCount(); ++i, ++currentRow_) {
+        for (int column = 0; column < dw; ++column) {
+            if (job_.IsCancelled())
+                return false;
+            kernel_.pixelsDone_.store(++pixelsDone_, std::memory_order_relaxed);
+        }
+        uint16_t* rowOut = band.out.get() + static_cast<size_t>(i) * rowSamples_;
+        if (unsharp_)
+            unsharp_->ProcessRow(currentRow_, dw, rowOut);
+        else
+            destination_.WriteRow(destRect_.x, dw, currentRow_, rowOut);
+    }
+    return true;
+}
+
+// Sharpened rows lag behind the rows computed, so only a whole sharpened result is cached.
+void FilterGeneralInterpolation::ResampleRun::CacheRows(uint32_t cacheKey) {
+    if (!previewCache_)
+        return;
+    const int rowsDone = currentRow_ - destRect_.y;
+    if (rowsDone > cachedRows_ && (rowsDone == destRect_.height || !unsharp_))
+        previewCache_->Put(destination_,
+                           IxaRect(destRect_.x, destRect_.y, destRect_.width, rowsDone), cacheKey);
+}
+
+FilterGeneralInterpolation::FilterGeneralInterpolation()
+    : sourceCache_(ShareSourceCache()), rowPath_(AvailableRowPaths().back()) {}
+
+FilterGeneralInterpolation::~FilterGeneralInterpolation() = default;
+
+std::vector<FilterGeneralInterpolation::RowPath> FilterGeneralInterpolation::AvailableRowPaths() {
+    std::vector<RowPath> paths{RowPath::Baseline};
+    if (__builtin_cpu_supports("avx2"))
+        paths.push_back(RowPath::Avx2);
+    return paths;
+}
+
+bool FilterGeneralInterpolation::SetRowPath(RowPath path) {
+    const std::vector<RowPath> available = AvailableRowPaths();
+    if (std::find(available.begin(), available.end(), path) == available.end())
+        return false;
+    rowPath_ = path;
+    return true;
+}
+
 float FilterGeneralInterpolation::GetProgress() const {
-    const uint64_t done = m_pixelsDone.load(std::memory_order_relaxed);
-    const uint64_t total = m_pixelsTotal.load(std::memory_order_relaxed);
+    const uint64_t done = pixelsDone_.load(std::memory_order_relaxed);
+    const uint64_t total = pixelsTotal_.load(std::memory_order_relaxed);
     return static_cast<float>(done) / static_cast<float>(total);
 }
 
@@ -279,230 +590,17 @@ void FilterGeneralInterpolation::Apply(ImageAccessorBase& source, const IxaRectF
                                        ImageAccessorBase& destination, const IxaRect& destRect,
                                        FilterDoc*, ResizeBase& job, bool useCache,
                                        uint32_t cacheKey) {
-    const int taps = GetTaps();
-    const int channels = source.GetChannelCount();
-    const int dx = destRect.x;
-    const int dy = destRect.y;
-    const int dw = destRect.width;
-    const int dh = destRect.height;
-    // The row buffer holds the source's channels, which the destination must take as they are.
-    if (dw <= 0 || dh <= 0 || taps < 1 || taps > kMaxTaps || channels < 1 ||
-        channels > kMaxChannels || destination.GetChannelCount() != channels)
-        return;
-    if (!std::isfinite(sourceRect.x) || !std::isfinite(sourceRect.y) ||
-        !(sourceRect.width >= 0.0f) || !(sourceRect.height >= 0.0f))
-        return;
-    const int o = -((taps - 1) >> 1);
+    // A save job counts the rows it receives and a preview shows what arrived, so the outcome
+    // needs no further report here.
+    Resample(source, sourceRect, destination, destRect, job, useCache, cacheKey);
+}
 
-    // 16.16 positions and steps, in 64 bits so that sources beyond 32767 pixels do not overflow.
-    const int64_t stepY =
-        static_cast<int64_t>(sourceRect.height * 65536.0f / static_cast<float>(dh));
-    const int64_t stepX =
-        static_cast<int64_t>(sourceRect.width * 65536.0f / static_cast<float>(dw));
-    const int64_t startX = static_cast<int64_t>(std::floor(65536.0f * sourceRect.x) +
-                                                static_cast<double>(stepX - kPositionOne16) * 0.5);
-    const int64_t startY = static_cast<int64_t>(std::floor(65536.0f * sourceRect.y) +
-                                                static_cast<double>(stepY - kPositionOne16) * 0.5);
-
-    const size_t rowSamples = static_cast<size_t>(dw) * static_cast<size_t>(channels);
-    std::unique_ptr<uint16_t[]> row(new (std::nothrow) uint16_t[rowSamples]);
-    if (!row)
-        return;
-
-    std::unique_ptr<UnsharpMaskPostProcess> unsharp;
-    if (IsOnByKey("nousm")) {
-        unsharp = std::make_unique<UnsharpMaskPostProcess>(destination);
-        unsharp->SetIntensity(GetValueByKey("in") * kUnsharpScale);
-        unsharp->SetRadius(GetValueByKey("ra") * kUnsharpScale);
-        unsharp->Prepare(destRect, destination.GetFormat16());
-    }
-
-    // The span covers every column the last pixel of a row reads, also for fractional
-    // rectangles, where the width alone falls one column short.
-    const int64_t firstColumn = (startX >> kPositionShift) + o;
-    const int64_t spanFromWidth =
-        static_cast<int64_t>(std::floor(sourceRect.x + sourceRect.width)) -
-        static_cast<int64_t>(std::floor(sourceRect.x)) + taps;
-    const int64_t spanFromSteps =
-        (((startX & kFractionMask16) + static_cast<int64_t>(dw - 1) * stepX) >> kPositionShift) +
-        taps;
-    const int64_t spanWidth = std::max(spanFromWidth, spanFromSteps);
-    const int64_t lineBytes = spanWidth * channels * 2;
-    SourceCache* cache = g_sourceCache;
-    if (!cache || spanWidth <= 0 || lineBytes > INT_MAX || firstColumn < INT_MIN ||
-        firstColumn > INT_MAX) {
-        if (unsharp)
-            unsharp->Free();
-        return;
-    }
-    cache->SetUp(source, static_cast<int>(firstColumn), static_cast<int>(spanWidth));
-    int lastRowLoaded = kNoRowLoaded;
-
-    PreviewCache* previewCache = useCache ? GetPreviewCache() : nullptr;
-    int cachedRows = 0;
-    if (previewCache)
-        cachedRows = std::clamp(previewCache->Get(destination, IxaPoint(dx, dy), cacheKey), 0, dh);
-
-    uint64_t pixelsDone = static_cast<uint64_t>(cachedRows) * static_cast<uint64_t>(dw);
-    m_pixelsDone.store(pixelsDone, std::memory_order_relaxed);
-    m_pixelsTotal.store(static_cast<uint64_t>(dh) * static_cast<uint64_t>(dw),
-                        std::memory_order_relaxed);
-    int64_t posY = startY + static_cast<int64_t>(o) * kPositionOne16 +
-                   static_cast<int64_t>(cachedRows) * stepY;
-
-    ColumnPlan columns;
-    if (!PlanColumns(*this, startX, stepX, dw, taps, channels, columns)) {
-        if (unsharp)
-            unsharp->Free();
-        return;
-    }
-    const RowResampler fixedResampler = PickRowResampler(taps, channels);
-    const size_t lineSamples = static_cast<size_t>(spanWidth) * static_cast<size_t>(channels);
-    RowThreads threads(RowThreads::HelperCount());
-    std::vector<RowWeights> weights(static_cast<size_t>(threads.GetThreadCount()));
-    std::vector<int64_t> weightedFractions(weights.size(), -1);
-    // Two bands: the helpers compute one while the job's thread writes the other.
-    struct BandRow {
-        int64_t fraction;
-        int lines[kMaxTaps]; // band line of each tap row
-    };
-    struct Band {
-        BandRow rows[kBandRows];
-        int count = 0;
-        bool linesFailed = false;
-        std::vector<uint16_t> lines;
-        std::vector<int> lineRows; // the source row held in each band line, ascending
-        std::unique_ptr<uint16_t[]> out;
-    };
-    Band bands[2];
-    for (Band& band : bands) {
-        band.out.reset(new (std::nothrow) uint16_t[rowSamples * kBandRows]);
-        if (!band.out) {
-            if (unsharp)
-                unsharp->Free();
-            return;
-        }
-    }
-
-    // Copies the source lines of the next rows into a band through the process-wide line
-    // window; only the job's thread does this.
-    int nextRow = dy + cachedRows;
-    const auto gather = [&](Band& band) {
-        band.count = 0;
-        band.linesFailed = false;
-        band.lineRows.clear();
-        while (band.count < kBandRows && nextRow < dy + dh) {
-            const int rowY = static_cast<int>(posY >> kPositionShift);
-            const int newLines = band.lineRows.empty()
-                                     ? taps
-                                     : std::clamp(rowY + taps - 1 - band.lineRows.back(), 0, taps);
-            if (band.count > 0 && static_cast<int>(band.lineRows.size()) + newLines > kMaxBandLines)
-                break;
-            if (rowY != lastRowLoaded) {
-                if (!cache->MoveTo(rowY, static_cast<int>(lineBytes), taps)) {
-                    band.linesFailed = true;
-                    break;
-                }
-                lastRowLoaded = rowY;
-            }
-            BandRow& bandRow = band.rows[band.count];
-            bandRow.fraction = posY & kFractionMask16;
-            for (int j = 0; j < taps; ++j) {
-                const int sourceRow = rowY + j;
-                if (band.lineRows.empty() || sourceRow > band.lineRows.back()) {
-                    band.lineRows.push_back(sourceRow);
-                    band.lines.resize(band.lineRows.size() * lineSamples);
-                    std::copy_n(reinterpret_cast<const uint16_t*>(cache->GetLine(j)), lineSamples,
-                                band.lines.data() + (band.lineRows.size() - 1) * lineSamples);
-                }
-                const auto held =
-                    std::lower_bound(band.lineRows.begin(), band.lineRows.end(), sourceRow);
-                bandRow.lines[j] = static_cast<int>(held - band.lineRows.begin());
-            }
-            posY += stepY;
-            ++band.count;
-            ++nextRow;
-        }
-    };
-
-    // Computes row i of a band on one of the threads; only the band's copies of the lines and
-    // the thread's own weights are touched.
-    const auto computeRow = [&](Band& band, int i, int thread) {
-        const BandRow& bandRow = band.rows[i];
-        RowWeights& rowWeights = weights[static_cast<size_t>(thread)];
-        int64_t& weightedFraction = weightedFractions[static_cast<size_t>(thread)];
-        if (bandRow.fraction != weightedFraction) {
-            const double fracY = static_cast<double>(bandRow.fraction) / 65536.0;
-            double wy[kMaxTaps];
-            for (int k = 0; k < taps; ++k)
-                wy[k] = Kernel(static_cast<double>(o + k) - fracY);
-            NormaliseWeights(wy, taps);
-            ComputeRowWeights(wy, columns, taps, channels, rowWeights);
-            weightedFraction = bandRow.fraction;
-        }
-        const uint16_t* lines[kMaxTaps];
-        for (int j = 0; j < taps; ++j)
-            lines[j] = band.lines.data() + static_cast<size_t>(bandRow.lines[j]) * lineSamples;
-        uint16_t* out = band.out.get() + static_cast<size_t>(i) * rowSamples;
-        if (fixedResampler && rowWeights.fitsIn32Bits)
-            fixedResampler(lines, columns, rowWeights.weights.data(), dw, out);
-        else
-            ResampleRowWide(lines, columns, rowWeights.weights.data(), dw, taps, channels, out);
-    };
-    const auto begin = [&](Band& band) {
-        threads.Begin(band.count,
-                      [&band, &computeRow](int i, int thread) { computeRow(band, i, thread); });
-    };
-
-    // The job's thread alone counts, polls and writes the rows in order. A row is counted pixel
-    // by pixel as the job allows: a cancellation noticed at a pixel leaves that row unwritten,
-    // as if it had stopped there.
-    int currentRow = dy + cachedRows;
-    bool stopped = false;
-    const auto commit = [&](const Band& band) {
-        for (int i = 0; i < band.count; ++i, ++currentRow) {
-            for (int column = 0; column < dw; ++column) {
-                if (job.IsCancelled()) {
-                    stopped = true;
-                    return;
-                }
-                m_pixelsDone.store(++pixelsDone, std::memory_order_relaxed);
-            }
-            uint16_t* rowOut = band.out.get() + static_cast<size_t>(i) * rowSamples;
-            if (unsharp)
-                unsharp->ProcessRow(currentRow, dw, rowOut);
-            else
-                destination.WriteRow(dx, dw, currentRow, rowOut);
-        }
-    };
-
-    int slot = 0;
-    gather(bands[slot]);
-    begin(bands[slot]);
-    for (;;) {
-        threads.Wait();
-        const Band& band = bands[slot];
-        const bool more = !band.linesFailed && nextRow < dy + dh;
-        if (more) {
-            gather(bands[1 - slot]);
-            begin(bands[1 - slot]);
-        }
-        commit(band);
-        if (stopped || !more)
-            break;
-        slot = 1 - slot;
-    }
-    // Rows begun after a cancellation are dropped once the helpers are done with them.
-    threads.Wait();
-
-    // Sharpened rows lag behind the rows computed, so only a whole sharpened result is cached.
-    if (unsharp)
-        unsharp->Free();
-    if (previewCache) {
-        const int rowsDone = currentRow - dy;
-        if (rowsDone > cachedRows && (rowsDone == dh || !unsharp))
-            previewCache->Put(destination, IxaRect(dx, dy, dw, rowsDone), cacheKey);
-    }
+FilterGeneralInterpolation::Result
+FilterGeneralInterpolation::Resample(ImageAccessorBase& source, const IxaRectF& sourceRect,
+                                     ImageAccessorBase& destination, const IxaRect& destRect,
+                                     ResizeBase& job, bool useCache, uint32_t cacheKey) {
+    ResampleRun run(*this, source, sourceRect, destination, destRect, job);
+    return run.Execute(useCache, cacheKey);
 }
 
 void FilterGeneralInterpolation::DefineClassicSettings(std::vector<FilterSettingInfo>& classTable) {

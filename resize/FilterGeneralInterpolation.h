@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 // The engine of the classic kernels: a separable kernel applied as a taps x taps weight grid, in
 // 16.16 fixed-point positions and 13-bit integer weights, on rows of 16-bit channels. A kernel
@@ -16,9 +18,29 @@ public:
     ~FilterGeneralInterpolation() override;
 
     float GetProgress() const override;
+    // Resamples and lets the job judge the result by the rows written.
     void Apply(ImageAccessorBase& source, const IxaRectF& sourceRect,
                ImageAccessorBase& destination, const IxaRect& destRect, FilterDoc* document,
                ResizeBase& job, bool useCache, uint32_t cacheKey) override;
+
+    enum class Result {
+        Completed,       // every destination row was written
+        NothingToResize, // an empty destination rectangle; nothing was written
+        Cancelled,       // the job was cancelled; the rows before it were written
+        Failed // the kernel, the channels or the rectangles do not fit, or memory or source
+               // lines ran out; the rows before it were written
+    };
+    // What Apply does, saying how the run ended.
+    Result Resample(ImageAccessorBase& source, const IxaRectF& sourceRect,
+                    ImageAccessorBase& destination, const IxaRect& destRect, ResizeBase& job,
+                    bool useCache, uint32_t cacheKey);
+
+    // The ways a destination row is computed; every one gives the same bits.
+    enum class RowPath { Baseline, Avx2 };
+    // The paths this machine can run, the fastest last; a new object takes the fastest.
+    static std::vector<RowPath> AvailableRowPaths();
+    // False, changing nothing, for a path this machine cannot run.
+    bool SetRowPath(RowPath path);
 
     // The weight at a signed distance in source pixels from a source pixel centre.
     virtual double Kernel(double x) const = 0;
@@ -35,9 +57,14 @@ protected:
     void DefineClassicSettings(std::vector<FilterSettingInfo>& classTable);
 
 private:
+    class ResampleRun;
+
+    // The process's one window of source lines, shared by every kernel object.
+    std::shared_ptr<SourceCache> sourceCache_;
+    RowPath rowPath_;
     // Progress counters are read by the GUI thread while the job's thread updates them.
-    std::atomic<uint64_t> m_pixelsDone{0};
-    std::atomic<uint64_t> m_pixelsTotal{1};
+    std::atomic<uint64_t> pixelsDone_{0};
+    std::atomic<uint64_t> pixelsTotal_{1};
 };
 
 // What the nine kernel classes share: each keeps its own descriptor table and makes objects of

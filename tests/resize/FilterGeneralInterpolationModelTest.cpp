@@ -87,32 +87,57 @@ void PaintScene(MemoryAccessor& image, ClassicModelImage& model) {
     }
 }
 
+const char* RowPathName(FilterGeneralInterpolation::RowPath path) {
+    switch (path) {
+    case FilterGeneralInterpolation::RowPath::Baseline:
+        return "baseline rows";
+    case FilterGeneralInterpolation::RowPath::Avx2:
+        return "AVX2 rows";
+    }
+    return "unknown rows";
+}
+
+// Every row path this machine has must give the model's bits.
 void ExpectEngineMatchesModel(FilterGeneralInterpolation& kernel, MemoryAccessor& source,
                               const ClassicModelImage& model, const Geometry& geometry) {
     const std::vector<uint16_t> expected =
         RunClassicModel(model, geometry.source, geometry.width, geometry.height, kernel.GetTaps(),
                         [&kernel](double x) { return kernel.Kernel(x); });
-    MemoryAccessor destination(source.GetFormat(), geometry.width, geometry.height);
-    TestJob job;
-    kernel.Apply(source, geometry.source, destination,
-                 IxaRect(0, 0, geometry.width, geometry.height), nullptr, job, false, 0);
-    ASSERT_EQ(destination.writtenRows.size(), static_cast<size_t>(geometry.height));
-    int mismatches = 0;
-    size_t i = 0;
-    for (int y = 0; y < geometry.height; ++y) {
-        for (int x = 0; x < geometry.width; ++x) {
-            for (int c = 0; c < model.channels; ++c, ++i) {
-                if (destination.At(x, y, c) != expected[i] && ++mismatches <= 3) {
-                    ADD_FAILURE() << "pixel " << x << "," << y << " channel " << c << ": "
-                                  << destination.At(x, y, c) << " instead of " << expected[i];
+    for (const FilterGeneralInterpolation::RowPath path :
+         FilterGeneralInterpolation::AvailableRowPaths()) {
+        SCOPED_TRACE(RowPathName(path));
+        ASSERT_TRUE(kernel.SetRowPath(path));
+        MemoryAccessor destination(source.GetFormat(), geometry.width, geometry.height);
+        TestJob job;
+        kernel.Apply(source, geometry.source, destination,
+                     IxaRect(0, 0, geometry.width, geometry.height), nullptr, job, false, 0);
+        ASSERT_EQ(destination.writtenRows.size(), static_cast<size_t>(geometry.height));
+        int mismatches = 0;
+        size_t i = 0;
+        for (int y = 0; y < geometry.height; ++y) {
+            for (int x = 0; x < geometry.width; ++x) {
+                for (int c = 0; c < model.channels; ++c, ++i) {
+                    if (destination.At(x, y, c) != expected[i] && ++mismatches <= 3) {
+                        ADD_FAILURE() << "pixel " << x << "," << y << " channel " << c << ": "
+                                      << destination.At(x, y, c) << " instead of " << expected[i];
+                    }
                 }
             }
         }
+        EXPECT_EQ(mismatches, 0);
     }
-    EXPECT_EQ(mismatches, 0);
 }
 
 } // namespace
+
+TEST(FilterGeneralInterpolationModelTest, TheBaselinePathIsAlwaysThereAndComesFirst) {
+    const auto paths = FilterGeneralInterpolation::AvailableRowPaths();
+    ASSERT_FALSE(paths.empty());
+    EXPECT_EQ(paths.front(), FilterGeneralInterpolation::RowPath::Baseline);
+    FilterLanczos kernel;
+    EXPECT_EQ(kernel.SetRowPath(FilterGeneralInterpolation::RowPath::Avx2),
+              __builtin_cpu_supports("avx2") != 0);
+}
 
 TEST(FilterGeneralInterpolationModelTest, EveryKernelMatchesThePlainModelOnRandomImages) {
     unsigned seed = 1;

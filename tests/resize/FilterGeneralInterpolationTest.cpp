@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 #include <wx/fileconf.h>
@@ -135,8 +136,9 @@ TEST(FilterGeneralInterpolationTest, WritesEachRowOnceAtTheDestinationRectangle)
     MemoryAccessor destination(PF_GRAY_16, 12, 12);
     FilterBilinear filter;
     TestJob job;
-    filter.Apply(*source, IxaRectF(0, 0, 4, 4), destination, IxaRect(3, 5, 6, 4), nullptr, job,
-                 false, 0);
+    EXPECT_EQ(filter.Resample(*source, IxaRectF(0, 0, 4, 4), destination, IxaRect(3, 5, 6, 4), job,
+                              false, 0),
+              FilterGeneralInterpolation::Result::Completed);
     EXPECT_EQ(destination.writtenRows, (std::vector<int>{5, 6, 7, 8}));
     EXPECT_EQ(destination.writtenX, std::vector<int>(4, 3));
     EXPECT_EQ(destination.writtenCounts, std::vector<int>(4, 6));
@@ -149,7 +151,8 @@ TEST(FilterGeneralInterpolationTest, ZeroSizedDestinationReturnsAtOnce) {
         MemoryAccessor destination(PF_GRAY_16, 4, 4);
         FilterBilinear filter;
         TestJob job;
-        filter.Apply(*source, IxaRectF(0, 0, 4, 4), destination, rect, nullptr, job, false, 0);
+        EXPECT_EQ(filter.Resample(*source, IxaRectF(0, 0, 4, 4), destination, rect, job, false, 0),
+                  FilterGeneralInterpolation::Result::NothingToResize);
         EXPECT_TRUE(destination.writtenRows.empty());
         EXPECT_EQ(job.GetPolls(), 0);
         EXPECT_EQ(filter.GetProgress(), 0.0f);
@@ -161,9 +164,25 @@ TEST(FilterGeneralInterpolationTest, DestinationWithOtherChannelsIsLeftAlone) {
     MemoryAccessor destination(PF_RGB_48, 4, 4);
     FilterBilinear filter;
     TestJob job;
-    filter.Apply(*source, IxaRectF(0, 0, 4, 4), destination, IxaRect(0, 0, 4, 4), nullptr, job,
-                 false, 0);
+    EXPECT_EQ(filter.Resample(*source, IxaRectF(0, 0, 4, 4), destination, IxaRect(0, 0, 4, 4), job,
+                              false, 0),
+              FilterGeneralInterpolation::Result::Failed);
     EXPECT_TRUE(destination.writtenRows.empty());
+}
+
+TEST(FilterGeneralInterpolationTest, AnUnusableSourceRectangleFailsWithoutWriting) {
+    auto source = MakeSource(4, 4, [](int x, int) { return x; });
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    for (const IxaRectF& rect : {IxaRectF(nan, 0, 4, 4), IxaRectF(0, infinity, 4, 4),
+                                 IxaRectF(0, 0, -1, 4), IxaRectF(0, 0, 4, nan)}) {
+        MemoryAccessor destination(PF_GRAY_16, 4, 4);
+        FilterBilinear filter;
+        TestJob job;
+        EXPECT_EQ(filter.Resample(*source, rect, destination, IxaRect(0, 0, 4, 4), job, false, 0),
+                  FilterGeneralInterpolation::Result::Failed);
+        EXPECT_TRUE(destination.writtenRows.empty());
+    }
 }
 
 TEST(FilterGeneralInterpolationTest, PositionsBeyond32767PixelsStayExact) {
@@ -192,8 +211,9 @@ TEST(FilterGeneralInterpolationTest, CancelledRunKeepsTheRowsBeforeIt) {
     FilterBilinear filter;
     TestJob job;
     job.CancelAfterPolls(7);
-    filter.Apply(*source, IxaRectF(0, 0, 3, 4), destination, IxaRect(0, 0, 3, 4), nullptr, job,
-                 false, 0);
+    EXPECT_EQ(filter.Resample(*source, IxaRectF(0, 0, 3, 4), destination, IxaRect(0, 0, 3, 4), job,
+                              false, 0),
+              FilterGeneralInterpolation::Result::Cancelled);
     EXPECT_EQ(destination.writtenRows, (std::vector<int>{0, 1}));
     EXPECT_EQ(destination.Row(0), (Row{0, 100, 200}));
     EXPECT_EQ(destination.Row(1), (Row{10, 110, 210}));
