@@ -20,13 +20,13 @@ const int kAppSettingCount = static_cast<int>(std::size(kAppSettingKeys));
 
 AppSettingsTable::AppSettingsTable(const char* const* keys, int count, const wxString& appKey,
                                    const wxString& subPath)
-    : m_keys(keys), m_count(count) {
+    : keys_(keys), count_(count) {
     SetAppConfigKey(appKey, subPath);
 }
 
 const char* AppSettingsTable::KeyOf(AppSetting setting) const {
     const int index = static_cast<int>(setting);
-    return index >= 0 && index < m_count ? m_keys[index] : nullptr;
+    return index >= 0 && index < count_ ? keys_[index] : nullptr;
 }
 
 bool AppSettingsTable::ReadBool(AppSetting setting, bool& value) const {

@@ -37,6 +37,6 @@ public:
 private:
     const char* KeyOf(AppSetting setting) const; // null outside the table
 
-    const char* const* m_keys;
-    int m_count;
+    const char* const* keys_;
+    int count_;
 };

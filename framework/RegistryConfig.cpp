@@ -39,27 +39,27 @@ wxString VendorNameOr(const wxString& name) {
 
 RegistryConfig::RegistryConfig(const wxString& appName, const wxString& vendorName, long style)
     : wxConfigBase(AppNameOr(appName), VendorNameOr(vendorName), wxString(), wxString(), style),
-      m_rootKey("Software" + std::string(1, kKeySeparator) + Utf8(GetVendorName()) + kKeySeparator +
-                Utf8(GetAppName())),
-      m_readMachineHive((style & wxCONFIG_USE_GLOBAL_FILE) != 0), m_path("/") {}
+      rootKey_("Software" + std::string(1, kKeySeparator) + Utf8(GetVendorName()) + kKeySeparator +
+               Utf8(GetAppName())),
+      readMachineHive_((style & wxCONFIG_USE_GLOBAL_FILE) != 0), path_("/") {}
 
 void RegistryConfig::SetPath(const wxString& path) {
-    m_pathParts = ResolveParts(path);
-    m_path.clear();
-    for (const wxString& part : m_pathParts)
-        m_path += "/" + part;
-    if (m_path.empty())
-        m_path = "/";
+    pathParts_ = ResolveParts(path);
+    path_.clear();
+    for (const wxString& part : pathParts_)
+        path_ += "/" + part;
+    if (path_.empty())
+        path_ = "/";
 }
 
 const wxString& RegistryConfig::GetPath() const {
-    return m_path;
+    return path_;
 }
 
 std::vector<wxString> RegistryConfig::ResolveParts(const wxString& path) const {
     std::vector<wxString> parts;
     if (!path.StartsWith("/"))
-        parts = m_pathParts;
+        parts = pathParts_;
     wxStringTokenizer tokens(path, "/", wxTOKEN_STRTOK);
     while (tokens.HasMoreTokens()) {
         const wxString part = tokens.GetNextToken();
@@ -74,7 +74,7 @@ std::vector<wxString> RegistryConfig::ResolveParts(const wxString& path) const {
 }
 
 std::string RegistryConfig::KeyPathOf(const wxString& path) const {
-    std::string keyPath = m_rootKey;
+    std::string keyPath = rootKey_;
     for (const wxString& part : ResolveParts(path))
         keyPath += kKeySeparator + Utf8(part);
     return keyPath;
@@ -91,7 +91,7 @@ std::pair<std::string, std::string> RegistryConfig::EntryOf(const wxString& key)
 std::optional<RegistryValue> RegistryConfig::QueryValue(const wxString& key) const {
     const auto [keyPath, name] = EntryOf(key);
     auto value = RegistryQueryValue(RegistryHive::CurrentUser, keyPath, name);
-    if (!value && m_readMachineHive)
+    if (!value && readMachineHive_)
         value = RegistryQueryValue(RegistryHive::LocalMachine, keyPath, name);
     return value;
 }
@@ -110,7 +110,7 @@ std::vector<std::string> RegistryConfig::NamesAt(const std::string& keyPath, boo
         return groups ? RegistrySubkeyNames(hive, keyPath) : RegistryValueNames(hive, keyPath);
     };
     std::vector<std::string> names = namesIn(RegistryHive::CurrentUser);
-    if (m_readMachineHive) {
+    if (readMachineHive_) {
         const size_t userCount = names.size();
         for (const std::string& machineName : namesIn(RegistryHive::LocalMachine)) {
             bool shadowed = false;
@@ -169,7 +169,7 @@ size_t RegistryConfig::GetNumberOfGroups(bool recursive) const {
 bool RegistryConfig::HasGroup(const wxString& name) const {
     const std::string keyPath = KeyPathOf(name);
     return RegistryKeyExists(RegistryHive::CurrentUser, keyPath) ||
-           (m_readMachineHive && RegistryKeyExists(RegistryHive::LocalMachine, keyPath));
+           (readMachineHive_ && RegistryKeyExists(RegistryHive::LocalMachine, keyPath));
 }
 
 bool RegistryConfig::HasEntry(const wxString& name) const {
@@ -201,7 +201,7 @@ bool RegistryConfig::DeleteEntry(const wxString& key, bool deleteGroupIfEmpty) {
     if (!RegistryDeleteValue(RegistryHive::CurrentUser, keyPath, name))
         return false;
     // The application's own key stays even when its last entry goes.
-    if (deleteGroupIfEmpty && keyPath != m_rootKey &&
+    if (deleteGroupIfEmpty && keyPath != rootKey_ &&
         RegistryValueNames(RegistryHive::CurrentUser, keyPath).empty() &&
         RegistrySubkeyNames(RegistryHive::CurrentUser, keyPath).empty())
         RegistryDeleteKey(RegistryHive::CurrentUser, keyPath);
@@ -216,8 +216,8 @@ bool RegistryConfig::DeleteGroup(const wxString& key) {
 
 bool RegistryConfig::DeleteAll() {
     SetPath("/");
-    return !RegistryKeyExists(RegistryHive::CurrentUser, m_rootKey) ||
-           RegistryDeleteKey(RegistryHive::CurrentUser, m_rootKey);
+    return !RegistryKeyExists(RegistryHive::CurrentUser, rootKey_) ||
+           RegistryDeleteKey(RegistryHive::CurrentUser, rootKey_);
 }
 
 bool RegistryConfig::DoReadString(const wxString& key, wxString* value) const {

@@ -62,8 +62,8 @@ private:
     std::vector<std::string> NamesAt(const std::string& keyPath, bool groups) const;
     size_t CountBelow(const std::string& keyPath, bool groups, bool recursive) const;
 
-    std::string m_rootKey;
-    bool m_readMachineHive;
-    std::vector<wxString> m_pathParts;
-    wxString m_path;
+    std::string rootKey_;
+    bool readMachineHive_;
+    std::vector<wxString> pathParts_;
+    wxString path_;
 };

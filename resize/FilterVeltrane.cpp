@@ -38,7 +38,7 @@ float Single(double value) {
 FilterVeltrane::MyParams::MyParams(ImageAccessorBase& source, const IxaRectF& sourceRect,
                                    ImageAccessorBase& destination, const IxaRect& destRect,
                                    UnsharpMaskPostProcess& stage, ResizeBase& job)
-    : m_source(source), m_stage(stage), m_job(job) {
+    : source_(source), stage_(stage), job_(job) {
     channels = source.GetChannelCount();
     sourceX = sourceRect.x;
     sourceY = sourceRect.y;
@@ -49,26 +49,26 @@ FilterVeltrane::MyParams::MyParams(ImageAccessorBase& source, const IxaRectF& so
     destinationWidth = destRect.width;
     destinationHeight = destRect.height;
     if (destRect.width > 0 && destination.GetChannelCount() == channels)
-        m_destinationRow = MakeCheckedArray<uint16_t>(static_cast<size_t>(destRect.width) *
-                                                      static_cast<size_t>(channels));
+        destinationRow_ = MakeCheckedArray<uint16_t>(static_cast<size_t>(destRect.width) *
+                                                     static_cast<size_t>(channels));
 }
 
 void FilterVeltrane::MyParams::SetRegion(int32_t x, int32_t y, int32_t width, int32_t height) {
-    m_region = IxaRect(x, y, width, height);
-    m_sourceRow.reset();
+    region_ = IxaRect(x, y, width, height);
+    sourceRow_.reset();
     if (width > 0 && channels > 0)
-        m_sourceRow =
+        sourceRow_ =
             MakeCheckedArray<uint16_t>(static_cast<size_t>(width) * static_cast<size_t>(channels));
 }
 
 bool FilterVeltrane::MyParams::ReadRow(int32_t row, uint32_t* pixels) {
-    if (!m_sourceRow)
+    if (!sourceRow_)
         return false;
     const auto lastRow = static_cast<int64_t>(std::floor(sourceY + sourceHeight));
-    const int64_t sourceRow = std::clamp<int64_t>(int64_t{m_region.y} + row, 0, lastRow);
-    m_source.ReadRow(m_region.x, m_region.width, static_cast<int>(sourceRow), m_sourceRow.get());
-    const uint16_t* channel = m_sourceRow.get();
-    for (int32_t i = 0; i < m_region.width; ++i) {
+    const int64_t sourceRow = std::clamp<int64_t>(int64_t{region_.y} + row, 0, lastRow);
+    source_.ReadRow(region_.x, region_.width, static_cast<int>(sourceRow), sourceRow_.get());
+    const uint16_t* channel = sourceRow_.get();
+    for (int32_t i = 0; i < region_.width; ++i) {
         uint32_t word = 0;
         for (int c = 0; c < channels; ++c, ++channel)
             word |= static_cast<uint32_t>(*channel >> kBitsPerChannel8) << (kBitsPerChannel8 * c);
@@ -78,23 +78,23 @@ bool FilterVeltrane::MyParams::ReadRow(int32_t row, uint32_t* pixels) {
 }
 
 bool FilterVeltrane::MyParams::WriteRow(int32_t row, const uint32_t* pixels) {
-    if (!m_destinationRow)
+    if (!destinationRow_)
         return false;
     outputProgress.store(static_cast<float>(row) / static_cast<float>(destinationHeight),
                          std::memory_order_relaxed);
-    uint16_t* channel = m_destinationRow.get();
+    uint16_t* channel = destinationRow_.get();
     for (int32_t i = 0; i < destinationWidth; ++i) {
         for (int c = 0; c < channels; ++c, ++channel) {
             const uint32_t value = (pixels[i] >> (kBitsPerChannel8 * c)) & kChannelMask8;
             *channel = static_cast<uint16_t>(value * kWiden8To16);
         }
     }
-    m_stage.ProcessRow(destinationY + row, destinationWidth, m_destinationRow.get());
+    stage_.ProcessRow(destinationY + row, destinationWidth, destinationRow_.get());
     return !IsAborted();
 }
 
 bool FilterVeltrane::MyParams::IsAborted() {
-    return m_job.IsCancelled();
+    return job_.IsCancelled();
 }
 
 FilterVeltrane::FilterVeltrane() = default;
@@ -148,22 +148,22 @@ void FilterVeltrane::DefineSettings() {
 }
 
 float FilterVeltrane::GetProgress() const {
-    std::lock_guard<std::mutex> lock(m_paramsLock);
-    if (!m_params)
+    std::lock_guard<std::mutex> lock(paramsLock_);
+    if (!params_)
         return 0.0f;
-    const auto done = static_cast<uint64_t>(m_params->pixelsDone.load(std::memory_order_relaxed));
-    const auto total = static_cast<uint64_t>(m_params->pixelsTotal.load(std::memory_order_relaxed));
+    const auto done = static_cast<uint64_t>(params_->pixelsDone.load(std::memory_order_relaxed));
+    const auto total = static_cast<uint64_t>(params_->pixelsTotal.load(std::memory_order_relaxed));
     if (total == 0)
         return 0.0f;
-    const float base = m_params->antiAliasing ? kAntiAliasingProgressBase : 0.0f;
+    const float base = params_->antiAliasing ? kAntiAliasingProgressBase : 0.0f;
     return base + static_cast<float>(done) / static_cast<float>(total) * (1.0f - base);
 }
 
 float FilterVeltrane::GetOutputProgress() const {
-    std::lock_guard<std::mutex> lock(m_paramsLock);
-    if (!m_params)
+    std::lock_guard<std::mutex> lock(paramsLock_);
+    if (!params_)
         return 0.0f;
-    return m_params->outputProgress.load(std::memory_order_relaxed);
+    return params_->outputProgress.load(std::memory_order_relaxed);
 }
 
 std::unique_ptr<Filter> FilterVeltrane::NewInstance() const {
@@ -234,8 +234,8 @@ void FilterVeltrane::Apply(ImageAccessorBase& source, const IxaRectF& sourceRect
 
     MyParams* run = params.get();
     {
-        std::lock_guard<std::mutex> lock(m_paramsLock);
-        m_params = std::move(params);
+        std::lock_guard<std::mutex> lock(paramsLock_);
+        params_ = std::move(params);
     }
     VeltraneCore::Run(*run, VeltraneMode::EdgeAdaptive);
 
@@ -246,6 +246,6 @@ void FilterVeltrane::Apply(ImageAccessorBase& source, const IxaRectF& sourceRect
 
     FreeCoreTables();
     stage.Free();
-    std::lock_guard<std::mutex> lock(m_paramsLock);
-    m_params.reset();
+    std::lock_guard<std::mutex> lock(paramsLock_);
+    params_.reset();
 }

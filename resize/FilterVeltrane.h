@@ -44,8 +44,8 @@ public:
 private:
     // The parameter block of the run in progress; the lock keeps a progress query from reading
     // it while the job's thread ends the run.
-    mutable std::mutex m_paramsLock;
-    std::unique_ptr<MyParams> m_params;
+    mutable std::mutex paramsLock_;
+    std::unique_ptr<MyParams> params_;
 };
 
 // Connects the core to the job's accessors: rows of 16-bit channels become pixel words of 8-bit
@@ -62,10 +62,10 @@ public:
     bool IsAborted() override;
 
 private:
-    ImageAccessorBase& m_source;
-    UnsharpMaskPostProcess& m_stage;
-    ResizeBase& m_job;
-    IxaRect m_region;
-    std::unique_ptr<uint16_t[]> m_sourceRow;
-    std::unique_ptr<uint16_t[]> m_destinationRow;
+    ImageAccessorBase& source_;
+    UnsharpMaskPostProcess& stage_;
+    ResizeBase& job_;
+    IxaRect region_;
+    std::unique_ptr<uint16_t[]> sourceRow_;
+    std::unique_ptr<uint16_t[]> destinationRow_;
 };

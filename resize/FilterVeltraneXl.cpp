@@ -85,10 +85,10 @@ void FilterVeltraneXl::DefineSettings() {
 }
 
 float FilterVeltraneXl::GetProgress() const {
-    const uint64_t total = m_pixelsTotal.load(std::memory_order_relaxed);
+    const uint64_t total = pixelsTotal_.load(std::memory_order_relaxed);
     if (total == 0)
         return 0.0f;
-    const uint64_t done = m_pixelsDone.load(std::memory_order_relaxed);
+    const uint64_t done = pixelsDone_.load(std::memory_order_relaxed);
     return static_cast<float>(done) / static_cast<float>(total);
 }
 
@@ -123,7 +123,7 @@ void FilterVeltraneXl::Apply(ImageAccessorBase& source, const IxaRectF& sourceRe
     if (source.GetFormat16() == PixelFormat(0) || destination.GetFormat16() == PixelFormat(0))
         return;
     const CoreSettings core = GetCoreSettings();
-    m_unsharpOn = core.unsharpMasking;
+    unsharpOn_ = core.unsharpMasking;
 
     std::unique_ptr<UnsharpMaskPostProcess> stage;
     if (core.unsharpMasking) {
@@ -152,20 +152,20 @@ void FilterVeltraneXl::Apply(ImageAccessorBase& source, const IxaRectF& sourceRe
     const int64_t width = destRect.width;
     const int64_t height = destRect.height;
     PreviewCache* previewCache = useCache ? GetPreviewCache() : nullptr;
-    m_cacheMark = 0;
-    m_cacheDestination = nullptr;
+    cacheMark_ = 0;
+    cacheDestination_ = nullptr;
     if (previewCache) {
-        m_destRect = destRect;
-        m_cacheKey = cacheKey;
-        m_cacheDestination = &destination;
-        m_cacheMark = static_cast<uint32_t>(
+        destRect_ = destRect;
+        cacheKey_ = cacheKey;
+        cacheDestination_ = &destination;
+        cacheMark_ = static_cast<uint32_t>(
             std::clamp(previewCache->Get(destination, IxaPoint(destRect.x, destRect.y), cacheKey),
                        0, destRect.height));
         destinationView.SetRowWrittenHook(this);
     }
-    m_pixelsDone.store(uint64_t{m_cacheMark} * static_cast<uint64_t>(width),
-                       std::memory_order_relaxed);
-    m_pixelsTotal.store(static_cast<uint64_t>(height * width), std::memory_order_relaxed);
+    pixelsDone_.store(uint64_t{cacheMark_} * static_cast<uint64_t>(width),
+                      std::memory_order_relaxed);
+    pixelsTotal_.store(static_cast<uint64_t>(height * width), std::memory_order_relaxed);
 
     VeltraneXlArguments arguments;
     arguments.source = &sourceView;
@@ -176,7 +176,7 @@ void FilterVeltraneXl::Apply(ImageAccessorBase& source, const IxaRectF& sourceRe
     arguments.sharpness = core.sharpness;
     arguments.edgeBoost = core.edgeBoost;
     arguments.detailBoost = core.detailBoost;
-    arguments.pixelsDone = &m_pixelsDone;
+    arguments.pixelsDone = &pixelsDone_;
     RunState state{&job, &sourceView, &destinationView};
     arguments.abortTest = MustStop;
     arguments.job = &state;
@@ -184,21 +184,20 @@ void FilterVeltraneXl::Apply(ImageAccessorBase& source, const IxaRectF& sourceRe
 
     if (stage)
         stage->Free();
-    m_cacheDestination = nullptr;
+    cacheDestination_ = nullptr;
 }
 
 void FilterVeltraneXl::OnRowWritten(int y) {
     PreviewCache* previewCache = GetPreviewCache();
-    if (!m_cacheDestination || !previewCache)
+    if (!cacheDestination_ || !previewCache)
         return;
-    const int64_t written = int64_t{y} - m_destRect.y + 1;
-    if (written <= int64_t{m_cacheMark})
+    const int64_t written = int64_t{y} - destRect_.y + 1;
+    if (written <= int64_t{cacheMark_})
         return;
-    if (written != m_destRect.height && m_unsharpOn)
+    if (written != destRect_.height && unsharpOn_)
         return;
-    previewCache->Put(
-        *m_cacheDestination,
-        IxaRect(m_destRect.x, m_destRect.y, m_destRect.width, static_cast<int>(written)),
-        m_cacheKey);
-    m_cacheMark = static_cast<uint32_t>(written) + kCacheRowStep;
+    previewCache->Put(*cacheDestination_,
+                      IxaRect(destRect_.x, destRect_.y, destRect_.width, static_cast<int>(written)),
+                      cacheKey_);
+    cacheMark_ = static_cast<uint32_t>(written) + kCacheRowStep;
 }

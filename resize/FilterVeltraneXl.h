@@ -43,12 +43,12 @@ public:
 
 private:
     // Progress, read by the GUI thread while the job's thread runs the core.
-    std::atomic<uint64_t> m_pixelsDone{0};
-    std::atomic<uint64_t> m_pixelsTotal{1};
-    IxaRect m_destRect;
+    std::atomic<uint64_t> pixelsDone_{0};
+    std::atomic<uint64_t> pixelsTotal_{1};
+    IxaRect destRect_;
     // Rows already in the preview cache, plus 16 after each store.
-    uint32_t m_cacheMark = 0;
-    uint32_t m_cacheKey = 0;
-    bool m_unsharpOn = false;
-    ImageAccessorBase* m_cacheDestination = nullptr;
+    uint32_t cacheMark_ = 0;
+    uint32_t cacheKey_ = 0;
+    bool unsharpOn_ = false;
+    ImageAccessorBase* cacheDestination_ = nullptr;
 };

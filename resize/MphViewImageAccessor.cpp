@@ -41,73 +41,73 @@ PixelFormat MphViewImageAccessor::ViewFormatFor(PixelFormat baseFormat) {
 }
 
 MphViewImageAccessor::MphViewImageAccessor(ImageAccessorBase& base)
-    : ImageAccessor(ViewFormatFor(base.GetFormat()), kEdgeClamp, kEdgeClamp), m_base(base),
-      m_baseFormat16(BaseRowFormat16(base)) {
-    m_failed = !ReserveRow(std::max(base.GetWidth(), 1));
+    : ImageAccessor(ViewFormatFor(base.GetFormat()), kEdgeClamp, kEdgeClamp), base_(base),
+      baseFormat16_(BaseRowFormat16(base)) {
+    failed_ = !ReserveRow(std::max(base.GetWidth(), 1));
 }
 
 MphViewImageAccessor::~MphViewImageAccessor() = default;
 
 bool MphViewImageAccessor::ReserveRow(int count) {
-    if (count <= m_rowPixels)
+    if (count <= rowPixels_)
         return true;
     const auto pixels = static_cast<size_t>(count);
-    const auto channels = static_cast<size_t>(GetPixelFormatInfo(m_baseFormat16).channels);
-    m_conversion = MakeCheckedArray<uint16_t>(pixels * std::max<size_t>(channels, 1));
-    m_noiseRow = MakeCheckedArray<uint8_t>(pixels * static_cast<size_t>(GetBytesPerPixel()));
-    if (!m_conversion || !m_noiseRow) {
-        m_conversion.reset();
-        m_noiseRow.reset();
-        m_rowPixels = 0;
+    const auto channels = static_cast<size_t>(GetPixelFormatInfo(baseFormat16_).channels);
+    conversion_ = MakeCheckedArray<uint16_t>(pixels * std::max<size_t>(channels, 1));
+    noiseRow_ = MakeCheckedArray<uint8_t>(pixels * static_cast<size_t>(GetBytesPerPixel()));
+    if (!conversion_ || !noiseRow_) {
+        conversion_.reset();
+        noiseRow_.reset();
+        rowPixels_ = 0;
         return false;
     }
-    m_rowPixels = count;
+    rowPixels_ = count;
     return true;
 }
 
 void MphViewImageAccessor::SetNoise(int32_t amplitude) {
-    m_noiseOn = true;
-    m_noiseAmplitude = amplitude;
+    noiseOn_ = true;
+    noiseAmplitude_ = amplitude;
 }
 
 int MphViewImageAccessor::GetWidth() const {
-    return m_base.GetWidth();
+    return base_.GetWidth();
 }
 
 int MphViewImageAccessor::GetHeight() const {
-    return m_base.GetHeight();
+    return base_.GetHeight();
 }
 
 void MphViewImageAccessor::ReadRaw(int x, int y, int count, uint8_t* out) {
     if (count < 1)
         return;
-    if (m_failed || count > m_rowPixels) {
+    if (failed_ || count > rowPixels_) {
         std::memset(out, 0, static_cast<size_t>(count) * static_cast<size_t>(GetBytesPerPixel()));
         return;
     }
-    m_base.ReadRow(x, count, y, m_conversion.get());
-    ConvertPixelRow(m_conversion.get(), out, m_baseFormat16, GetFormat(), count, nullptr);
+    base_.ReadRow(x, count, y, conversion_.get());
+    ConvertPixelRow(conversion_.get(), out, baseFormat16_, GetFormat(), count, nullptr);
 }
 
 void MphViewImageAccessor::WriteRaw(int x, int y, int count, const uint8_t* pixels) {
-    if (count < 1 || m_failed)
+    if (count < 1 || failed_)
         return;
     if (!ReserveRow(count)) {
-        m_failed = true;
+        failed_ = true;
         return;
     }
     const uint8_t* row = pixels;
-    if (m_noiseOn) {
-        AddNoise(x, y, count, pixels, m_noiseRow.get());
-        row = m_noiseRow.get();
+    if (noiseOn_) {
+        AddNoise(x, y, count, pixels, noiseRow_.get());
+        row = noiseRow_.get();
     }
-    ConvertPixelRow(row, m_conversion.get(), GetFormat(), m_baseFormat16, count, nullptr);
-    if (m_unsharpMask)
-        m_unsharpMask->ProcessRow(y, count, m_conversion.get());
+    ConvertPixelRow(row, conversion_.get(), GetFormat(), baseFormat16_, count, nullptr);
+    if (unsharpMask_)
+        unsharpMask_->ProcessRow(y, count, conversion_.get());
     else
-        m_base.WriteRow(x, count, y, m_conversion.get());
-    if (m_rowWrittenHook)
-        m_rowWrittenHook->OnRowWritten(y);
+        base_.WriteRow(x, count, y, conversion_.get());
+    if (rowWrittenHook_)
+        rowWrittenHook_->OnRowWritten(y);
 }
 
 void MphViewImageAccessor::AddNoise(int x, int y, int count, const uint8_t* pixels,
@@ -120,7 +120,7 @@ void MphViewImageAccessor::AddNoise(int x, int y, int count, const uint8_t* pixe
     for (int i = 0; i < count; ++i) {
         const uint32_t entry = (seed + static_cast<uint32_t>(i) + 1u) & kNoiseTableMask;
         const int32_t n =
-            static_cast<int32_t>((int64_t{m_noiseAmplitude} * table[entry]) >> kNoiseShift);
+            static_cast<int32_t>((int64_t{noiseAmplitude_} * table[entry]) >> kNoiseShift);
         for (int c = 0; c < bytesPerPixel; ++c) {
             const size_t at = static_cast<size_t>(i) * static_cast<size_t>(bytesPerPixel) +
                               static_cast<size_t>(c);

@@ -21,13 +21,13 @@ public:
     static PixelFormat ViewFormatFor(PixelFormat baseFormat);
     // False once a row buffer could not be allocated: the view then reads zeros and writes
     // nothing, and the run must stop.
-    bool IsUsable() const { return !m_failed; }
+    bool IsUsable() const { return !failed_; }
     // Makes room for written rows of count pixels, which may be wider than the base accessor;
     // false when memory runs out.
     bool ReserveRow(int count);
 
-    void SetRowWrittenHook(FilterVeltraneXl* method) { m_rowWrittenHook = method; }
-    void SetUnsharpMask(UnsharpMaskPostProcess* stage) { m_unsharpMask = stage; }
+    void SetRowWrittenHook(FilterVeltraneXl* method) { rowWrittenHook_ = method; }
+    void SetUnsharpMask(UnsharpMaskPostProcess* stage) { unsharpMask_ = stage; }
     // Adds the noise table's offsets, scaled by amplitude / 65536, to every written channel.
     void SetNoise(int32_t amplitude);
 
@@ -41,17 +41,17 @@ protected:
 private:
     void AddNoise(int x, int y, int count, const uint8_t* pixels, uint8_t* out) const;
 
-    ImageAccessorBase& m_base;
+    ImageAccessorBase& base_;
     // The layout of the base accessor's rows of 16-bit channels.
-    PixelFormat m_baseFormat16;
+    PixelFormat baseFormat16_;
     // Both buffers hold a whole row of the base accessor from the start, so reads never
     // allocate; a destination wider than the base grows them on its first write.
-    std::unique_ptr<uint16_t[]> m_conversion;
-    FilterVeltraneXl* m_rowWrittenHook = nullptr;
-    UnsharpMaskPostProcess* m_unsharpMask = nullptr;
-    bool m_noiseOn = false;
-    std::unique_ptr<uint8_t[]> m_noiseRow;
-    int32_t m_noiseAmplitude = 0;
-    int m_rowPixels = 0;
-    bool m_failed = false;
+    std::unique_ptr<uint16_t[]> conversion_;
+    FilterVeltraneXl* rowWrittenHook_ = nullptr;
+    UnsharpMaskPostProcess* unsharpMask_ = nullptr;
+    bool noiseOn_ = false;
+    std::unique_ptr<uint8_t[]> noiseRow_;
+    int32_t noiseAmplitude_ = 0;
+    int rowPixels_ = 0;
+    bool failed_ = false;
 };

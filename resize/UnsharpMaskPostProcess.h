@@ -18,18 +18,18 @@ public:
     explicit UnsharpMaskPostProcess(ImageAccessorBase& destination);
     virtual ~UnsharpMaskPostProcess();
 
-    void SetRadius(double radius) { m_radius = radius; }
-    void SetIntensity(double intensity) { m_intensity = intensity; }
-    void SetNoise(double noise) { m_noise = noise; }
+    void SetRadius(double radius) { radius_ = radius; }
+    void SetIntensity(double intensity) { intensity_ = intensity; }
+    void SetNoise(double noise) { noise_ = noise; }
     // Computes the kernel and the ring for the destination rectangle and its 16-bit format.
     void Prepare(const IxaRect& rect, PixelFormat format);
     // Rows arrive in increasing order from the rectangle's first row to its last.
     void ProcessRow(int row, int width, const uint16_t* pixels);
     void Free(); // releases the ring and the kernel
 
-    bool IsEnabled() const { return m_enabled; }
-    int GetKernelRadius() const { return m_r; }
-    const int32_t* GetKernel() const { return m_kernel.get(); } // size x size, row-major
+    bool IsEnabled() const { return enabled_; }
+    int GetKernelRadius() const { return r_; }
+    const int32_t* GetKernel() const { return kernel_.get(); } // size x size, row-major
 
 private:
     void PushRow(const uint16_t* pixels, int width);
@@ -37,33 +37,33 @@ private:
     void ComputeOutputRow(int width);
     void WriteOutputRow(int y, int width, const uint16_t* row);
 
-    double m_radius = 0.0;
-    double m_intensity = 0.0;
-    double m_noise = 0.0;
-    int32_t m_noiseAmplitude = 0;
-    IxaRect m_rect;
-    int32_t m_r = 0;
-    int32_t m_size = 0;
-    std::unique_ptr<uint8_t[]> m_ringBlock; // size + 1 row pointers, then size + 1 rows
-    uint16_t** m_ring = nullptr;            // the last row is the output row
-    bool m_enabled = false;
-    int32_t m_bytesPerPixel = 0;
-    int32_t m_channels = 0;
-    int32_t m_bitsPerChannel = 0;
-    size_t m_rowBytes = 0;
-    int32_t m_lastRow = kNoRowYet;
-    int32_t m_firstRow = 0;
-    int32_t m_weightBits = 12;
-    std::unique_ptr<int32_t[]> m_kernel;
-    std::unique_ptr<uint16_t[]> m_scratch;
+    double radius_ = 0.0;
+    double intensity_ = 0.0;
+    double noise_ = 0.0;
+    int32_t noiseAmplitude_ = 0;
+    IxaRect rect_;
+    int32_t r_ = 0;
+    int32_t size_ = 0;
+    std::unique_ptr<uint8_t[]> ringBlock_; // size + 1 row pointers, then size + 1 rows
+    uint16_t** ring_ = nullptr;            // the last row is the output row
+    bool enabled_ = false;
+    int32_t bytesPerPixel_ = 0;
+    int32_t channels_ = 0;
+    int32_t bitsPerChannel_ = 0;
+    size_t rowBytes_ = 0;
+    int32_t lastRow_ = kNoRowYet;
+    int32_t firstRow_ = 0;
+    int32_t weightBits_ = 12;
+    std::unique_ptr<int32_t[]> kernel_;
+    std::unique_ptr<uint16_t[]> scratch_;
     // Per output row: the kernel sums of every sample, and the extremes over the centre rows.
-    bool m_sumsFit32Bits = true;
-    std::vector<int32_t> m_sums;
-    std::vector<int64_t> m_wideSums;
-    std::vector<int32_t> m_columnLows;
-    std::vector<int32_t> m_columnHighs;
-    size_t m_scratchSamples = 0;
-    ImageAccessorBase& m_destination;
+    bool sumsFit32Bits_ = true;
+    std::vector<int32_t> sums_;
+    std::vector<int64_t> wideSums_;
+    std::vector<int32_t> columnLows_;
+    std::vector<int32_t> columnHighs_;
+    size_t scratchSamples_ = 0;
+    ImageAccessorBase& destination_;
 
     static constexpr int32_t kNoRowYet = -123456;
 };

@@ -8,16 +8,15 @@
 #include <memory>
 #include <wx/config.h>
 
-amMethodPreset::amMethodPreset(const amMethodSettings& method, const wxString& name)
-    : m_name(name) {
+amMethodPreset::amMethodPreset(const amMethodSettings& method, const wxString& name) : name_(name) {
     SetMethodIndex(method.GetMethodIndex());
     AppendBlankValues();
 }
 
 wxString amMethodPreset::GetDisplayName() const {
-    if (m_flags & PresetNameTranslated)
-        return translate(m_name.utf8_str());
-    return m_name;
+    if (flags_ & PresetNameTranslated)
+        return translate(name_.utf8_str());
+    return name_;
 }
 
 // Group names of user presets.
@@ -115,7 +114,7 @@ void amMethodSettings::RegisterSettings(Filter& prototype, wxConfigBase& config)
 }
 
 void amMethodSettings::AddPreset(amMethodPreset* preset, int index) {
-    ResizeMethodLists* lists = GetResizeMethodLists(m_methodIndex);
+    ResizeMethodLists* lists = GetResizeMethodLists(methodIndex_);
     if (!lists) {
         delete preset;
         return;
@@ -128,7 +127,7 @@ void amMethodSettings::AddPreset(amMethodPreset* preset, int index) {
 
 std::vector<amMethodPreset*> amMethodSettings::FilterPresets(int32_t value, int32_t mask) const {
     std::vector<amMethodPreset*> presets;
-    if (const ResizeMethodLists* lists = GetResizeMethodLists(m_methodIndex)) {
+    if (const ResizeMethodLists* lists = GetResizeMethodLists(methodIndex_)) {
         for (int i = 0; i < lists->presets.GetCount(); ++i) {
             amMethodPreset* preset = lists->presets.GetAt(i);
             if ((preset->GetFlags() & mask) == (value & mask))
@@ -170,12 +169,12 @@ amMethodPreset* amMethodSettings::FindEnabledPreset(const wxString& name,
 }
 
 wxString amMethodSettings::GetDefaultPresetName() const {
-    const ResizeMethodLists* lists = GetResizeMethodLists(m_methodIndex);
+    const ResizeMethodLists* lists = GetResizeMethodLists(methodIndex_);
     return lists ? lists->defaultPresetName : wxString();
 }
 
 void amMethodSettings::SetDefaultPresetName(const wxString& name) {
-    if (ResizeMethodLists* lists = GetResizeMethodLists(m_methodIndex))
+    if (ResizeMethodLists* lists = GetResizeMethodLists(methodIndex_))
         lists->defaultPresetName = name;
 }
 
@@ -196,7 +195,7 @@ void amMethodSettings::AddCustomPreset(amMethodPreset* preset) {
 }
 
 void amMethodSettings::SaveCustomPreset(const amMethodPreset& preset) const {
-    const Filter* method = GetResizeMethod(m_methodIndex);
+    const Filter* method = GetResizeMethod(methodIndex_);
     if (!method)
         return;
     std::unique_ptr<wxConfigBase> config = CreateAppConfig(false);
@@ -208,8 +207,8 @@ void amMethodSettings::SaveCustomPreset(const amMethodPreset& preset) const {
 }
 
 void amMethodSettings::DeleteCustomPreset(int index) {
-    ResizeMethodLists* lists = GetResizeMethodLists(m_methodIndex);
-    const Filter* method = GetResizeMethod(m_methodIndex);
+    ResizeMethodLists* lists = GetResizeMethodLists(methodIndex_);
+    const Filter* method = GetResizeMethod(methodIndex_);
     if (!lists || !method || index < 0 || index >= lists->presets.GetCount())
         return;
     const amMethodPreset* preset = lists->presets.GetAt(index);

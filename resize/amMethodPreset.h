@@ -22,17 +22,17 @@ public:
     // One value per descriptor of the method, each enabled with 0.0; flags built-in.
     amMethodPreset(const amMethodSettings& method, const wxString& name);
 
-    int32_t GetFlags() const { return m_flags; }
-    void SetFlags(int32_t flags) { m_flags = flags; }
-    bool IsUserDefined() const { return (m_flags & PresetUserDefined) != 0; }
-    bool IsShown() const { return (m_flags & PresetEnabled) != 0; }
-    const wxString& GetName() const { return m_name; }
-    void SetName(const wxString& name) { m_name = name; }
+    int32_t GetFlags() const { return flags_; }
+    void SetFlags(int32_t flags) { flags_ = flags; }
+    bool IsUserDefined() const { return (flags_ & PresetUserDefined) != 0; }
+    bool IsShown() const { return (flags_ & PresetEnabled) != 0; }
+    const wxString& GetName() const { return name_; }
+    void SetName(const wxString& name) { name_ = name; }
     wxString GetDisplayName() const;
 
 private:
-    int32_t m_flags = kBuiltInFlags;
-    wxString m_name;
+    int32_t flags_ = kBuiltInFlags;
+    wxString name_;
 };
 
 // User presets are stored in configuration groups named after them; these keep a name with "/",

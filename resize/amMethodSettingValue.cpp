@@ -2,18 +2,18 @@
 
 amMethodSettingValue::amMethodSettingValue(const FilterSettingInfo* descriptor, float value,
                                            bool enabled)
-    : m_enabled(enabled ? 1 : 0), m_value(value), m_descriptor(descriptor) {}
+    : enabled_(enabled ? 1 : 0), value_(value), descriptor_(descriptor) {}
 
 void amMethodSettingValue::OnEnabledChanged(bool) {}
 
 void amMethodSettingValue::Set(bool enabled, float value) {
-    m_enabled = enabled ? 1 : 0;
-    m_value = value;
+    enabled_ = enabled ? 1 : 0;
+    value_ = value;
     OnEnabledChanged(enabled);
 }
 
 bool amMethodSettingValue::operator==(const amMethodSettingValue& other) const {
     if (!IsEnabled() && !other.IsEnabled())
         return true;
-    return m_enabled == other.m_enabled && m_value == other.m_value;
+    return enabled_ == other.enabled_ && value_ == other.value_;
 }

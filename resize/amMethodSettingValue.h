@@ -17,18 +17,18 @@ public:
     virtual void OnEnabledChanged(bool enabled);
 
     void Set(bool enabled, float value);
-    void SetValue(float value) { m_value = value; }
-    void SetEnabled(bool enabled) { m_enabled = enabled ? 1 : 0; }
-    float GetValue() const { return m_value; }
-    bool IsEnabled() const { return m_enabled != 0; }
-    const FilterSettingInfo* GetDescriptor() const { return m_descriptor; }
+    void SetValue(float value) { value_ = value; }
+    void SetEnabled(bool enabled) { enabled_ = enabled ? 1 : 0; }
+    float GetValue() const { return value_; }
+    bool IsEnabled() const { return enabled_ != 0; }
+    const FilterSettingInfo* GetDescriptor() const { return descriptor_; }
 
     // Two disabled values are equal whatever their floats.
     bool operator==(const amMethodSettingValue& other) const;
     bool operator!=(const amMethodSettingValue& other) const { return !(*this == other); }
 
 private:
-    int32_t m_enabled = 0;
-    float m_value = 0.0f;
-    const FilterSettingInfo* m_descriptor = nullptr;
+    int32_t enabled_ = 0;
+    float value_ = 0.0f;
+    const FilterSettingInfo* descriptor_ = nullptr;
 };

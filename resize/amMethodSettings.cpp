@@ -13,17 +13,17 @@
 #include <wx/cmdline.h>
 
 amMethodSettings::~amMethodSettings() {
-    m_values.DeleteAll();
+    values_.DeleteAll();
 }
 
 amMethodSettingValue* amMethodSettings::GetValueAt(int index) const {
-    if (index < 0 || index >= m_values.GetCount())
+    if (index < 0 || index >= values_.GetCount())
         return nullptr;
-    return m_values.GetAt(index);
+    return values_.GetAt(index);
 }
 
 void amMethodSettings::AddValue(amMethodSettingValue* value) {
-    m_values.Add(value);
+    values_.Add(value);
 }
 
 float amMethodSettings::GetValue(int index) const {
@@ -108,7 +108,7 @@ uint32_t amMethodSettings::GetHash() const {
 }
 
 std::unique_ptr<Filter> amMethodSettings::Clone() const {
-    const Filter* prototype = GetResizeMethod(m_methodIndex);
+    const Filter* prototype = GetResizeMethod(methodIndex_);
     if (!prototype)
         return nullptr;
     std::unique_ptr<Filter> copy = prototype->CreateEmpty();
@@ -120,7 +120,7 @@ std::unique_ptr<Filter> amMethodSettings::Clone() const {
 void amMethodSettings::CopyValuesTo(amMethodSettings& target) const {
     for (int i = 0; i < GetCount(); ++i)
         target.AddValue(new amMethodSettingValue(*GetValueAt(i)));
-    target.m_methodIndex = m_methodIndex;
+    target.methodIndex_ = methodIndex_;
 }
 
 void amMethodSettings::ResetToDefaults() {
@@ -133,7 +133,7 @@ void amMethodSettings::ResetToDefaults() {
 }
 
 void amMethodSettings::AppendBlankValues() {
-    if (const ResizeMethodLists* lists = GetResizeMethodLists(m_methodIndex)) {
+    if (const ResizeMethodLists* lists = GetResizeMethodLists(methodIndex_)) {
         for (const FilterSettingInfo* descriptor : lists->descriptors)
             AddValue(new amMethodSettingValue(descriptor, 0.0f, true));
     }

@@ -23,13 +23,13 @@ public:
     amMethodSettings& operator=(const amMethodSettings&) = delete;
     virtual ~amMethodSettings();
 
-    int GetMethodIndex() const { return m_methodIndex; }
-    void SetMethodIndex(int methodIndex) { m_methodIndex = methodIndex; }
+    int GetMethodIndex() const { return methodIndex_; }
+    void SetMethodIndex(int methodIndex) { methodIndex_ = methodIndex; }
 
     // The values; index = position in descriptor order.
-    int GetCount() const { return m_values.GetCount(); }
+    int GetCount() const { return values_.GetCount(); }
     amMethodSettingValue* GetValueAt(int index) const;
-    const DynList<amMethodSettingValue>& GetValues() const { return m_values; }
+    const DynList<amMethodSettingValue>& GetValues() const { return values_; }
     void AddValue(amMethodSettingValue* value); // the settings own it
     float GetValue(int index) const;
     bool IsEnabled(int index) const;
@@ -73,6 +73,6 @@ protected:
 private:
     int FindDescriptorByKey(const wxString& shortKey) const;
 
-    int32_t m_methodIndex = -1;
-    DynList<amMethodSettingValue> m_values;
+    int32_t methodIndex_ = -1;
+    DynList<amMethodSettingValue> values_;
 };

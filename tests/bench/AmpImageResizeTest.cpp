@@ -1,0 +1,216 @@
+// amp-image resize end to end: item command lines in, image files out.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+namespace {
+
+struct RunResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Sample(const std::string& name) {
+    return std::string(AMP_SAMPLES_DIR) + "/" + name;
+}
+
+class AmpImageResizeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tool_ = std::string(AMP_BINARY_DIR) + "/bench/amp-image";
+        ASSERT_TRUE(std::filesystem::exists(tool_)) << "build the amp-image target first";
+        dir_ = std::string(AMP_BINARY_DIR) + "/amp-image-resize-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    RunResult Run(const std::string& arguments) {
+        const std::string out = dir_ + "/stdout.txt";
+        const std::string err = dir_ + "/stderr.txt";
+        const int raw = std::system((tool_ + " " + arguments + " >" + out + " 2>" + err).c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(out), ReadText(err)};
+    }
+
+    // The "key value" lines amp-image info prints about a file.
+    std::map<std::string, std::string> Info(const std::string& path) {
+        std::map<std::string, std::string> info;
+        const RunResult result = Run("info '" + path + "'");
+        std::istringstream lines(result.out);
+        std::string line;
+        while (std::getline(lines, line)) {
+            const size_t space = line.find(' ');
+            if (space != std::string::npos)
+                info[line.substr(0, space)] = line.substr(space + 1);
+        }
+        return info;
+    }
+
+    std::string Output(const std::string& name) const { return dir_ + "/" + name; }
+
+    std::string tool_;
+    std::string dir_;
+};
+
+// Each readable format, and what half of its size is: 63.5 pixels round up.
+struct ReadableSample {
+    const char* name;
+    const char* halfSize;
+};
+const ReadableSample kReadable[] = {
+    {"bmpsuite/good/rgb24.bmp", "64 32"},
+    {"hopper.gif", "64 64"},
+    {"hopper.jpg", "64 64"},
+    {"hopper.png", "64 64"},
+    {"hopper.tif", "64 64"},
+    {"tga/200x32_rgb_tl_raw.tga", "100 16"},
+};
+const char* const kWritable[] = {"tif", "png", "jpg", "bmp", "tga"};
+const char* const kClassicKernels[] = {"nn",         "bilinear", "hermite", "bell",   "mitchell",
+                                       "catmullrom", "bspline",  "bicubic", "lanczos"};
+
+TEST_F(AmpImageResizeTest, EveryReadableFormatBecomesEveryWritableOneWithEveryKernel) {
+    for (const ReadableSample& sample : kReadable) {
+        const std::string source = sample.name;
+        for (const char* format : kWritable) {
+            for (const char* kernel : kClassicKernels) {
+                const std::string context = source + " to " + format + " by " + kernel;
+                const std::string name = std::string("out.") + format;
+                const RunResult result =
+                    Run("resize -i '" + Sample(source) + "' -d '" + dir_ + "' -f " + format +
+                        " -o " + name + " -w 50% -m " + kernel + " -ow");
+                ASSERT_EQ(result.status, 0) << context << ": " << result.err;
+                EXPECT_EQ(Info(Output(name))["size"], sample.halfSize) << context;
+                EXPECT_FALSE(std::filesystem::exists(Output(name) + ".part")) << context;
+            }
+        }
+    }
+}
+
+// The sample has a 3144-byte ICC profile and Exif at 96 dpi.
+TEST_F(AmpImageResizeTest, ProfilesMetadataResolutionAndPrintSizesReachTheFile) {
+    struct Case {
+        const char* message;
+        const char* format;
+        const char* sizeOptions;
+        const char* expectedSize;
+        const char* expectedResolution;
+    };
+    const Case cases[] = {
+        {"pixels keep the resolution", "tif", "-w 64", "64 64", "96 96"},
+        {"pixels at a resolution", "jpg", "-w 80 -res 300", "80 80", "300 300"},
+        // 2 inches at 100 dpi are 200 pixels.
+        {"print size at a resolution", "png", "-printw 2 -res 100", "200 200", "100 100"},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::string("meta.") + c.format;
+        const RunResult result =
+            Run("resize -i '" + Sample("hopper.iccprofile.tif") + "' -d '" + dir_ + "' -f " +
+                c.format + " -o " + name + " " + c.sizeOptions + " -m lanczos");
+        ASSERT_EQ(result.status, 0) << c.message << ": " << result.err;
+        std::map<std::string, std::string> info = Info(Output(name));
+        EXPECT_EQ(info["size"], c.expectedSize) << c.message;
+        EXPECT_EQ(info["resolution"], c.expectedResolution) << c.message;
+        EXPECT_EQ(info["icc"], "3144") << c.message;
+        if (std::string(c.format) != "png") {
+            EXPECT_NE(info["exif"], "0") << c.message;
+        }
+    }
+}
+
+TEST_F(AmpImageResizeTest, AnExistingTargetIsSkippedUnlessOverwriting) {
+    const std::string target = Output("photo.png");
+    std::ofstream(target) << "old";
+    const std::string line =
+        "resize -i '" + Sample("hopper.png") + "' -d '" + dir_ + "' -f png -o photo.png -w 10";
+    const RunResult skipped = Run(line);
+    EXPECT_EQ(skipped.status, 0) << skipped.err;
+    EXPECT_EQ(skipped.out, "skipped " + target + "\n");
+    EXPECT_EQ(ReadText(target), "old");
+
+    const RunResult overwritten = Run(line + " -ow");
+    EXPECT_EQ(overwritten.status, 0) << overwritten.err;
+    EXPECT_EQ(Info(target)["size"], "10 10");
+}
+
+TEST_F(AmpImageResizeTest, AFailureIsReportedAndWritesNothing) {
+    const RunResult missing = Run("resize -i '" + dir_ + "/missing.png' -d '" + dir_ + "' -f png");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("missing.png"), std::string::npos) << missing.err;
+    // The output folder does not exist: the part file cannot be made.
+    const RunResult noFolder =
+        Run("resize -i '" + Sample("hopper.png") + "' -d '" + dir_ + "/none' -f png -o x.png");
+    EXPECT_EQ(noFolder.status, 1);
+    EXPECT_NE(noFolder.err.find("Unable to create the file '" + dir_ + "/none/x.png.part'."),
+              std::string::npos)
+        << noFolder.err;
+}
+
+// A line the tool does not accept is the caller's mistake, not a failure of a file: it is told
+// apart by its status and answered with the problem and the options.
+TEST_F(AmpImageResizeTest, ARefusedLineSaysWhatIsWrongAndHowTheCommandIsCalled) {
+    const std::string input = "-i '" + Sample("hopper.png") + "' -d '" + dir_ + "' -o r.png ";
+    const struct {
+        std::string arguments;
+        std::string problem;
+    } cases[] = {
+        {"", "no item command line was given"},
+        {"-d '" + dir_ + "' -w 10", "'i'"},
+        {input + "-bogus", "bogus"},
+        {input + "-w", "'w'"},
+        {input + "-w ten", "the value of -w is not a width"},
+        {input + "-h 5x", "the value of -h is not a height"},
+        {input + "-res many", "the value of -res is not a resolution"},
+        {input + "-m blurry", "there is no resize method 'blurry'"},
+        {input + "-w 10 -h 10 -printw 1 -printh 1",
+         "-w, -h, -printw and -printh cannot all be given"},
+        {input + "-w 10 -printw 1 -res 100", "-w, -printw and -res together fix the width twice"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("resize " + c.arguments);
+        const RunResult result = Run("resize " + c.arguments);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err.rfind("amp-image resize: ", 0), 0u) << result.err;
+        EXPECT_NE(result.err.find(c.problem), std::string::npos) << result.err;
+        // The options follow, each with its help.
+        EXPECT_NE(result.err.find("Usage:"), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("Input file"), std::string::npos) << result.err;
+        EXPECT_EQ(result.out, "");
+        EXPECT_FALSE(std::filesystem::exists(Output("r.png")));
+    }
+}
+
+TEST_F(AmpImageResizeTest, HelpListsTheOptionsAndSucceeds) {
+    const RunResult result = Run("resize -?");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("Usage:"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("Output directory"), std::string::npos) << result.out;
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(AmpImageResizeTest, TestModeDescribesAndWritesNothing) {
+    const RunResult result =
+        Run("resize -i '" + Sample("hopper.png") + "' -d '" + dir_ + "' -f png -o t.png -test");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("hopper.png"), std::string::npos) << result.out;
+    EXPECT_FALSE(std::filesystem::exists(Output("t.png")));
+}
+
+} // namespace
