@@ -1,7 +1,5 @@
 #include "document/LineCache.h"
 
-#include "document/SourceImage.h"
-
 #include <algorithm>
 #include <new>
 
@@ -10,15 +8,6 @@ bool LineCacheOwner::operator==(const LineCacheOwner& other) const {
            cropWidth == other.cropWidth && cropHeight == other.cropHeight &&
            orientation == other.orientation;
 }
-
-namespace {
-LineCacheOwner OwnerOf(const SourceImage& source) {
-    const SourceTransform& transform = source.GetTransform();
-    const IxaRect& crop = transform.GetPixelCrop();
-    return LineCacheOwner{&source,    crop.x,      crop.y,
-                          crop.width, crop.height, transform.GetOrientation()};
-}
-} // namespace
 
 LineCache::LineCache()
     : Cache(kDefaultBudgetBytes), slots_(std::make_unique<LineCacheInfo[]>(kMaxLines)) {}
@@ -117,7 +106,7 @@ LineCache& TheLineCache() {
     return cache;
 }
 
-void ConfigureLineCacheFor(const SourceImage& source) {
+void ConfigureLineCacheFor(const TransformedLineSource& source) {
     const PixelFormat format = source.GetLinePixelFormat();
     if (format == 0) {
         TheLineCache().Configure(0, 0, 0);
@@ -127,18 +116,19 @@ void ConfigureLineCacheFor(const SourceImage& source) {
     int height = 0;
     source.GetOutputSize(width, height);
     TheLineCache().Configure(width, format, 0);
-    TheLineCache().SetOwner(OwnerOf(source));
+    TheLineCache().SetOwner(source.GetLineCacheOwner());
 }
 
-bool IsLineCacheConfiguredFor(const SourceImage& source) {
+bool IsLineCacheConfiguredFor(const TransformedLineSource& source) {
     const LineCache& cache = TheLineCache();
     int width = 0;
     int height = 0;
     source.GetOutputSize(width, height);
     return cache.GetPixelFormat() == source.GetLinePixelFormat() && cache.GetWidth() == width &&
-           cache.GetOwner() == OwnerOf(source);
+           cache.GetOwner() == source.GetLineCacheOwner();
 }
 
-const uint8_t* GetCachedSourceLine(const SourceImage& source, int x, int line, int count) {
+const uint8_t* GetCachedSourceLine(const TransformedLineSource& source, int x, int line,
+                                   int count) {
     return TheLineCache().GetLine(source, LineRequest{x, line, count});
 }

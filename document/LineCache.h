@@ -5,16 +5,6 @@
 #include <cstdint>
 #include <memory>
 
-class SourceImage;
-
-// Whatever delivers transformed lines to the line cache: writes count pixels of output line y
-// from column x into out, in the cache's line format.
-class TransformedLineSource {
-public:
-    virtual ~TransformedLineSource() = default;
-    virtual void GetTransformedLine(int x, int y, int count, uint8_t* out) const = 0;
-};
-
 // A fixed set of slots within a byte budget.
 class Cache {
 public:
@@ -45,6 +35,19 @@ struct LineCacheOwner {
     int orientation = 0;
 
     bool operator==(const LineCacheOwner& other) const;
+};
+
+// Whatever delivers transformed lines to the line cache.
+class TransformedLineSource {
+public:
+    virtual ~TransformedLineSource() = default;
+    // Writes count pixels of output line y from column x into out, in the line format.
+    virtual void GetTransformedLine(int x, int y, int count, uint8_t* out) const = 0;
+    // The format of the delivered lines; 0 when there are none.
+    virtual PixelFormat GetLinePixelFormat() const = 0;
+    virtual void GetOutputSize(int& width, int& height) const = 0;
+    // What the lines are now transformed for: cached lines of another owner are stale.
+    virtual LineCacheOwner GetLineCacheOwner() const = 0;
 };
 
 // A run of columns of one output line.
@@ -98,8 +101,8 @@ private:
 // The process-wide line cache.
 LineCache& TheLineCache();
 // Configures the line cache for the source's output width and line format.
-void ConfigureLineCacheFor(const SourceImage& source);
+void ConfigureLineCacheFor(const TransformedLineSource& source);
 // Whether the cached lines are those of the source as it is now transformed.
-bool IsLineCacheConfiguredFor(const SourceImage& source);
+bool IsLineCacheConfiguredFor(const TransformedLineSource& source);
 // The cached pixels of the current source; see LineCache::GetLine.
-const uint8_t* GetCachedSourceLine(const SourceImage& source, int x, int line, int count);
+const uint8_t* GetCachedSourceLine(const TransformedLineSource& source, int x, int line, int count);

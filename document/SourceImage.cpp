@@ -244,6 +244,12 @@ void SourceImage::ReadStoredPixels(int orientation, int x, int y, int count, uin
     }
 }
 
+LineCacheOwner SourceImage::GetLineCacheOwner() const {
+    const IxaRect& crop = transform_.GetPixelCrop();
+    return LineCacheOwner{this,       crop.x,      crop.y,
+                          crop.width, crop.height, transform_.GetOrientation()};
+}
+
 void SourceImage::GetTransformedLine(int x, int y, int count, uint8_t* out) const {
     const int lineBits = GetBitsPerPixel(linePixelFormat_);
     if (lineBits <= 0 || lineBits % 8 != 0 || out == nullptr)

@@ -45,7 +45,7 @@ public:
     PixelFormat GetPixelFormat() const;
     PixelFormat GetFilePixelFormat() const { return filePixelFormat_; }
     // The cropped and turned size; 0 x 0 when not open.
-    void GetOutputSize(int& width, int& height) const;
+    void GetOutputSize(int& width, int& height) const override;
     // The information with the output size in place of the stored size.
     void GetInfo(ImageInfo& info) const;
     // GetInfo after reading the metadata when it was not read yet.
@@ -58,7 +58,7 @@ public:
     ImageCache* GetImageCache() const { return imageCache_; }
     void SetImageCache(ImageCache* cache) { imageCache_ = cache; }
 
-    PixelFormat GetLinePixelFormat() const { return linePixelFormat_; }
+    PixelFormat GetLinePixelFormat() const override { return linePixelFormat_; }
     // A new line format reconfigures the line cache for this source.
     void SetLinePixelFormat(PixelFormat format);
     // Makes this the current source and its pixels available; whoever reads lines calls it
@@ -71,6 +71,8 @@ public:
     // the next request. None outside the output image or when nothing is loaded.
     const uint8_t* GetLinePixels(int x, int y, int count) const;
     void GetTransformedLine(int x, int y, int count, uint8_t* out) const override;
+    // This source with its crop and orientation.
+    LineCacheOwner GetLineCacheOwner() const override;
 
     // Copies a rectangle of output pixels into an image at (x, y), clipped to both.
     void CopyRegion(const IxaRect& rect, IxaImage& destination, int x, int y,

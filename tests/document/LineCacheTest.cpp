@@ -24,6 +24,18 @@ public:
         for (int i = 0; i < count; ++i)
             out[i] = Value(x + i, y);
     }
+    PixelFormat GetLinePixelFormat() const override { return format; }
+    void GetOutputSize(int& outputWidth, int& outputHeight) const override {
+        outputWidth = width;
+        outputHeight = 20;
+    }
+    LineCacheOwner GetLineCacheOwner() const override {
+        return LineCacheOwner{this, 0, 0, width, 20, orientation};
+    }
+
+    PixelFormat format = PF_GRAY_8;
+    int width = 40;
+    int orientation = 0;
 };
 
 std::ostream& operator<<(std::ostream& out, const RecordingSource::Fetch& f) {
@@ -141,3 +153,27 @@ TEST(LineCache, RequestsOutsideTheLineAreRefused) {
 }
 
 } // namespace
+
+TEST(LineCache, TheSharedCacheKnowsWhichSourceAndTransformItHolds) {
+    RecordingSource source;
+    RecordingSource other;
+    ConfigureLineCacheFor(source);
+    EXPECT_EQ(TheLineCache().GetWidth(), 40);
+    EXPECT_EQ(TheLineCache().GetPixelFormat(), PF_GRAY_8);
+    EXPECT_TRUE(IsLineCacheConfiguredFor(source));
+    EXPECT_FALSE(IsLineCacheConfiguredFor(other)) << "another source";
+
+    const uint8_t* line = GetCachedSourceLine(source, 5, 3, 2);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line[0], RecordingSource::Value(5, 3));
+    EXPECT_EQ(line[1], RecordingSource::Value(6, 3));
+
+    source.orientation = 1;
+    EXPECT_FALSE(IsLineCacheConfiguredFor(source)) << "turned";
+    source.orientation = 0;
+    source.width = 41;
+    EXPECT_FALSE(IsLineCacheConfiguredFor(source)) << "wider";
+    source.format = 0;
+    ConfigureLineCacheFor(source);
+    EXPECT_EQ(TheLineCache().GetLineCount(), 0) << "a source without lines leaves no storage";
+}
