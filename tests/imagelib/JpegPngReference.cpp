@@ -212,7 +212,9 @@ std::vector<uint8_t> AddExif(const std::vector<uint8_t>& jpeg,
 }
 
 size_t PngRowBytes(const PngLayout& layout) {
-    return (static_cast<size_t>(layout.width) * ChannelsOf(layout.colorType) * layout.bitDepth + 7) / 8;
+    return (static_cast<size_t>(layout.width) * ChannelsOf(layout.colorType) * layout.bitDepth +
+            7) /
+           8;
 }
 
 std::vector<uint8_t> WritePng(const PngLayout& layout) {
