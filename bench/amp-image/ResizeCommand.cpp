@@ -14,6 +14,7 @@
 #include <wx/cmdline.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/msgout.h>
 
 namespace {
 
@@ -43,6 +44,70 @@ protected:
     void OnStop() override {}
 };
 
+// Keeps what the command-line parser writes about the line it refused.
+class CapturedOutput : public wxMessageOutput {
+public:
+    CapturedOutput() : previous_(wxMessageOutput::Set(this)) {}
+    ~CapturedOutput() override { wxMessageOutput::Set(previous_); }
+    CapturedOutput(const CapturedOutput&) = delete;
+    CapturedOutput& operator=(const CapturedOutput&) = delete;
+
+    const wxString& GetText() const { return text_; }
+
+protected:
+    void Output(const wxString& text) override { text_ += text; }
+
+private:
+    wxMessageOutput* previous_;
+    wxString text_;
+};
+
+// The item command line reader parses silently; parsing again brings out the parser's own
+// words (an unknown option, a missing value or input file).
+wxString DescribeUnparsableLine(wxCmdLineParser& parser) {
+    CapturedOutput output;
+    parser.Parse(false);
+    wxString text = output.GetText();
+    text.Trim();
+    return text.empty() ? wxString("the options cannot be read") : text;
+}
+
+wxString DescribeRefusedLine(int refusal, wxCmdLineParser& parser) {
+    switch (refusal) {
+    case kItemLineUnparsable:
+        return DescribeUnparsableLine(parser);
+    case kItemLineBadWidth:
+        return "the value of -w is not a width";
+    case kItemLineBadHeight:
+        return "the value of -h is not a height";
+    case kItemLineBadPrintWidth:
+        return "the value of -printw is not a print width";
+    case kItemLineBadPrintHeight:
+        return "the value of -printh is not a print height";
+    case kItemLineBadResolution:
+        return "the value of -res is not a resolution";
+    case kItemLineUnknownMethod: {
+        wxString key;
+        parser.Found("m", &key);
+        return "there is no resize method '" + key + "'";
+    }
+    case kItemLineAllFourSizes:
+        return "-w, -h, -printw and -printh cannot all be given";
+    case kItemLineWidthOverdetermined:
+        return "-w, -printw and -res together fix the width twice";
+    case kItemLineHeightOverdetermined:
+        return "-h, -printh and -res together fix the height twice";
+    default:
+        return wxString::Format("the item command line was not accepted (%d)", refusal);
+    }
+}
+
+int RefuseLine(const wxString& problem, const wxCmdLineParser& parser) {
+    std::fprintf(stderr, "amp-image resize: %s\n%s", static_cast<const char*>(problem.utf8_str()),
+                 static_cast<const char*>(parser.GetUsageString().utf8_str()));
+    return kResizeLineRefused;
+}
+
 int ResizeDocument(FilterDoc& document) {
     if (document.IsTestMode()) {
         document.GetInfoText(kUnitInches, kUnitDotsPerInch);
@@ -56,7 +121,7 @@ int ResizeDocument(FilterDoc& document) {
     }
     const bool saved = job->GetResult();
     job->Stop();
-    return saved ? 0 : 1;
+    return saved ? 0 : kResizeFailed;
 }
 
 } // namespace
@@ -64,7 +129,7 @@ int ResizeDocument(FilterDoc& document) {
 int ResizeCommand(int argc, char** argv) {
     wxInitializer toolkit;
     if (!toolkit.IsOk())
-        return 1;
+        return kResizeFailed;
     ConsoleLog* log = new ConsoleLog;
     delete wxLog::SetActiveTarget(log);
     CodecErrorHandler = LogCodecError;
@@ -73,19 +138,30 @@ int ResizeCommand(int argc, char** argv) {
 
     std::unique_ptr<wxConfigBase> config = CreateAppConfig(false);
     RegisterResizeMethods(*config);
-    int status = 1;
+    int status = kResizeFailed;
     {
         FilterDoc document;
         wxCmdLineParser parser;
         parser.SetDesc(CommandLineOptionTable);
         AddStartupCommandLineOptions(parser);
         std::vector<char*> arguments(argv, argv + argc);
+        // The parser names the command in its usage after the first argument.
+        char commandName[] = "amp-image resize";
+        arguments[0] = commandName;
         parser.SetCmdLine(static_cast<int>(arguments.size()), arguments.data());
-        const int applied = ApplyItemCommandLine(parser, document, wxPATH_NATIVE);
-        if (applied == kItemLineApplied) {
-            status = ResizeDocument(document);
+        // The first argument is the command's name.
+        if (argc < 2) {
+            status = RefuseLine("no item command line was given", parser);
         } else {
-            wxLogError("The item command line was not accepted (%d).", applied);
+            const int applied = ApplyItemCommandLine(parser, document, wxPATH_NATIVE);
+            if (applied == kItemLineApplied) {
+                status = ResizeDocument(document);
+            } else if (applied == kItemLineHelpAsked) {
+                std::printf("%s", static_cast<const char*>(parser.GetUsageString().utf8_str()));
+                status = 0;
+            } else {
+                status = RefuseLine(DescribeRefusedLine(applied, parser), parser);
+            }
         }
     }
     UnregisterResizeMethods();

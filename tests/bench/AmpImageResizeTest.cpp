@@ -1,5 +1,7 @@
 // amp-image resize end to end: item command lines in, image files out.
 
+#include "support/ScopedEnvironment.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -172,11 +174,11 @@ TEST_F(AmpImageResizeTest, ARefusedLineSaysWhatIsWrongAndHowTheCommandIsCalled) 
         std::string problem;
     } cases[] = {
         {"", "no item command line was given"},
-        {"-d '" + dir_ + "' -w 10", "'i'"},
+        {"-d '" + dir_ + "' -w 10", "option 'i"},
         {input + "-bogus", "bogus"},
         {input + "-w", "'w'"},
         {input + "-w ten", "the value of -w is not a width"},
-        {input + "-h 5x", "the value of -h is not a height"},
+        {input + "-h tall", "the value of -h is not a height"},
         {input + "-res many", "the value of -res is not a resolution"},
         {input + "-m blurry", "there is no resize method 'blurry'"},
         {input + "-w 10 -h 10 -printw 1 -printh 1",
@@ -190,7 +192,7 @@ TEST_F(AmpImageResizeTest, ARefusedLineSaysWhatIsWrongAndHowTheCommandIsCalled) 
         EXPECT_EQ(result.err.rfind("amp-image resize: ", 0), 0u) << result.err;
         EXPECT_NE(result.err.find(c.problem), std::string::npos) << result.err;
         // The options follow, each with its help.
-        EXPECT_NE(result.err.find("Usage:"), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("Usage: amp-image resize "), std::string::npos) << result.err;
         EXPECT_NE(result.err.find("Input file"), std::string::npos) << result.err;
         EXPECT_EQ(result.out, "");
         EXPECT_FALSE(std::filesystem::exists(Output("r.png")));
@@ -200,7 +202,7 @@ TEST_F(AmpImageResizeTest, ARefusedLineSaysWhatIsWrongAndHowTheCommandIsCalled) 
 TEST_F(AmpImageResizeTest, HelpListsTheOptionsAndSucceeds) {
     const RunResult result = Run("resize -?");
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.out.find("Usage:"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("Usage: amp-image resize "), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("Output directory"), std::string::npos) << result.out;
     EXPECT_EQ(result.err, "");
 }
@@ -211,6 +213,30 @@ TEST_F(AmpImageResizeTest, TestModeDescribesAndWritesNothing) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("hopper.png"), std::string::npos) << result.out;
     EXPECT_FALSE(std::filesystem::exists(Output("t.png")));
+}
+
+// Found by mutating valid files. Each reads or fails with a message, quickly and without a
+// display: the run-length file with its early end loads slowly enough to open the progress.
+TEST_F(AmpImageResizeTest, DamagedFilesReadOrFailWithAMessageWithoutADisplay) {
+    const struct {
+        const char* name;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"png-billion-rows.png", 1, "Could not open file"},
+        {"bmp-rle8-huge-height.bmp", 1, "File truncated"},
+        {"bmp-rle8-slow.bmp", 1, "File truncated"},
+        {"slow-whole-load.bmp", 0, ""},
+    };
+    const ScopedEnvironmentVariable noDisplay("DISPLAY", nullptr);
+    for (const auto& c : cases) {
+        const std::string source = std::string(AMP_TEST_DATA_DIR) + "/findings/" + c.name;
+        const RunResult result =
+            Run("resize -i '" + source + "' -d '" + dir_ + "' -f png -o out.png -w 50% -ow");
+        EXPECT_EQ(result.status, c.status) << c.name << ": " << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << c.name << ": " << result.err;
+    }
+    EXPECT_EQ(Info(Output("out.png"))["size"], "49 32769");
 }
 
 } // namespace
