@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(cmake g++ make pkg-config libwxgtk3.2-dev libjpeg62-turbo-dev libpng-dev libtiff-dev
   zlib1g-dev libexiv2-dev liblcms2-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
-  xdg-utils locales exiv2 libtiff-tools)
+  xdg-utils locales exiv2 libtiff-tools clang-format git)
 
 missing=()
 for p in "${packages[@]}"; do
