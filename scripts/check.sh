@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Cheap checks before the tests: the formatting of the C++ files changed, and the layering of
-# every include. Run from anywhere inside the repository.
+# Cheap checks before the tests: the formatting and the member names of the C++ files changed,
+# and the layering of every include. Run from anywhere inside the repository.
 #
 # Changed files are those that differ from a base, chosen as the first that applies:
 #   AMP_CHECK_BASE (any commit), the merge base with main's upstream, the merge base with the
@@ -81,7 +81,7 @@ changed_files() {
   } | sort -u
 }
 
-check_format() {
+check_changed_files() {
   if ! command -v clang-format >/dev/null; then
     echo "clang-format is missing (bash scripts/install-deps.sh installs it)."
     failed=1
@@ -89,20 +89,31 @@ check_format() {
   fi
   local unformatted=()
   local file
+  local names=""
   while IFS= read -r file; do
     [ -f "$file" ] || continue
     clang-format --dry-run --Werror "$file" >/dev/null 2>&1 || unformatted+=("$file")
+    # Members are named name_; the toolkit's own m_ members are only used, never declared.
+    local found
+    found=$(grep -nHE '^[[:space:]]+[A-Za-z_][A-Za-z0-9_:<>, *&]*[ *&]m_[A-Za-z][A-Za-z0-9_]*[[:space:]]*(=[^;]*|\{[^}]*\})?;' "$file" |
+      grep -vE ':[[:space:]]+(delete|return|throw|else|case|goto)[[:space:]]' || true)
+    [ -z "$found" ] || names+="$found"$'\n'
   done < <(changed_files)
   if [ ${#unformatted[@]} -gt 0 ]; then
     echo "Not formatted by .clang-format (clang-format -i FILES formats them):"
     printf '  %s\n' "${unformatted[@]}"
     failed=1
   fi
+  if [ -n "$names" ]; then
+    echo "Members named m_name instead of name_:"
+    printf '%s' "$names"
+    failed=1
+  fi
 }
 
 check_layering
-check_format
+check_changed_files
 if [ "$failed" -eq 0 ]; then
-  echo "check.sh: layering and formatting are in order."
+  echo "check.sh: layering, formatting and member names are in order."
 fi
 exit "$failed"
