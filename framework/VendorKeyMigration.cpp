@@ -35,20 +35,20 @@ public:
             return false;
         if (severalEarlierNames && values.size() == 1 &&
             RegistryNamesEqual(values[0], kInstallationDirValue)) {
-            m_installationDir = RegistryQueryValue(kUserHive, source, kInstallationDirValue);
+            installationDir_ = RegistryQueryValue(kUserHive, source, kInstallationDirValue);
             return false;
         }
         if (!RegistryCopyKey(kUserHive, source, target))
             return false;
-        if (m_installationDir &&
+        if (installationDir_ &&
             !RegistryQueryValue(kUserHive, target, kInstallationDirValue).has_value()) {
-            RegistrySetValue(kUserHive, target, kInstallationDirValue, *m_installationDir);
+            RegistrySetValue(kUserHive, target, kInstallationDirValue, *installationDir_);
         }
         return true;
     }
 
 private:
-    std::optional<RegistryValue> m_installationDir;
+    std::optional<RegistryValue> installationDir_;
 };
 
 void MigrateProducts() {

@@ -24,9 +24,9 @@
 #include <wx/window.h>
 
 qlImageApp::qlImageApp()
-    : m_originalPrintUnit(DefaultPrintUnit()), m_originalDensityUnit(DefaultResolutionUnit()),
-      m_pixelUnit(DefaultPixelUnit()), m_printUnit(DefaultPrintUnit()),
-      m_densityUnit(DefaultResolutionUnit()) {}
+    : originalPrintUnit_(DefaultPrintUnit()), originalDensityUnit_(DefaultResolutionUnit()),
+      pixelUnit_(DefaultPixelUnit()), printUnit_(DefaultPrintUnit()),
+      densityUnit_(DefaultResolutionUnit()) {}
 
 void qlImageApp::SetToolbarSize(int) {}
 

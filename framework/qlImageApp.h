@@ -58,31 +58,31 @@ public:
     // out; true when a name was chosen.
     bool ShowSaveAsDialog(wxString& fileName, wxString& format);
 
-    SizeUnit GetOriginalPrintUnit() const { return m_originalPrintUnit; }
-    void SetOriginalPrintUnit(SizeUnit unit) { m_originalPrintUnit = unit; }
-    SizeUnit GetOriginalDensityUnit() const { return m_originalDensityUnit; }
-    void SetOriginalDensityUnit(SizeUnit unit) { m_originalDensityUnit = unit; }
-    SizeUnit GetPixelUnit() const { return m_pixelUnit; }
-    void SetPixelUnit(SizeUnit unit) { m_pixelUnit = unit; }
-    SizeUnit GetPrintUnit() const { return m_printUnit; }
-    void SetPrintUnit(SizeUnit unit) { m_printUnit = unit; }
-    SizeUnit GetDensityUnit() const { return m_densityUnit; }
-    void SetDensityUnit(SizeUnit unit) { m_densityUnit = unit; }
+    SizeUnit GetOriginalPrintUnit() const { return originalPrintUnit_; }
+    void SetOriginalPrintUnit(SizeUnit unit) { originalPrintUnit_ = unit; }
+    SizeUnit GetOriginalDensityUnit() const { return originalDensityUnit_; }
+    void SetOriginalDensityUnit(SizeUnit unit) { originalDensityUnit_ = unit; }
+    SizeUnit GetPixelUnit() const { return pixelUnit_; }
+    void SetPixelUnit(SizeUnit unit) { pixelUnit_ = unit; }
+    SizeUnit GetPrintUnit() const { return printUnit_; }
+    void SetPrintUnit(SizeUnit unit) { printUnit_ = unit; }
+    SizeUnit GetDensityUnit() const { return densityUnit_; }
+    void SetDensityUnit(SizeUnit unit) { densityUnit_ = unit; }
 
 protected:
     // Kept here for the program, which gives them their meaning.
-    double m_appScale = 1.0;
-    int m_appFirstIndex = -1;
-    int m_appSecondIndex = -1;
-    int m_appLimit = 1000000;
-    double m_appTolerance = 1e-10;
+    double appScale_ = 1.0;
+    int appFirstIndex_ = -1;
+    int appSecondIndex_ = -1;
+    int appLimit_ = 1000000;
+    double appTolerance_ = 1e-10;
 
 private:
     void OnPostedOpen(wxCommandEvent& event);
 
-    SizeUnit m_originalPrintUnit;
-    SizeUnit m_originalDensityUnit;
-    SizeUnit m_pixelUnit;
-    SizeUnit m_printUnit;
-    SizeUnit m_densityUnit;
+    SizeUnit originalPrintUnit_;
+    SizeUnit originalDensityUnit_;
+    SizeUnit pixelUnit_;
+    SizeUnit printUnit_;
+    SizeUnit densityUnit_;
 };

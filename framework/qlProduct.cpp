@@ -27,12 +27,12 @@ std::vector<qlProduct> MakeDescriptors() {
 } // namespace
 
 qlProduct::qlProduct(int code, std::vector<wxString> earlierKeyNames)
-    : m_code(code), m_earlierKeyNames(std::move(earlierKeyNames)) {}
+    : code_(code), earlierKeyNames_(std::move(earlierKeyNames)) {}
 
 std::vector<wxString> qlProduct::GetEarlierKeyNames() const {
-    if (!m_earlierKeyNames.empty())
-        return m_earlierKeyNames;
-    return {GetProductRegistryName(m_code)};
+    if (!earlierKeyNames_.empty())
+        return earlierKeyNames_;
+    return {GetProductRegistryName(code_)};
 }
 
 const std::vector<qlProduct>& GetProductDescriptors() {

@@ -12,13 +12,13 @@ public:
     // Without earlier names the product's only earlier name is its row's name.
     explicit qlProduct(int code, std::vector<wxString> earlierKeyNames = {});
 
-    int GetCode() const { return m_code; }
+    int GetCode() const { return code_; }
     // Newest first.
     std::vector<wxString> GetEarlierKeyNames() const;
 
 private:
-    int m_code;
-    std::vector<wxString> m_earlierKeyNames;
+    int code_;
+    std::vector<wxString> earlierKeyNames_;
 };
 
 // One descriptor per product row: first those of products that were known by

@@ -45,7 +45,7 @@ int twApp::FilterEvent(wxEvent& event) {
 }
 
 twApp::PreProcessing twApp::PreProcessEvent(wxEvent& event) {
-    for (const auto& preProcessor : m_preProcessors) {
+    for (const auto& preProcessor : preProcessors_) {
         bool consumed = false;
         if (preProcessor->PreProcess(event, consumed))
             return consumed ? PreProcessing::Consumed : PreProcessing::HandledPassOn;
@@ -54,7 +54,7 @@ twApp::PreProcessing twApp::PreProcessEvent(wxEvent& event) {
 }
 
 void twApp::AddPreProcessor(std::unique_ptr<CustomMsgPreProcessor> preProcessor) {
-    m_preProcessors.push_back(std::move(preProcessor));
+    preProcessors_.push_back(std::move(preProcessor));
 }
 
 wxString twApp::GetProductName() const {
@@ -94,7 +94,7 @@ wxString twApp::GetTitleText() const {
 }
 
 void twApp::SetSettingsTable(std::unique_ptr<AppSettingsTable> table) {
-    m_settingsTable = std::move(table);
+    settingsTable_ = std::move(table);
 }
 
 wxString twApp::GetVersion() {

@@ -40,11 +40,11 @@ public:
     // pre-processing only, which reaches the application through FilterEvent.
     class CustomizedMainLoop : public wxGUIEventLoop {
     public:
-        explicit CustomizedMainLoop(twApp* app) : m_app(app) {}
-        twApp* GetApp() const { return m_app; }
+        explicit CustomizedMainLoop(twApp* app) : app_(app) {}
+        twApp* GetApp() const { return app_; }
 
     private:
-        twApp* m_app;
+        twApp* app_;
     };
 
     // The program's own start-up.
@@ -66,7 +66,7 @@ public:
     // first digit unless that is 1.
     wxString GetTitleText() const;
 
-    AppSettingsTable* GetSettingsTable() const { return m_settingsTable.get(); }
+    AppSettingsTable* GetSettingsTable() const { return settingsTable_.get(); }
 
     // The same questions asked of the running application; without one (tests,
     // tools) there is no version, no product key and no product.
@@ -90,8 +90,8 @@ protected:
 private:
     static const twApp* Running();
 
-    std::unique_ptr<AppSettingsTable> m_settingsTable;
-    std::vector<std::unique_ptr<CustomMsgPreProcessor>> m_preProcessors;
+    std::unique_ptr<AppSettingsTable> settingsTable_;
+    std::vector<std::unique_ptr<CustomMsgPreProcessor>> preProcessors_;
 };
 
 // The Help menu item's label: "Help" translated, a tab and "F1".

@@ -38,7 +38,7 @@ int RecentImagesPosition(const wxMenu& menu) {
 
 twImageFrame::twImageFrame(wxWindow* parent, wxWindowID id, const wxString& title,
                            const wxPoint& position, const wxSize& size, long style)
-    : wxFrame(parent, id, title, position, size, style, kFrameName), m_normalRect(GetRect()) {
+    : wxFrame(parent, id, title, position, size, style, kFrameName), normalRect_(GetRect()) {
     Bind(wxEVT_MOVE, &twImageFrame::OnMove, this);
     Bind(wxEVT_SIZE, &twImageFrame::OnSize, this);
 }
@@ -54,7 +54,7 @@ void twImageFrame::RestoreAndShow(bool show) {
         placement = ParseWindowPlacement(text, wxGetClientDisplayRect(), DisplayRects());
     if (placement) {
         SetSize(placement->normal);
-        m_normalRect = placement->normal;
+        normalRect_ = placement->normal;
     }
     if (!placement || placement->maximized)
         Maximize();
@@ -64,7 +64,7 @@ void twImageFrame::RestoreAndShow(bool show) {
 
 void twImageFrame::StorePlacement() {
     WindowPlacement placement;
-    placement.normal = m_normalRect;
+    placement.normal = normalRect_;
     placement.maximized = IsMaximized();
     const wxString text = FormatWindowPlacement(placement, wxGetClientDisplayRect());
     if (!text.empty())
@@ -73,7 +73,7 @@ void twImageFrame::StorePlacement() {
 
 void twImageFrame::RememberNormalRect() {
     if (!IsMaximized() && !IsIconized() && !IsFullScreen())
-        m_normalRect = GetRect();
+        normalRect_ = GetRect();
 }
 
 void twImageFrame::OnMove(wxMoveEvent& event) {
@@ -93,54 +93,54 @@ void twImageFrame::CreateRecentImagesMenu(wxMenu* menu) {
     auto* submenu = new wxMenu;
     menu->Insert(static_cast<size_t>(position), wxID_ANY, translate("Recent Images"), submenu);
 
-    m_recentImages = std::make_unique<wxFileHistory>(kRecentImageCount, wxID_FILE1);
+    recentImages_ = std::make_unique<wxFileHistory>(kRecentImageCount, wxID_FILE1);
     {
         const std::unique_ptr<wxConfigBase> config = CreateAppConfig(false);
         config->SetPath(kRecentImagesPath);
-        m_recentImages->Load(*config);
+        recentImages_->Load(*config);
     }
-    m_clearRecentImagesId = submenu->Append(wxID_ANY, translate("Clear Menu"))->GetId();
-    m_recentImages->UseMenu(submenu);
-    m_recentImages->AddFilesToMenu();
+    clearRecentImagesId_ = submenu->Append(wxID_ANY, translate("Clear Menu"))->GetId();
+    recentImages_->UseMenu(submenu);
+    recentImages_->AddFilesToMenu();
 
-    Bind(wxEVT_MENU, &twImageFrame::OnClearRecentImages, this, m_clearRecentImagesId);
+    Bind(wxEVT_MENU, &twImageFrame::OnClearRecentImages, this, clearRecentImagesId_);
     Bind(wxEVT_MENU, &twImageFrame::OnOpenRecentImage, this, wxID_FILE1,
          wxID_FILE1 + kRecentImageCount - 1);
-    Bind(wxEVT_UPDATE_UI, &twImageFrame::OnUpdateClearRecentImages, this, m_clearRecentImagesId);
+    Bind(wxEVT_UPDATE_UI, &twImageFrame::OnUpdateClearRecentImages, this, clearRecentImagesId_);
 }
 
 void twImageFrame::AddRecentImage(const wxString& path) {
-    if (!m_recentImages)
+    if (!recentImages_)
         return;
-    m_recentImages->AddFileToHistory(path);
+    recentImages_->AddFileToHistory(path);
     SaveRecentImages();
 }
 
 void twImageFrame::SaveRecentImages() {
-    if (!m_recentImages)
+    if (!recentImages_)
         return;
     const std::unique_ptr<wxConfigBase> config = CreateAppConfig(false);
     if (config->HasGroup(kRecentImagesPath))
         config->DeleteGroup(kRecentImagesPath);
-    if (m_recentImages->GetCount() > 0) {
+    if (recentImages_->GetCount() > 0) {
         config->SetPath(kRecentImagesPath);
-        m_recentImages->Save(*config);
+        recentImages_->Save(*config);
     }
 }
 
 void twImageFrame::OnClearRecentImages(wxCommandEvent&) {
-    for (size_t count = m_recentImages->GetCount(); count > 0; --count)
-        m_recentImages->RemoveFileFromHistory(0);
+    for (size_t count = recentImages_->GetCount(); count > 0; --count)
+        recentImages_->RemoveFileFromHistory(0);
     SaveRecentImages();
 }
 
 void twImageFrame::OnOpenRecentImage(wxCommandEvent& event) {
     const size_t index = static_cast<size_t>(event.GetId() - wxID_FILE1);
     auto* app = dynamic_cast<qlImageApp*>(wxTheApp);
-    if (index < m_recentImages->GetCount() && app != nullptr)
-        app->OpenImage(m_recentImages->GetHistoryFile(index), false);
+    if (index < recentImages_->GetCount() && app != nullptr)
+        app->OpenImage(recentImages_->GetHistoryFile(index), false);
 }
 
 void twImageFrame::OnUpdateClearRecentImages(wxUpdateUIEvent& event) {
-    event.Enable(m_recentImages->GetCount() > 0);
+    event.Enable(recentImages_->GetCount() > 0);
 }

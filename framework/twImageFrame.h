@@ -30,8 +30,8 @@ public:
     void SaveRecentImages();
 
     // Null before the submenu exists.
-    const wxFileHistory* GetRecentImages() const { return m_recentImages.get(); }
-    wxWindowID GetClearRecentImagesId() const { return m_clearRecentImagesId; }
+    const wxFileHistory* GetRecentImages() const { return recentImages_.get(); }
+    wxWindowID GetClearRecentImagesId() const { return clearRecentImagesId_; }
 
 private:
     void RememberNormalRect();
@@ -45,7 +45,7 @@ private:
 
     // The toolkit reports no normal rectangle while the window is maximised, so the last one
     // seen before is kept.
-    wxRect m_normalRect;
-    std::unique_ptr<wxFileHistory> m_recentImages;
-    wxWindowID m_clearRecentImagesId = wxID_NONE;
+    wxRect normalRect_;
+    std::unique_ptr<wxFileHistory> recentImages_;
+    wxWindowID clearRecentImagesId_ = wxID_NONE;
 };
