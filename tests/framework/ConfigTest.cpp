@@ -38,8 +38,8 @@ public:
 // Collects the messages logged while it is active.
 class CollectingLog : public wxLog {
 public:
-    CollectingLog() : m_previous(wxLog::SetActiveTarget(this)) {}
-    ~CollectingLog() override { wxLog::SetActiveTarget(m_previous); }
+    CollectingLog() : previous_(wxLog::SetActiveTarget(this)) {}
+    ~CollectingLog() override { wxLog::SetActiveTarget(previous_); }
     std::vector<wxString> messages;
 
 protected:
@@ -48,7 +48,7 @@ protected:
     }
 
 private:
-    wxLog* m_previous;
+    wxLog* previous_;
 };
 
 class ConfigTest : public ::testing::Test {
@@ -74,8 +74,8 @@ protected:
         ASSERT_TRUE(RegistrySetValue(kMachine, keyPath, name, RegistryValue::FromString(text)));
     }
 
-    TemporaryConfigFolders m_folders;
-    TestApp m_app;
+    TemporaryConfigFolders folders_;
+    TestApp app_;
 };
 
 TEST_F(ConfigTest, EachScopeWritesBelowItsOwnKey) {
@@ -105,8 +105,8 @@ TEST_F(ConfigTest, EachScopeWritesBelowItsOwnKey) {
     };
     for (const Case& c : cases) {
         TemporaryConfigFolders folders;
-        m_app.productKey = c.productKey;
-        m_app.productNumber = c.productNumber;
+        app_.productKey = c.productKey;
+        app_.productNumber = c.productNumber;
         wxString subPath(c.subPath);
         subPath.Replace("\\", "/");
         SetAppConfigKey(c.appKey, subPath);
@@ -366,7 +366,7 @@ TEST_F(ConfigTest, UpdateTimesAreDecimalSecondsInTheUpdateScope) {
     const Case cases[] = {{"", kAppKey}, {"Key 7", "Software\\Tarnwick\\Key 7"}};
     for (const Case& c : cases) {
         TemporaryConfigFolders folders;
-        m_app.productKey = c.productKey;
+        app_.productKey = c.productKey;
         EXPECT_EQ(ReadLastCheckForUpdate(), 0);
         const long before = static_cast<long>(std::time(nullptr));
         ASSERT_TRUE(WriteLastCheckForUpdate());

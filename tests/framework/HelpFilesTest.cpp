@@ -34,13 +34,13 @@ wxString Found(const wxString& folder = wxString()) {
 class ScopedCurrentFolder {
 public:
     explicit ScopedCurrentFolder(const std::string& folder)
-        : m_previous(std::filesystem::current_path()) {
+        : previous_(std::filesystem::current_path()) {
         std::filesystem::current_path(folder);
     }
-    ~ScopedCurrentFolder() { std::filesystem::current_path(m_previous); }
+    ~ScopedCurrentFolder() { std::filesystem::current_path(previous_); }
 
 private:
-    std::filesystem::path m_previous;
+    std::filesystem::path previous_;
 };
 
 class HelpFilesTest : public ::testing::Test {

@@ -64,28 +64,28 @@ class ExpectFileDialog : public wxExpectModalBase<wxFileDialog, ExpectFileDialog
 public:
     ExpectFileDialog(int answer, SeenFileDialog& seen, wxString path = wxString(),
                      int filterIndex = -1)
-        : m_answer(answer), m_seen(&seen), m_path(std::move(path)), m_filterIndex(filterIndex) {}
+        : answer_(answer), seen_(&seen), path_(std::move(path)), filterIndex_(filterIndex) {}
 
 protected:
     int OnInvoked(wxFileDialog* dialog) const override {
-        m_seen->title = dialog->GetMessage();
-        m_seen->directory = dialog->GetDirectory();
-        m_seen->style = dialog->GetWindowStyle();
-        if (!(m_seen->style & wxFD_MULTIPLE))
-            m_seen->fileName = dialog->GetFilename();
-        m_seen->wildcard = dialog->GetWildcard();
-        m_seen->filterIndex = dialog->GetFilterIndex();
-        if (m_filterIndex >= 0)
-            dialog->SetFilterIndex(m_filterIndex);
-        if (!m_path.empty()) {
-            dialog->SetPath(m_path);
+        seen_->title = dialog->GetMessage();
+        seen_->directory = dialog->GetDirectory();
+        seen_->style = dialog->GetWindowStyle();
+        if (!(seen_->style & wxFD_MULTIPLE))
+            seen_->fileName = dialog->GetFilename();
+        seen_->wildcard = dialog->GetWildcard();
+        seen_->filterIndex = dialog->GetFilterIndex();
+        if (filterIndex_ >= 0)
+            dialog->SetFilterIndex(filterIndex_);
+        if (!path_.empty()) {
+            dialog->SetPath(path_);
             // GTK selects the file once it has read the folder, in the background.
-            for (int round = 0; round < 200 && ChosenPath(dialog) != m_path; ++round) {
+            for (int round = 0; round < 200 && ChosenPath(dialog) != path_; ++round) {
                 wxYield();
                 wxMilliSleep(5);
             }
         }
-        return m_answer;
+        return answer_;
     }
 
 private:
@@ -97,10 +97,10 @@ private:
         return paths.size() == 1 ? paths[0] : wxString();
     }
 
-    int m_answer;
-    SeenFileDialog* m_seen;
-    wxString m_path;
-    int m_filterIndex;
+    int answer_;
+    SeenFileDialog* seen_;
+    wxString path_;
+    int filterIndex_;
 };
 
 class ImageFileDialogsWindowTest : public ::testing::Test {

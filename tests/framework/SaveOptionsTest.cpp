@@ -30,7 +30,7 @@ protected:
         TiffByteOrder = kDefaultTiffByteOrder;
     }
 
-    TemporaryConfigFolders m_folders;
+    TemporaryConfigFolders folders_;
 };
 
 TEST_F(SaveOptionsTest, EmptyConfigurationGivesTheDefaults) {

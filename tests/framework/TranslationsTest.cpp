@@ -34,23 +34,23 @@ int KeyOrder(const std::string& a, const std::string& b) {
 class OwnTable {
 public:
     explicit OwnTable(std::vector<std::string> keys, std::vector<bool> missingInFirst = {})
-        : m_keys(std::move(keys)) {
-        for (size_t i = 0; i < m_keys.size(); ++i) {
-            m_first.push_back("1:" + m_keys[i]);
-            m_second.push_back("2:" + m_keys[i]);
+        : keys_(std::move(keys)) {
+        for (size_t i = 0; i < keys_.size(); ++i) {
+            first_.push_back("1:" + keys_[i]);
+            second_.push_back("2:" + keys_[i]);
         }
-        for (size_t i = 0; i < m_keys.size(); ++i) {
-            m_englishRow.push_back(m_keys[i].c_str());
+        for (size_t i = 0; i < keys_.size(); ++i) {
+            englishRow_.push_back(keys_[i].c_str());
             const bool hole = i < missingInFirst.size() && missingInFirst[i];
-            m_firstRow.push_back(hole ? nullptr : m_first[i].c_str());
-            m_secondRow.push_back(m_second[i].c_str());
+            firstRow_.push_back(hole ? nullptr : first_[i].c_str());
+            secondRow_.push_back(second_[i].c_str());
         }
-        m_rows = {m_englishRow.data(), m_firstRow.data(), m_secondRow.data()};
-        m_table = {kLanguages, 3, m_rows.data(), static_cast<int>(m_keys.size())};
+        rows_ = {englishRow_.data(), firstRow_.data(), secondRow_.data()};
+        table_ = {kLanguages, 3, rows_.data(), static_cast<int>(keys_.size())};
     }
-    const TranslationTable& Table() const { return m_table; }
+    const TranslationTable& Table() const { return table_; }
     // Puts a text of its own into the first language's row.
-    void SetFirstText(size_t index, const char* text) { m_firstRow[index] = text; }
+    void SetFirstText(size_t index, const char* text) { firstRow_[index] = text; }
 
     static constexpr LanguageInfo kLanguages[] = {
         {"English", "English", "en_GB"},
@@ -59,10 +59,10 @@ public:
     };
 
 private:
-    std::vector<std::string> m_keys, m_first, m_second;
-    std::vector<const char*> m_englishRow, m_firstRow, m_secondRow;
-    std::vector<const char* const*> m_rows;
-    TranslationTable m_table{};
+    std::vector<std::string> keys_, first_, second_;
+    std::vector<const char*> englishRow_, firstRow_, secondRow_;
+    std::vector<const char* const*> rows_;
+    TranslationTable table_{};
 };
 
 std::vector<std::string> BuiltInKeys() {

@@ -133,21 +133,21 @@ class RecordingPreProcessor : public CustomMsgPreProcessor {
 public:
     RecordingPreProcessor(std::vector<std::string>& asked, std::string name, int handledId,
                           bool consumes)
-        : m_asked(asked), m_name(std::move(name)), m_handledId(handledId), m_consumes(consumes) {}
+        : asked_(asked), name_(std::move(name)), handledId_(handledId), consumes_(consumes) {}
 
     bool PreProcess(wxEvent& event, bool& consumed) override {
-        m_asked.push_back(m_name);
-        if (event.GetId() != m_handledId)
+        asked_.push_back(name_);
+        if (event.GetId() != handledId_)
             return false;
-        consumed = m_consumes;
+        consumed = consumes_;
         return true;
     }
 
 private:
-    std::vector<std::string>& m_asked;
-    std::string m_name;
-    int m_handledId;
-    bool m_consumes;
+    std::vector<std::string>& asked_;
+    std::string name_;
+    int handledId_;
+    bool consumes_;
 };
 
 TEST(twAppPreProcessingTest, TheFirstPreProcessorThatHandlesAnEventDecides) {

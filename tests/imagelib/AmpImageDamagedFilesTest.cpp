@@ -24,7 +24,7 @@ TEST_F(AmpImageDamagedFilesTest, ExifEntriesWithoutValuesNeitherStopReadingNorWr
         const auto fields = AmpImageInfo(Finding(name));
         ASSERT_EQ(fields.count("size"), 1u) << "info finished";
         for (const char* extension : {".tif", ".jpg", ".png"}) {
-            const std::string output = m_folder / (std::string("out") + extension);
+            const std::string output = folder_ / (std::string("out") + extension);
             EXPECT_TRUE(AmpImageConvert(Finding(name), output)) << extension;
             EXPECT_EQ(AmpImageInfo(output).at("size"), fields.at("size")) << extension;
         }
@@ -34,11 +34,11 @@ TEST_F(AmpImageDamagedFilesTest, ExifEntriesWithoutValuesNeitherStopReadingNorWr
 TEST_F(AmpImageDamagedFilesTest, AJpegCutOffReadsAndSaysItWasTruncated) {
     const std::vector<uint8_t> whole =
         codectest::ReadFileBytes(codectest::SamplePath("hopper.jpg"));
-    const std::string cut = m_folder / "cut.jpg";
+    const std::string cut = folder_ / "cut.jpg";
     std::ofstream(cut, std::ios::binary)
         .write(reinterpret_cast<const char*>(whole.data()),
                static_cast<std::streamsize>(whole.size() / 2));
-    const std::string output = m_folder / "out.png";
+    const std::string output = folder_ / "out.png";
     const std::string messages = AmpImageMessages("convert " + Quoted(cut) + " " + Quoted(output));
     EXPECT_EQ(messages.rfind("File truncated\n", 0), 0u) << messages;
     EXPECT_EQ(AmpImageInfo(output).at("size"), "128 128");

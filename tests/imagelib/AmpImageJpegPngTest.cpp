@@ -18,7 +18,7 @@ TEST_F(AmpImageJpegPngTest, JpegMetadataAndProfileTravelIntoJpegAndProfileIntoPn
     EXPECT_NE(original.at("exif"), "0");
     EXPECT_NE(original.at("xmp"), "0");
 
-    const std::string jpeg = m_folder / "copy.jpg";
+    const std::string jpeg = folder_ / "copy.jpg";
     ASSERT_TRUE(AmpImageConvert(source, jpeg));
     const auto copied = AmpImageInfo(jpeg);
     EXPECT_EQ(copied.at("size"), "2000 1072");
@@ -31,7 +31,7 @@ TEST_F(AmpImageJpegPngTest, JpegMetadataAndProfileTravelIntoJpegAndProfileIntoPn
               "Canon EOS Rebel T6\n");
 
     // PNG carries the profile and the resolution, never Exif, IPTC or XMP.
-    const std::string png = m_folder / "copy.png";
+    const std::string png = folder_ / "copy.png";
     ASSERT_TRUE(AmpImageConvert(source, png));
     const auto asPng = AmpImageInfo(png);
     EXPECT_EQ(asPng.at("resolution"), "300 300");
@@ -58,7 +58,7 @@ TEST_F(AmpImageJpegPngTest, PngAndJpegConvertBothWays) {
         {"tga/200x32_rgba.png", "e.png", "200 32", "72 72", "0"},
     };
     for (const Case& c : cases) {
-        const std::string target = m_folder / c.target;
+        const std::string target = folder_ / c.target;
         ASSERT_TRUE(AmpImageConvert(codectest::SamplePath(c.source), target)) << c.source;
         const auto fields = AmpImageInfo(target);
         EXPECT_EQ(fields.at("size"), c.size) << c.source;

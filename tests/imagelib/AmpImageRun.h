@@ -21,5 +21,5 @@ std::string AmpImageMessages(const std::string& arguments);
 class AmpImageTest : public ::testing::Test {
 protected:
     void SetUp() override;
-    TempFolder m_folder;
+    TempFolder folder_;
 };

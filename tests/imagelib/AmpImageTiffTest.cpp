@@ -11,7 +11,7 @@ class AmpImageTiffTest : public AmpImageTest {};
 
 TEST_F(AmpImageTiffTest, JpegExtrasTravelThroughTiffAndBack) {
     const std::string source = codectest::SamplePath("xmp_test.jpg");
-    const std::string tiff = m_folder / "copy.tif";
+    const std::string tiff = folder_ / "copy.tif";
     ASSERT_TRUE(AmpImageConvert(source, tiff));
     const auto fields = AmpImageInfo(tiff);
     EXPECT_EQ(fields.at("size"), "2000 1072");
@@ -25,7 +25,7 @@ TEST_F(AmpImageTiffTest, JpegExtrasTravelThroughTiffAndBack) {
     EXPECT_NE(RunCommand("tiffinfo " + Quoted(tiff) + " 2>&1; echo status $?").find("status 0"),
               std::string::npos);
 
-    const std::string back = m_folder / "back.jpg";
+    const std::string back = folder_ / "back.jpg";
     ASSERT_TRUE(AmpImageConvert(tiff, back));
     const auto again = AmpImageInfo(back);
     EXPECT_EQ(again.at("icc"), "560");
@@ -40,7 +40,7 @@ TEST_F(AmpImageTiffTest, UpdatedExifEntriesKeepTheirStandardTypes) {
     const std::string source = codectest::SamplePath("exif-200dpcm.jpg");
     for (const char* name : {"typed.tif", "typed.jpg"}) {
         SCOPED_TRACE(name);
-        const std::string output = m_folder / name;
+        const std::string output = folder_ / name;
         ASSERT_TRUE(AmpImageConvert(source, output));
         const std::string entries = RunCommand("exiv2 -q -Pkyv -g Image.ResolutionUnit "
                                                "-g PixelXDimension -g PixelYDimension " +
@@ -50,7 +50,7 @@ TEST_F(AmpImageTiffTest, UpdatedExifEntriesKeepTheirStandardTypes) {
                            "Exif.Photo.PixelYDimension Long 200\n");
     }
     const std::string tiffinfo =
-        RunCommand("tiffinfo " + Quoted(m_folder / "typed.tif") + " 2>&1; echo status $?");
+        RunCommand("tiffinfo " + Quoted(folder_ / "typed.tif") + " 2>&1; echo status $?");
     EXPECT_EQ(tiffinfo.find("Warning"), std::string::npos) << tiffinfo;
     EXPECT_NE(tiffinfo.find("status 0"), std::string::npos);
 }
@@ -73,7 +73,7 @@ TEST_F(AmpImageTiffTest, SamplesConvertToTiffAndOnToPng) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
-        const std::string tiff = m_folder / (std::string(c.source) + ".tif");
+        const std::string tiff = folder_ / (std::string(c.source) + ".tif");
         ASSERT_TRUE(AmpImageConvert(codectest::SamplePath(c.source), tiff));
         const auto fields = AmpImageInfo(tiff);
         EXPECT_EQ(fields.at("size"), c.size);
@@ -104,9 +104,9 @@ TEST_F(AmpImageTiffTest, PhotoshopResourcesAreCarriedWithTheirResolution) {
                          resources.data());
         },
         {{1, 2}});
-    const std::string source = m_folder / "photoshop.tif";
+    const std::string source = folder_ / "photoshop.tif";
     WriteWholeFile(source, file);
-    const std::string copy = m_folder / "copy.tif";
+    const std::string copy = folder_ / "copy.tif";
     ASSERT_TRUE(AmpImageConvert(source, copy));
     EXPECT_EQ(AmpImageInfo(copy).at("photoshop"), std::to_string(resources.size()));
     ASSERT_TRUE(tifftest::InspectTiff(codectest::ReadFileBytes(copy), [&](TIFF* t) {
@@ -124,9 +124,9 @@ TEST_F(AmpImageTiffTest, PhotoshopResourcesAreCarriedWithTheirResolution) {
 TEST_F(AmpImageTiffTest, DamagedTiffFailsWithoutLeavingAFile) {
     const std::vector<uint8_t> whole =
         codectest::ReadFileBytes(codectest::SamplePath("16bit.MM.deflate.tif"));
-    const std::string source = m_folder / "damaged.tif";
+    const std::string source = folder_ / "damaged.tif";
     WriteWholeFile(source, std::vector<uint8_t>(whole.begin(), whole.begin() + 1000));
-    const std::string target = m_folder / "out.tif";
+    const std::string target = folder_ / "out.tif";
     EXPECT_FALSE(AmpImageConvert(source, target));
     EXPECT_FALSE(FileExists(target));
     EXPECT_FALSE(FileExists(target + ".part"));

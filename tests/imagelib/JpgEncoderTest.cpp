@@ -87,7 +87,7 @@ protected:
         return content;
     }
 
-    TempFolder m_folder;
+    TempFolder folder_;
 };
 
 TEST_F(JpgEncoderTest, DensityIsTheRoundedResolutionInDotsPerInch) {
@@ -197,13 +197,13 @@ TEST_F(JpgEncoderTest, AFullDiskFailsWithTheLibrarysMessageUnlessRetried) {
 }
 
 TEST_F(JpgEncoderTest, CmykWithoutIptcGetsTodaysDigitizationDate) {
-    const std::string cmyk = m_folder / "cmyk.jpg";
+    const std::string cmyk = folder_ / "cmyk.jpg";
     ASSERT_TRUE(
         EncodeToFile("jpg", cmyk, MakeInfo(8, 8, PF_CMYK_32), std::vector<uint8_t>(256, 7)).ended);
     EXPECT_EQ(Exiv2Value(cmyk, "Iptc.Application2.DigitizationDate"), Today());
     EXPECT_EQ(Exiv2Count(cmyk, "-pe"), 0); // no Exif
 
-    const std::string rgb = m_folder / "rgb.jpg";
+    const std::string rgb = folder_ / "rgb.jpg";
     const EncodeResult plain =
         EncodeToFile("jpg", rgb, MakeInfo(8, 8, PF_BGR_24), std::vector<uint8_t>(192, 7));
     ASSERT_TRUE(plain.ended);
@@ -220,7 +220,7 @@ TEST_F(JpgEncoderTest, TheSourcesMetadataIsWrittenForTheOutputImage) {
     ASSERT_TRUE(source.begun);
     ImageInfo info = MakeInfo(20, 10, PF_BGR_24, 150.0, 120.0);
     info.CopyExtras(*source.info);
-    const std::string path = m_folder / "out.jpg";
+    const std::string path = folder_ / "out.jpg";
     ASSERT_TRUE(EncodeToFile("jpg", path, info, std::vector<uint8_t>(600, 90)).ended);
 
     EXPECT_EQ(Exiv2Value(path, "Exif.Image.XResolution"), "1500000/10000");
@@ -231,7 +231,7 @@ TEST_F(JpgEncoderTest, TheSourcesMetadataIsWrittenForTheOutputImage) {
     EXPECT_GT(Exiv2Count(path, "-px"), 100);
     // A source with IPTC keeps its own date, even for CMYK.
     EXPECT_EQ(Exiv2Value(path, "Iptc.Application2.DigitizationDate"), "2018-10-27");
-    const std::string cmyk = m_folder / "cmyk.jpg";
+    const std::string cmyk = folder_ / "cmyk.jpg";
     info.SetPixelFormat(PF_CMYK_32);
     ASSERT_TRUE(EncodeToFile("jpg", cmyk, info, std::vector<uint8_t>(800, 90)).ended);
     EXPECT_EQ(Exiv2Value(cmyk, "Iptc.Application2.DigitizationDate"), "2018-10-27");
@@ -254,7 +254,7 @@ TEST_F(JpgEncoderTest, PixelDimensionsFollowTheOutputWhereTheSourceHasThem) {
     const twExiv metadata(data);
     ImageInfo info = MakeInfo(20, 10, PF_BGR_24);
     info.SetMetadata(&metadata);
-    const std::string path = m_folder / "dims.jpg";
+    const std::string path = folder_ / "dims.jpg";
     ASSERT_TRUE(EncodeToFile("jpg", path, info, std::vector<uint8_t>(600, 90)).ended);
     EXPECT_EQ(Exiv2Value(path, "Exif.Photo.PixelXDimension"), "20");
     EXPECT_EQ(Exiv2Value(path, "Exif.Photo.PixelYDimension"), "10");
@@ -267,7 +267,7 @@ TEST_F(JpgEncoderTest, AMakerNoteIsCopiedRawOrLeftOut) {
     const std::vector<uint8_t> withNote =
         reference::AddExif(reference::WriteJpeg(layout),
                            {{"Exif.Image.Make", "Canon"}, {"Exif.Canon.OwnerName", "Tester"}});
-    const std::string source = m_folder / "source.jpg";
+    const std::string source = folder_ / "source.jpg";
     WriteWholeFile(source, std::string(withNote.begin(), withNote.end()));
     const std::string rawNote = Exiv2Value(source, "Exif.Photo.MakerNote");
     ASSERT_FALSE(rawNote.empty());
@@ -276,7 +276,7 @@ TEST_F(JpgEncoderTest, AMakerNoteIsCopiedRawOrLeftOut) {
     ASSERT_TRUE(decoded.begun);
     ImageInfo info = MakeInfo(8, 8, PF_BGR_24);
     info.CopyExtras(*decoded.info);
-    const std::string copied = m_folder / "copied.jpg";
+    const std::string copied = folder_ / "copied.jpg";
     ASSERT_TRUE(EncodeToFile("jpg", copied, info, std::vector<uint8_t>(192, 1)).ended);
     EXPECT_EQ(Exiv2Value(copied, "Exif.Photo.MakerNote"), rawNote);
 
@@ -287,7 +287,7 @@ TEST_F(JpgEncoderTest, AMakerNoteIsCopiedRawOrLeftOut) {
     const twExiv splitOnly(data);
     ImageInfo second = MakeInfo(8, 8, PF_BGR_24);
     second.SetMetadata(&splitOnly);
-    const std::string dropped = m_folder / "dropped.jpg";
+    const std::string dropped = folder_ / "dropped.jpg";
     ASSERT_TRUE(EncodeToFile("jpg", dropped, second, std::vector<uint8_t>(192, 1)).ended);
     EXPECT_EQ(Exiv2Value(dropped, "Exif.Image.Make"), "Canon");
     EXPECT_EQ(Exiv2Value(dropped, "Exif.Photo.MakerNote"), "");
@@ -309,27 +309,27 @@ TEST_F(JpgEncoderTest, MoreThan65500PixelsPerSideAreRefused) {
 class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        m_previousSignal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_previous;
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = previous_;
         limit.rlim_cur = bytes;
         setrlimit(RLIMIT_FSIZE, &limit);
     }
     ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousSignal);
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousSignal_);
     }
 
 private:
-    rlimit m_previous{};
-    void (*m_previousSignal)(int) = nullptr;
+    rlimit previous_{};
+    void (*previousSignal_)(int) = nullptr;
 };
 
 TEST_F(JpgEncoderTest, AFailedMetadataRewriteLeavesTheFinishedImageWhole) {
     const DecodedImage source = DecodeImageFile(codectest::SamplePath("xmp_test.jpg"));
     ASSERT_TRUE(source.begun);
     const std::vector<uint8_t> rows = reference::PatternBytes(64 * 64 * 3, 11);
-    const std::string plain = m_folder / "plain.jpg";
+    const std::string plain = folder_ / "plain.jpg";
     const EncodeResult withoutMetadata =
         EncodeToFile("jpg", plain, MakeInfo(64, 64, PF_BGR_24), rows);
     ASSERT_TRUE(withoutMetadata.ended);
@@ -337,7 +337,7 @@ TEST_F(JpgEncoderTest, AFailedMetadataRewriteLeavesTheFinishedImageWhole) {
     // The image itself fits; the metadata written into it afterwards does not.
     ImageInfo info = MakeInfo(64, 64, PF_BGR_24);
     info.CopyExtras(*source.info);
-    const std::string path = m_folder / "limited.jpg";
+    const std::string path = folder_ / "limited.jpg";
     EncodeResult written;
     {
         FileSizeLimit limit(withoutMetadata.bytes.size() + 4096);
@@ -351,7 +351,7 @@ TEST_F(JpgEncoderTest, AFailedMetadataRewriteLeavesTheFinishedImageWhole) {
     EXPECT_TRUE(back.allRows);
     // The copy that took the metadata is gone.
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path())) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.Path())) {
         names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());

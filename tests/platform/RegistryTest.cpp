@@ -33,7 +33,7 @@ protected:
         return names;
     }
 
-    TemporaryConfigFolders m_folders;
+    TemporaryConfigFolders folders_;
 };
 
 TEST_F(RegistryTest, ValuesSurviveAReloadWithTheirTypeAndEveryByte) {
@@ -105,19 +105,19 @@ TEST_F(RegistryTest, HivesAreSeparateFilesInTheirFolders) {
     Reload();
     EXPECT_EQ(RegistryQueryValue(kUser, kCommonKey, "Who")->text, "user");
     EXPECT_EQ(RegistryQueryValue(kMachine, kCommonKey, "Who")->text, "machine");
-    EXPECT_EQ(FilesIn(m_folders.UserFolder()).size(), 1u);
-    EXPECT_EQ(FilesIn(m_folders.MachineFolder()).size(), 1u);
+    EXPECT_EQ(FilesIn(folders_.UserFolder()).size(), 1u);
+    EXPECT_EQ(FilesIn(folders_.MachineFolder()).size(), 1u);
 }
 
 TEST_F(RegistryTest, EveryChangeIsInTheFileWithoutATemporaryLeftBehind) {
     ASSERT_TRUE(RegistrySetValue(kUser, kCommonKey, "A", RegistryValue::FromNumber(1)));
-    const std::vector<std::string> files = FilesIn(m_folders.UserFolder());
+    const std::vector<std::string> files = FilesIn(folders_.UserFolder());
     ASSERT_EQ(files.size(), 1u);
-    const std::string file = m_folders.UserFolder() + "/" + files[0];
+    const std::string file = folders_.UserFolder() + "/" + files[0];
     const auto sizeAfterOne = std::filesystem::file_size(file);
     ASSERT_TRUE(RegistrySetValue(kUser, kCommonKey, "B", RegistryValue::FromString("two")));
     EXPECT_GT(std::filesystem::file_size(file), sizeAfterOne);
-    EXPECT_EQ(FilesIn(m_folders.UserFolder()), files);
+    EXPECT_EQ(FilesIn(folders_.UserFolder()), files);
     // The user's settings are private to the user.
     struct stat info {};
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
@@ -167,7 +167,7 @@ TEST_F(RegistryTest, ARefusedWriteChangesNeitherMemoryNorFile) {
 TEST_F(RegistryTest, AFolderThatCannotBeMadeRefusesWritesAndKeepsMemoryUnchanged) {
     // A regular file where the folder's parent should be: no permission trick
     // is needed for the write to fail, even as root.
-    const std::string blocker = m_folders.Root() + "/blocker";
+    const std::string blocker = folders_.Root() + "/blocker";
     std::ofstream(blocker) << "not a folder";
     ScopedEnvironmentVariable machine("AMP_MACHINE_CONFIG_DIR", (blocker + "/Tarnwick").c_str());
     EXPECT_FALSE(
@@ -220,8 +220,8 @@ TEST_F(RegistryTest, CopyRefusesMissingSourcesAndKeysWithinEachOther) {
 }
 
 TEST_F(RegistryTest, ReadsAFileWrittenByHand) {
-    std::filesystem::create_directories(m_folders.MachineFolder());
-    std::ofstream(m_folders.MachineFolder() + "/registry.conf")
+    std::filesystem::create_directories(folders_.MachineFolder());
+    std::ofstream(folders_.MachineFolder() + "/registry.conf")
         << "# placed by the administrator\n"
            "[Software\\Tarnwick\\Common]\n"
            "Language=s:sv_SE\n"
@@ -242,9 +242,9 @@ TEST_F(RegistryTest, ReadsAFileWrittenByHand) {
 // Found by fuzzing: a key name holding an escaped separator was written back unescaped, so
 // the next start read it as two keys and the values under it moved.
 TEST_F(RegistryTest, AKeyNameWithASeparatorSurvivesARewrite) {
-    std::filesystem::create_directories(m_folders.UserFolder());
-    std::ofstream(m_folders.UserFolder() + "/registry.conf") << "[Software\\Tarn%5Cwick]\n"
-                                                                "Kept=n:7\n";
+    std::filesystem::create_directories(folders_.UserFolder());
+    std::ofstream(folders_.UserFolder() + "/registry.conf") << "[Software\\Tarn%5Cwick]\n"
+                                                               "Kept=n:7\n";
     ASSERT_EQ(RegistrySubkeyNames(kUser, "Software"), std::vector<std::string>{"Tarn\\wick"});
     ASSERT_TRUE(RegistrySetValue(kUser, kCommonKey, "Written", RegistryValue::FromNumber(1)));
     Reload();

@@ -261,17 +261,17 @@ protected:
         wxFileConfig config(empty);
         RegisterResizeMethod(new FilterBilinear, config);
         ASSERT_NE(GetPreviewCache(), nullptr);
-        m_source = MakeSource(6, 6, [](int x, int y) { return 5000 * x + 700 * y; });
+        source_ = MakeSource(6, 6, [](int x, int y) { return 5000 * x + 700 * y; });
     }
     void TearDown() override { UnregisterResizeMethods(); }
 
     // Runs a preview of the whole source into a 5 x 7 destination.
     void Run(FilterGeneralInterpolation& filter, MemoryAccessor& destination, TestJob& job) {
-        filter.Apply(*m_source, IxaRectF(0.5f, 0.25f, 5, 5.5f), destination, IxaRect(1, 2, 5, 7),
+        filter.Apply(*source_, IxaRectF(0.5f, 0.25f, 5, 5.5f), destination, IxaRect(1, 2, 5, 7),
                      nullptr, job, job.UseResultCache(), 77);
     }
 
-    std::unique_ptr<MemoryAccessor> m_source;
+    std::unique_ptr<MemoryAccessor> source_;
 };
 
 } // namespace
@@ -337,18 +337,18 @@ TEST_F(PreviewRunTest, RunAsksTheJobWhetherToUseTheCacheAndUnderWhichKey) {
     const IxaRect destRect(1, 2, 5, 7);
     MemoryAccessor saved(PF_GRAY_16, 8, 10);
     TestJob saveJob(false, 123);
-    filter.Run(*m_source, sourceRect, saved, destRect, nullptr, saveJob);
+    filter.Run(*source_, sourceRect, saved, destRect, nullptr, saveJob);
     EXPECT_EQ(GetPreviewCache()->GetCount(), 0) << "a job without the cache stores nothing";
 
     MemoryAccessor preview(PF_GRAY_16, 8, 10);
     TestJob previewJob(true, 123);
-    filter.Run(*m_source, sourceRect, preview, destRect, nullptr, previewJob);
+    filter.Run(*source_, sourceRect, preview, destRect, nullptr, previewJob);
     EXPECT_EQ(GetPreviewCache()->GetCount(), 1);
 
     // The stored rows are found under the job's key.
     MemoryAccessor again(PF_GRAY_16, 8, 10);
     TestJob lookup(true, 123);
-    filter.Apply(*m_source, sourceRect, again, destRect, nullptr, lookup, true, 123);
+    filter.Apply(*source_, sourceRect, again, destRect, nullptr, lookup, true, 123);
     EXPECT_EQ(lookup.GetPolls(), 0);
     for (int y = 2; y < 9; ++y)
         EXPECT_EQ(again.Row(y), saved.Row(y)) << y;

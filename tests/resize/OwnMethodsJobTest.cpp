@@ -16,20 +16,20 @@ namespace {
 class ForwardingAccessor : public ImageAccessorBase {
 public:
     explicit ForwardingAccessor(MemoryAccessor& target)
-        : ImageAccessorBase(nullptr, target.GetFormat(), target.GetHeight()), m_target(target) {}
+        : ImageAccessorBase(nullptr, target.GetFormat(), target.GetHeight()), target_(target) {}
 
-    int GetWidth() const override { return m_target.GetWidth(); }
+    int GetWidth() const override { return target_.GetWidth(); }
     void WriteRow(int x, int count, int y, const std::uint16_t* channels) override {
-        m_target.WriteRow(x, count, y, channels);
+        target_.WriteRow(x, count, y, channels);
     }
 
 protected:
     void ReadRowRaw(int x, int count, int y, std::uint16_t* channels) override {
-        m_target.ReadRow(x, count, y, channels);
+        target_.ReadRow(x, count, y, channels);
     }
 
 private:
-    MemoryAccessor& m_target;
+    MemoryAccessor& target_;
 };
 
 // A resize job over two images in memory, run on its own worker thread.
@@ -37,18 +37,18 @@ class MemoryResizeJob : public ResizeBase {
 public:
     MemoryResizeJob(const Filter& method, MemoryAccessor& source, MemoryAccessor& destination,
                     const IxaRectF& sourceRect, const IxaRect& destRect)
-        : m_method(method), m_source(source), m_destination(destination), m_sourceRect(sourceRect),
-          m_destRect(destRect) {}
+        : method_(method), source_(source), destination_(destination), sourceRect_(sourceRect),
+          destRect_(destRect) {}
 
     bool UseResultCache() override { return false; }
     std::promise<void> finished;
 
 protected:
     bool Prepare() override {
-        SetSource(std::make_unique<ForwardingAccessor>(m_source));
-        SetDestination(std::make_unique<ForwardingAccessor>(m_destination));
-        SetSourceRect(m_sourceRect.x, m_sourceRect.y, m_sourceRect.width, m_sourceRect.height);
-        SetDestRect(m_destRect.x, m_destRect.y, m_destRect.width, m_destRect.height);
+        SetSource(std::make_unique<ForwardingAccessor>(source_));
+        SetDestination(std::make_unique<ForwardingAccessor>(destination_));
+        SetSourceRect(sourceRect_.x, sourceRect_.y, sourceRect_.width, sourceRect_.height);
+        SetDestRect(destRect_.x, destRect_.y, destRect_.width, destRect_.height);
         return true;
     }
     void Finish() override {}
@@ -56,14 +56,14 @@ protected:
     bool OnProgress(float, float) override { return false; }
     void OnStop() override {}
     void OnFinished() override { finished.set_value(); }
-    const Filter* GetDocumentMethod() const override { return &m_method; }
+    const Filter* GetDocumentMethod() const override { return &method_; }
 
 private:
-    const Filter& m_method;
-    MemoryAccessor& m_source;
-    MemoryAccessor& m_destination;
-    IxaRectF m_sourceRect;
-    IxaRect m_destRect;
+    const Filter& method_;
+    MemoryAccessor& source_;
+    MemoryAccessor& destination_;
+    IxaRectF sourceRect_;
+    IxaRect destRect_;
 };
 
 class OwnMethodsJobTest : public OwnMethodsTest {

@@ -46,7 +46,7 @@ protected:
         return GetResizeMethod(methodIndex)->FindPreset(name, false);
     }
 
-    TemporaryConfigFolders m_folders;
+    TemporaryConfigFolders folders_;
 };
 
 // Every pixel holds the same 8-bit channel values, widened to 16 bits.
@@ -72,11 +72,11 @@ inline void ExpectRowsWrittenOnceInOrder(const std::vector<int>& rows, int first
 class ProgressProbeJob : public TestJob {
 public:
     explicit ProgressProbeJob(const Filter& method, bool useCache = false, uint32_t key = 0)
-        : TestJob(useCache, key), m_method(method) {}
+        : TestJob(useCache, key), method_(method) {}
 
     bool IsThreadStopRequested() override {
-        progress.push_back(m_method.GetProgress());
-        outputProgress.push_back(m_method.GetOutputProgress());
+        progress.push_back(method_.GetProgress());
+        outputProgress.push_back(method_.GetOutputProgress());
         return TestJob::IsThreadStopRequested();
     }
 
@@ -84,7 +84,7 @@ public:
     std::vector<float> outputProgress;
 
 private:
-    const Filter& m_method;
+    const Filter& method_;
 };
 
 // The 12-bit weights of unsharp masking, (2r + 1) x (2r + 1) row-major: a Gaussian of the radius

@@ -36,7 +36,7 @@ using VeltraneXlStandIn = StandIn<Id("vlxl")>;
 class ResizeMethodRegistryTest : public ::testing::Test {
 protected:
     void TearDown() override { UnregisterResizeMethods(); }
-    TemporaryConfigFolders m_folders;
+    TemporaryConfigFolders folders_;
 };
 
 const std::vector<ExpectedValue> kWithUnsharpMasking = {{true, 1.0f}, {true, 1.0f}, {true, 2.5f}};

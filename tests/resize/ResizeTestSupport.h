@@ -35,12 +35,12 @@ inline void ExpectValues(const amMethodSettings& settings,
 class MemoryAccessor : public ImageAccessorBase {
 public:
     MemoryAccessor(PixelFormat format, int width, int height)
-        : ImageAccessorBase(nullptr, format, height), m_width(width), m_channels(GetChannelCount()),
-          m_samples(static_cast<size_t>(width) * static_cast<size_t>(height) *
-                        static_cast<size_t>(m_channels),
-                    0) {}
+        : ImageAccessorBase(nullptr, format, height), width_(width), channels_(GetChannelCount()),
+          samples_(static_cast<size_t>(width) * static_cast<size_t>(height) *
+                       static_cast<size_t>(channels_),
+                   0) {}
 
-    int GetWidth() const override { return m_width; }
+    int GetWidth() const override { return width_; }
 
     void WriteRow(int x, int count, int y, const std::uint16_t* channels) override {
         writtenRows.push_back(y);
@@ -50,29 +50,29 @@ public:
             return;
         for (int i = 0; i < count; ++i) {
             const int column = x + i;
-            if (column < 0 || column >= m_width)
+            if (column < 0 || column >= width_)
                 continue;
-            for (int c = 0; c < m_channels; ++c)
-                At(column, y, c) = channels[i * m_channels + c];
+            for (int c = 0; c < channels_; ++c)
+                At(column, y, c) = channels[i * channels_ + c];
         }
     }
 
     std::uint16_t& At(int x, int y, int channel = 0) {
-        return m_samples[(static_cast<size_t>(y) * static_cast<size_t>(m_width) +
-                          static_cast<size_t>(x)) *
-                             static_cast<size_t>(m_channels) +
-                         static_cast<size_t>(channel)];
+        return samples_[(static_cast<size_t>(y) * static_cast<size_t>(width_) +
+                         static_cast<size_t>(x)) *
+                            static_cast<size_t>(channels_) +
+                        static_cast<size_t>(channel)];
     }
 
     std::vector<std::uint16_t> Row(int y, int channel = 0) {
         std::vector<std::uint16_t> row;
-        for (int x = 0; x < m_width; ++x)
+        for (int x = 0; x < width_; ++x)
             row.push_back(At(x, y, channel));
         return row;
     }
 
     void SetRow(int y, const std::vector<std::uint16_t>& values) {
-        for (int x = 0; x < m_width && x < static_cast<int>(values.size()); ++x)
+        for (int x = 0; x < width_ && x < static_cast<int>(values.size()); ++x)
             At(x, y) = values[static_cast<size_t>(x)];
     }
 
@@ -83,16 +83,16 @@ public:
 protected:
     void ReadRowRaw(int x, int count, int y, std::uint16_t* channels) override {
         for (int i = 0; i < count; ++i) {
-            const int column = std::clamp(x + i, 0, m_width - 1);
-            for (int c = 0; c < m_channels; ++c)
-                channels[i * m_channels + c] = At(column, y, c);
+            const int column = std::clamp(x + i, 0, width_ - 1);
+            for (int c = 0; c < channels_; ++c)
+                channels[i * channels_ + c] = At(column, y, c);
         }
     }
 
 private:
-    int m_width;
-    int m_channels;
-    std::vector<std::uint16_t> m_samples;
+    int width_;
+    int channels_;
+    std::vector<std::uint16_t> samples_;
 };
 
 // A job whose own hooks do nothing: the tests run methods on it directly.
@@ -114,21 +114,21 @@ protected:
 class TestJob : public HookFreeJob {
 public:
     explicit TestJob(bool useCache = false, std::uint32_t key = 0)
-        : m_useCache(useCache), m_key(key) {}
+        : useCache_(useCache), key_(key) {}
 
-    void CancelAfterPolls(long polls) { m_pollsLeft = polls; }
-    long GetPolls() const { return m_polls; }
+    void CancelAfterPolls(long polls) { pollsLeft_ = polls; }
+    long GetPolls() const { return polls_; }
 
     bool IsThreadStopRequested() override {
-        ++m_polls;
-        return m_pollsLeft >= 0 && m_polls > m_pollsLeft;
+        ++polls_;
+        return pollsLeft_ >= 0 && polls_ > pollsLeft_;
     }
-    bool UseResultCache() override { return m_useCache; }
-    std::uint32_t GetPreviewKey(const IxaRectF&, const IxaRect&) override { return m_key; }
+    bool UseResultCache() override { return useCache_; }
+    std::uint32_t GetPreviewKey(const IxaRectF&, const IxaRect&) override { return key_; }
 
 private:
-    bool m_useCache;
-    std::uint32_t m_key;
-    long m_pollsLeft = -1;
-    long m_polls = 0;
+    bool useCache_;
+    std::uint32_t key_;
+    long pollsLeft_ = -1;
+    long polls_ = 0;
 };

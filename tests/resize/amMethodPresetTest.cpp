@@ -45,16 +45,16 @@ protected:
     // afresh from a copy of them.
     void Restart() {
         UnregisterResizeMethods();
-        m_restarted = std::make_unique<TemporaryConfigFolders>();
+        restarted_ = std::make_unique<TemporaryConfigFolders>();
         std::filesystem::create_directories(
-            std::filesystem::path(m_restarted->UserFolder()).parent_path());
-        std::filesystem::copy(m_folders.UserFolder(), m_restarted->UserFolder(),
+            std::filesystem::path(restarted_->UserFolder()).parent_path());
+        std::filesystem::copy(folders_.UserFolder(), restarted_->UserFolder(),
                               std::filesystem::copy_options::recursive);
         RegisterClassicKernels();
     }
 
-    TemporaryConfigFolders m_folders;
-    std::unique_ptr<TemporaryConfigFolders> m_restarted;
+    TemporaryConfigFolders folders_;
+    std::unique_ptr<TemporaryConfigFolders> restarted_;
 };
 
 } // namespace

@@ -21,45 +21,45 @@ struct SeenMessageBox {
 // Answers a message box with the given id and records it.
 class ExpectMessageBox : public wxExpectModalBase<wxMessageDialog, ExpectMessageBox> {
 public:
-    ExpectMessageBox(int answer, SeenMessageBox& seen) : m_answer(answer), m_seen(&seen) {}
+    ExpectMessageBox(int answer, SeenMessageBox& seen) : answer_(answer), seen_(&seen) {}
 
 protected:
     int OnInvoked(wxMessageDialog* dialog) const override {
-        m_seen->caption = dialog->GetCaption();
-        m_seen->message = dialog->GetMessage();
-        m_seen->style = dialog->GetMessageDialogStyle();
-        return m_answer;
+        seen_->caption = dialog->GetCaption();
+        seen_->message = dialog->GetMessage();
+        seen_->style = dialog->GetMessageDialogStyle();
+        return answer_;
     }
 
 private:
-    int m_answer;
-    SeenMessageBox* m_seen;
+    int answer_;
+    SeenMessageBox* seen_;
 };
 
 // Answers a file dialog with OK for the path. The toolkit's chooser takes the folder part in a
 // later turn of the event loop, so the dialog's path is awaited before answering.
 class ExpectFileDialog : public wxExpectModalBase<wxFileDialog, ExpectFileDialog> {
 public:
-    explicit ExpectFileDialog(const wxString& path) : m_path(path) {}
+    explicit ExpectFileDialog(const wxString& path) : path_(path) {}
 
 protected:
     int OnInvoked(wxFileDialog* dialog) const override {
-        dialog->SetPath(m_path);
-        for (int turn = 0; turn < kMostTurns && dialog->GetPath() != m_path; ++turn)
+        dialog->SetPath(path_);
+        for (int turn = 0; turn < kMostTurns && dialog->GetPath() != path_; ++turn)
             wxTheApp->Yield(true);
-        EXPECT_EQ(dialog->GetPath(), m_path);
+        EXPECT_EQ(dialog->GetPath(), path_);
         return wxID_OK;
     }
 
 private:
     static constexpr int kMostTurns = 100000;
-    wxString m_path;
+    wxString path_;
 };
 
 class ToolkitAssertsFail {
 public:
-    ToolkitAssertsFail() : m_previous(wxSetAssertHandler(&Fail)) {}
-    ~ToolkitAssertsFail() { wxSetAssertHandler(m_previous); }
+    ToolkitAssertsFail() : previous_(wxSetAssertHandler(&Fail)) {}
+    ~ToolkitAssertsFail() { wxSetAssertHandler(previous_); }
     ToolkitAssertsFail(const ToolkitAssertsFail&) = delete;
     ToolkitAssertsFail& operator=(const ToolkitAssertsFail&) = delete;
 
@@ -70,5 +70,5 @@ private:
                       << ": " << condition << " " << message;
     }
 
-    wxAssertHandler_t m_previous;
+    wxAssertHandler_t previous_;
 };

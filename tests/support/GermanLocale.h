@@ -12,22 +12,22 @@
 // comma, and restores the C locale afterwards.
 class GermanLocale {
 public:
-    GermanLocale() : m_environment("LC_ALL", "de_DE.UTF-8") {
+    GermanLocale() : environment_("LC_ALL", "de_DE.UTF-8") {
         const char* name = std::setlocale(LC_ALL, "");
-        m_active = name != nullptr && std::string(name).find("de_DE") != std::string::npos &&
-                   std::string(std::localeconv()->decimal_point) == ",";
-        if (m_active)
-            m_previous = std::locale::global(std::locale(""));
+        active_ = name != nullptr && std::string(name).find("de_DE") != std::string::npos &&
+                  std::string(std::localeconv()->decimal_point) == ",";
+        if (active_)
+            previous_ = std::locale::global(std::locale(""));
     }
     ~GermanLocale() {
-        if (m_active)
-            std::locale::global(m_previous);
+        if (active_)
+            std::locale::global(previous_);
         std::setlocale(LC_ALL, "C");
     }
-    bool Active() const { return m_active; }
+    bool Active() const { return active_; }
 
 private:
-    ScopedEnvironmentVariable m_environment;
-    bool m_active = false;
-    std::locale m_previous;
+    ScopedEnvironmentVariable environment_;
+    bool active_ = false;
+    std::locale previous_;
 };

@@ -23,32 +23,32 @@ public:
     enum class Behaviour { AnswerAndClose, Stall };
 
     explicit LocalHttpServer(std::string response, Behaviour behaviour = Behaviour::AnswerAndClose)
-        : m_response(std::move(response)), m_behaviour(behaviour) {
-        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        : response_(std::move(response)), behaviour_(behaviour) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         address.sin_port = 0;
         socklen_t length = sizeof address;
-        if (m_listener < 0 ||
-            ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(m_listener, 8) != 0 ||
-            ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
-            ::pipe2(m_wake, O_CLOEXEC) != 0) {
+        if (listener_ < 0 ||
+            ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listener_, 8) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+            ::pipe2(wake_, O_CLOEXEC) != 0) {
             ADD_FAILURE() << "cannot start the local HTTP server";
             return;
         }
-        m_port = ntohs(address.sin_port);
-        m_thread = std::thread([this] { Serve(); });
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { Serve(); });
     }
 
     ~LocalHttpServer() {
-        if (m_thread.joinable()) {
+        if (thread_.joinable()) {
             const char stop = 's';
-            [[maybe_unused]] const ssize_t written = ::write(m_wake[1], &stop, 1);
-            m_thread.join();
+            [[maybe_unused]] const ssize_t written = ::write(wake_[1], &stop, 1);
+            thread_.join();
         }
-        for (int fd : {m_listener, m_wake[0], m_wake[1]}) {
+        for (int fd : {listener_, wake_[0], wake_[1]}) {
             if (fd >= 0)
                 ::close(fd);
         }
@@ -57,12 +57,12 @@ public:
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
 
     // "http://127.0.0.1:PORT/", the base address the program appends its pages to.
-    std::string BaseAddress() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/"; }
+    std::string BaseAddress() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
 
     // The request lines received so far ("GET /path HTTP/1.0").
     std::vector<std::string> RequestLines() const {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_requestLines;
+        std::lock_guard<std::mutex> lock(mutex_);
+        return requestLines_;
     }
 
     static std::string Ok(const std::string& body) {
@@ -77,15 +77,15 @@ public:
 private:
     // Waits until the descriptor is readable; false when the server is being stopped.
     bool WaitReadable(int fd) const {
-        pollfd fds[2] = {{fd, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+        pollfd fds[2] = {{fd, POLLIN, 0}, {wake_[0], POLLIN, 0}};
         while (::poll(fds, 2, -1) < 0) {
         }
         return (fds[1].revents & POLLIN) == 0;
     }
 
     void Serve() {
-        while (WaitReadable(m_listener)) {
-            const int connection = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        while (WaitReadable(listener_)) {
+            const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
             if (connection < 0)
                 continue;
             const bool keepGoing = Answer(connection);
@@ -107,18 +107,18 @@ private:
             request.append(buffer, static_cast<size_t>(received));
         }
         {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_requestLines.push_back(request.substr(0, request.find("\r\n")));
+            std::lock_guard<std::mutex> lock(mutex_);
+            requestLines_.push_back(request.substr(0, request.find("\r\n")));
         }
         size_t sent = 0;
-        while (sent < m_response.size()) {
-            const ssize_t written = ::send(connection, m_response.data() + sent,
-                                           m_response.size() - sent, MSG_NOSIGNAL);
+        while (sent < response_.size()) {
+            const ssize_t written =
+                ::send(connection, response_.data() + sent, response_.size() - sent, MSG_NOSIGNAL);
             if (written <= 0)
                 break;
             sent += static_cast<size_t>(written);
         }
-        if (m_behaviour == Behaviour::Stall) {
+        if (behaviour_ == Behaviour::Stall) {
             // Silent until the client gives up or the server stops.
             char ignored;
             while (true) {
@@ -131,12 +131,12 @@ private:
         return true;
     }
 
-    std::string m_response;
-    Behaviour m_behaviour;
-    int m_listener = -1;
-    int m_wake[2] = {-1, -1};
-    int m_port = 0;
-    std::thread m_thread;
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_requestLines;
+    std::string response_;
+    Behaviour behaviour_;
+    int listener_ = -1;
+    int wake_[2] = {-1, -1};
+    int port_ = 0;
+    std::thread thread_;
+    mutable std::mutex mutex_;
+    std::vector<std::string> requestLines_;
 };

@@ -12,26 +12,26 @@
 // Sets or clears one environment variable for the lifetime of the object.
 class ScopedEnvironmentVariable {
 public:
-    ScopedEnvironmentVariable(const char* name, const char* value) : m_name(name) {
+    ScopedEnvironmentVariable(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name))
-            m_old = old;
+            old_ = old;
         if (value != nullptr)
             ::setenv(name, value, 1);
         else
             ::unsetenv(name);
     }
     ~ScopedEnvironmentVariable() {
-        if (m_old)
-            ::setenv(m_name.c_str(), m_old->c_str(), 1);
+        if (old_)
+            ::setenv(name_.c_str(), old_->c_str(), 1);
         else
-            ::unsetenv(m_name.c_str());
+            ::unsetenv(name_.c_str());
     }
     ScopedEnvironmentVariable(const ScopedEnvironmentVariable&) = delete;
     ScopedEnvironmentVariable& operator=(const ScopedEnvironmentVariable&) = delete;
 
 private:
-    std::string m_name;
-    std::optional<std::string> m_old;
+    std::string name_;
+    std::optional<std::string> old_;
 };
 
 // The name the environment tests have always used for the one temporary-folder helper.
@@ -42,15 +42,15 @@ using TemporaryFolder = TempFolder;
 class TemporaryConfigFolders {
 public:
     TemporaryConfigFolders()
-        : m_user("AMP_USER_CONFIG_DIR", (m_root.Path() + "/user/Tarnwick").c_str()),
-          m_machine("AMP_MACHINE_CONFIG_DIR", (m_root.Path() + "/machine/Tarnwick").c_str()) {}
+        : user_("AMP_USER_CONFIG_DIR", (root_.Path() + "/user/Tarnwick").c_str()),
+          machine_("AMP_MACHINE_CONFIG_DIR", (root_.Path() + "/machine/Tarnwick").c_str()) {}
 
-    std::string UserFolder() const { return m_root.Path() + "/user/Tarnwick"; }
-    std::string MachineFolder() const { return m_root.Path() + "/machine/Tarnwick"; }
-    const std::string& Root() const { return m_root.Path(); }
+    std::string UserFolder() const { return root_.Path() + "/user/Tarnwick"; }
+    std::string MachineFolder() const { return root_.Path() + "/machine/Tarnwick"; }
+    const std::string& Root() const { return root_.Path(); }
 
 private:
-    TempFolder m_root;
-    ScopedEnvironmentVariable m_user;
-    ScopedEnvironmentVariable m_machine;
+    TempFolder root_;
+    ScopedEnvironmentVariable user_;
+    ScopedEnvironmentVariable machine_;
 };
