@@ -46,7 +46,10 @@ check_layering() {
 
 choose_base() {
   if [ -n "${AMP_CHECK_BASE:-}" ]; then
-    git rev-parse --verify -q "$AMP_CHECK_BASE^{commit}"
+    if ! git rev-parse --verify -q "$AMP_CHECK_BASE^{commit}"; then
+      echo "AMP_CHECK_BASE=$AMP_CHECK_BASE names no commit." >&2
+      return 1
+    fi
     return
   fi
   local head upstream base
@@ -68,9 +71,9 @@ choose_base() {
   git rev-parse --verify -q 'HEAD~1^{commit}' 2>/dev/null || true
 }
 
+# The C++ files changed since the base given, or every one without a base.
 changed_files() {
-  local base
-  base=$(choose_base)
+  local base=$1
   if [ -z "$base" ]; then
     git ls-files -- '*.cpp' '*.h'
     return
@@ -87,6 +90,11 @@ check_changed_files() {
     failed=1
     return
   fi
+  local base
+  if ! base=$(choose_base); then
+    failed=1
+    return
+  fi
   local unformatted=()
   local file
   local names=""
@@ -98,7 +106,7 @@ check_changed_files() {
     found=$(grep -nHE '^[[:space:]]+[A-Za-z_][A-Za-z0-9_:<>, *&]*[ *&]m_[A-Za-z][A-Za-z0-9_]*[[:space:]]*(=[^;]*|\{[^}]*\})?;' "$file" |
       grep -vE ':[[:space:]]+(delete|return|throw|else|case|goto)[[:space:]]' || true)
     [ -z "$found" ] || names+="$found"$'\n'
-  done < <(changed_files)
+  done < <(changed_files "$base")
   if [ ${#unformatted[@]} -gt 0 ]; then
     echo "Not formatted by .clang-format (clang-format -i FILES formats them):"
     printf '  %s\n' "${unformatted[@]}"
