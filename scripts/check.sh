@@ -95,18 +95,27 @@ check_changed_files() {
     failed=1
     return
   fi
-  local unformatted=()
+  local files=()
   local file
-  local names=""
   while IFS= read -r file; do
-    [ -f "$file" ] || continue
-    clang-format --dry-run --Werror "$file" >/dev/null 2>&1 || unformatted+=("$file")
-    # Members are named name_; the toolkit's own m_ members are only used, never declared.
-    local found
-    found=$(grep -nHE '^[[:space:]]+[A-Za-z_][A-Za-z0-9_:<>, *&]*[ *&]m_[A-Za-z][A-Za-z0-9_]*[[:space:]]*(=[^;]*|\{[^}]*\})?;' "$file" |
-      grep -vE ':[[:space:]]+(delete|return|throw|else|case|goto)[[:space:]]' || true)
-    [ -z "$found" ] || names+="$found"$'\n'
+    [ -f "$file" ] && files+=("$file")
   done < <(changed_files "$base")
+  [ ${#files[@]} -gt 0 ] || return 0
+  # One run of each tool over all the files keeps a check of the whole tree short.
+  local report status=0
+  report=$(clang-format --dry-run --Werror "${files[@]}" 2>&1) || status=$?
+  local unformatted=()
+  mapfile -t unformatted < <(sed -nE 's/^(.+):[0-9]+:[0-9]+: (error|warning): .*/\1/p' \
+    <<<"$report" | sort -u)
+  if [ "$status" -ne 0 ] && [ ${#unformatted[@]} -eq 0 ]; then
+    echo "clang-format failed:"
+    echo "$report"
+    failed=1
+  fi
+  # Members are named name_; the toolkit's own m_ members are only used, never declared.
+  local names
+  names=$(grep -nHE '^[[:space:]]+[A-Za-z_][A-Za-z0-9_:<>, *&]*[ *&]m_[A-Za-z][A-Za-z0-9_]*[[:space:]]*(=[^;]*|\{[^}]*\})?;' "${files[@]}" |
+    grep -vE ':[[:space:]]+(delete|return|throw|else|case|goto)[[:space:]]' || true)
   if [ ${#unformatted[@]} -gt 0 ]; then
     echo "Not formatted by .clang-format (clang-format -i FILES formats them):"
     printf '  %s\n' "${unformatted[@]}"
@@ -114,7 +123,7 @@ check_changed_files() {
   fi
   if [ -n "$names" ]; then
     echo "Members named m_name instead of name_:"
-    printf '%s' "$names"
+    echo "$names"
     failed=1
   fi
 }
