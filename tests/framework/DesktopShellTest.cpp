@@ -1,6 +1,6 @@
 #include "framework/DesktopShell.h"
 
-#include "platform/ProgramLauncher.h"
+#include "support/RecordingLauncherTest.h"
 #include "support/ScopedEnvironment.h"
 
 #include <algorithm>
@@ -13,29 +13,8 @@ namespace {
 
 using Command = std::vector<std::string>;
 
-// Records every program the shell functions start, and answers waiting runs
-// with a settable exit status.
-class DesktopShellTest : public ::testing::Test {
+class DesktopShellTest : public RecordingLauncherTest {
 protected:
-    DesktopShellTest()
-        : previousLauncher(SetProgramLauncher([this](const Command& argv) {
-              launched.push_back(argv);
-              return true;
-          })),
-          previousRunner(SetWaitingRunner([this](const Command& argv) {
-              waited.push_back(argv);
-              return runStatus;
-          })) {}
-    ~DesktopShellTest() override {
-        SetProgramLauncher(previousLauncher);
-        SetWaitingRunner(previousRunner);
-    }
-
-    std::vector<Command> launched;
-    std::vector<Command> waited;
-    int runStatus = 0;
-    ProgramLauncher previousLauncher;
-    WaitingRunner previousRunner;
     TempFolder folder;
 };
 

@@ -3,8 +3,8 @@
 #include "TestImageApp.h"
 #include "framework/ProductTable.h"
 #include "framework/StandardFolders.h"
-#include "platform/ProgramLauncher.h"
 #include "platform/Registry.h"
+#include "support/RecordingLauncherTest.h"
 #include "support/ScopedEnvironment.h"
 
 #include <filesystem>
@@ -24,24 +24,10 @@ void SetInstallationDir(RegistryHive hive, const std::string& keyName, const std
                                  RegistryValue::FromString(folder)));
 }
 
-class ProductInstallationTest : public ::testing::Test {
+class ProductInstallationTest : public RecordingLauncherTest {
 protected:
-    ProductInstallationTest()
-        : previousLauncher(SetProgramLauncher([this](const Command& argv) {
-              launched.push_back(argv);
-              return true;
-          })),
-          previousRunner(SetWaitingRunner([this](const Command& argv) {
-              waited.push_back(argv);
-              return runStatus;
-          })) {
-        ForgetProgramInstallDir();
-    }
-    ~ProductInstallationTest() override {
-        SetProgramLauncher(previousLauncher);
-        SetWaitingRunner(previousRunner);
-        ForgetProgramInstallDir();
-    }
+    ProductInstallationTest() { ForgetProgramInstallDir(); }
+    ~ProductInstallationTest() override { ForgetProgramInstallDir(); }
 
     // A product folder holding the product's program file.
     std::string InstalledFolder(int code) {
@@ -55,11 +41,6 @@ protected:
     TestImageApp app;
     TemporaryConfigFolders config;
     TempFolder programs;
-    std::vector<Command> launched;
-    std::vector<Command> waited;
-    int runStatus = 0;
-    ProgramLauncher previousLauncher;
-    WaitingRunner previousRunner;
 };
 
 TEST_F(ProductInstallationTest, TheCurrentUsersFolderComesBeforeTheMachines) {
