@@ -39,6 +39,10 @@ public:
     virtual void RunBatch() = 0;
     // Stops the preview's render and waits for it, before a document it may show goes.
     virtual void ResetNavigator() = 0;
+    // Every save brackets its work with these two: the first stops the preview's render
+    // once (later calls do nothing until the second), the second refreshes the preview.
+    virtual void ResetNavigatorOnce() = 0;
+    virtual void RestoreNavigator() = 0;
     // The main window's status text.
     virtual void SetStatusText(const wxString& text) = 0;
 };

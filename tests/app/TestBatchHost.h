@@ -37,6 +37,8 @@ public:
     void CloseBatch() override { commands.push_back("close"); }
     void RunBatch() override { commands.push_back("run"); }
     void ResetNavigator() override { commands.push_back("reset navigator"); }
+    void ResetNavigatorOnce() override { commands.push_back("reset navigator once"); }
+    void RestoreNavigator() override { commands.push_back("restore navigator"); }
     void SetStatusText(const wxString& text) override { statusText = text; }
 
     int selectedMethod = -1;
