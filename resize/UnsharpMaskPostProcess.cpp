@@ -47,7 +47,6 @@ UnsharpMaskPostProcess::~UnsharpMaskPostProcess() = default;
 
 void UnsharpMaskPostProcess::Prepare(const IxaRect& rect, PixelFormat format) {
     const PixelFormatInfo& info = GetPixelFormatInfo(format);
-    bytesPerPixel_ = (info.bitsPerPixel + 7) / 8;
     channels_ = info.channels;
     bitsPerChannel_ = info.bitsPerChannel;
     const double noise = std::clamp(noise_, 0.0, 1.0);
@@ -95,9 +94,11 @@ void UnsharpMaskPostProcess::Prepare(const IxaRect& rect, PixelFormat format) {
     // largest sample does.
     sumsFit32Bits_ = absoluteSum * kSampleMax16 <= INT32_MAX;
 
-    // One block: size + 1 row pointers, then size + 1 rows (the last is the output row).
+    // One block: size + 1 row pointers, then size + 1 rows (the last is the output row). The
+    // rows hold 16-bit samples whatever the format's own sample size, so an 8-bit format's
+    // bytes per pixel would leave them half as long as the samples written into them.
     rowBytes_ = (static_cast<size_t>(rect.width) + 2 * static_cast<size_t>(r_)) *
-                static_cast<size_t>(bytesPerPixel_);
+                static_cast<size_t>(channels_) * sizeof(uint16_t);
     const size_t rows = static_cast<size_t>(size_) + 1;
     const size_t blockBytes = (rowBytes_ + sizeof(void*)) * rows;
     ringBlock_.reset(new (std::nothrow) uint8_t[blockBytes]());

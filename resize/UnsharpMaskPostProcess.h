@@ -47,7 +47,6 @@ private:
     std::unique_ptr<uint8_t[]> ringBlock_; // size + 1 row pointers, then size + 1 rows
     uint16_t** ring_ = nullptr;            // the last row is the output row
     bool enabled_ = false;
-    int32_t bytesPerPixel_ = 0;
     int32_t channels_ = 0;
     int32_t bitsPerChannel_ = 0;
     size_t rowBytes_ = 0;

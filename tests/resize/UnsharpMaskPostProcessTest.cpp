@@ -128,6 +128,48 @@ TEST(UnsharpMaskPostProcessTest, MatchesThePlainModelForEveryRadiusIntensityAndF
     }
 }
 
+TEST(UnsharpMaskPostProcessTest, AnEightBitFormatsRowsFitTheRing) {
+    // The ring keeps 16-bit samples also for a format of one byte per channel; rows as wide as
+    // the rectangle with the full margin must land in it whole and come out sharpened within
+    // the 8-bit range.
+    struct Format {
+        PixelFormat format;
+        int channels;
+    };
+    const Format formats[] = {{PF_GRAY_8, 1}, {PF_RGB_24, 3}, {PF_ARGB_32, 4}};
+    const int width = 37;
+    const int height = 11;
+    std::mt19937 random(5);
+    for (const Format& format : formats) {
+        for (const double radius : {1.0, 4.0}) {
+            SCOPED_TRACE(::testing::Message()
+                         << "format " << format.format << ", radius " << radius);
+            std::vector<uint16_t> image(static_cast<size_t>(width * height * format.channels));
+            for (uint16_t& sample : image)
+                sample = static_cast<uint16_t>(random() & 255);
+            MemoryAccessor destination(format.format, width, height);
+            UnsharpMaskPostProcess usm(destination);
+            usm.SetIntensity(1.5);
+            usm.SetRadius(radius);
+            usm.Prepare(IxaRect(0, 0, width, height), format.format);
+            ASSERT_TRUE(usm.IsEnabled());
+            const size_t rowSamples = static_cast<size_t>(width * format.channels);
+            for (int y = 0; y < height; ++y)
+                usm.ProcessRow(y, width, image.data() + y * rowSamples);
+            const std::vector<uint16_t> expected = SharpenModel(
+                image, width, height, format.channels, 8, KernelOf(usm), usm.GetKernelRadius());
+            usm.Free();
+            size_t i = 0;
+            int mismatches = 0;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    for (int c = 0; c < format.channels; ++c, ++i)
+                        mismatches += destination.At(x, y, c) != expected[i] ? 1 : 0;
+            EXPECT_EQ(mismatches, 0);
+        }
+    }
+}
+
 TEST(UnsharpMaskPostProcessTest, KernelWeightsTruncateTowardZero) {
     // w = -(I / sum g) g + (I + 1) at the centre, g a Gaussian with a = 3 / radius^2, stored as
     // trunc(4096 w); the classic presets pass intensity 1 x 0.75 and radius 2.5 x 0.75.
