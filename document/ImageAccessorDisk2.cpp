@@ -15,8 +15,15 @@ int OutputHeight(const SourceImage& source) {
 }
 } // namespace
 
+ImageAccessorDisk2::ImageAccessorDisk2(ResizeBase& job, SourceImage& source)
+    : ImageAccessorDisk2(job, nullptr, source) {}
+
 ImageAccessorDisk2::ImageAccessorDisk2(ResizeSaveBase& job, SourceImage& source)
-    : ImageAccessorBase(&job, source.GetLinePixelFormat(), OutputHeight(source)), job_(job),
+    : ImageAccessorDisk2(job, &job, source) {}
+
+ImageAccessorDisk2::ImageAccessorDisk2(ResizeBase& job, ResizeSaveBase* saveJob,
+                                       SourceImage& source)
+    : ImageAccessorBase(&job, source.GetLinePixelFormat(), OutputHeight(source)), saveJob_(saveJob),
       source_(source) {}
 
 int ImageAccessorDisk2::GetWidth() const {
@@ -33,7 +40,7 @@ int ImageAccessorDisk2::GetHeight() const {
 void ImageAccessorDisk2::ReadRowRaw(int x, int count, int y, std::uint16_t* channels) {
     const int width = GetWidth();
     const int height = GetHeight();
-    const FormatEncoder* encoder = job_.GetEncoder();
+    const FormatEncoder* encoder = saveJob_ != nullptr ? saveJob_->GetEncoder() : nullptr;
     if (encoder != nullptr && encoder->IsBottomUp())
         y = height - y - 1;
     if (width <= 0 || y < 0 || y >= height || count <= 0) {
@@ -54,12 +61,14 @@ void ImageAccessorDisk2::ReadRowRaw(int x, int count, int y, std::uint16_t* chan
 }
 
 void ImageAccessorDisk2::WriteRow(int x, int count, int y, const std::uint16_t* channels) {
-    ImageLine* row = job_.GetOutputForRow(y);
+    if (saveJob_ == nullptr)
+        return;
+    ImageLine* row = saveJob_->GetOutputForRow(y);
     // The encoder takes whole rows in order; anything else cannot be written.
     if (row == nullptr || x != 0 || count != row->GetWidth() || row->GetData() == nullptr) {
-        job_.WriteOutputRow(ResizeSaveBase::kNoRow);
+        saveJob_->WriteOutputRow(ResizeSaveBase::kNoRow);
         return;
     }
     RowsFromChannels16(count, channels, row->GetData());
-    job_.WriteOutputRow(y);
+    saveJob_->WriteOutputRow(y);
 }
