@@ -26,6 +26,20 @@ IxaImage PatternImage(int width, int height) {
     return image;
 }
 
+void WritePatternFile(const std::string& path, int width, int height) {
+    const IxaImage pattern = PatternImage(width, height);
+    ImageInfo info;
+    info.Set(static_cast<uint32_t>(width), static_cast<uint32_t>(height), PF_RGB_24, 72.0, 72.0);
+    std::unique_ptr<FileSys> fileSys = CreateDiskFileSys();
+    std::unique_ptr<FormatEncoder> encoder = CreateFormatEncoder("tif");
+    EXPECT_TRUE(encoder->Begin(fileSys->OpenWrite(path.c_str(), 0, 0).release(), info));
+    for (int y = 0; y < height; ++y) {
+        ImageLine line(width, PF_RGB_24, pattern.GetRow(y), nullptr);
+        EXPECT_TRUE(encoder->WriteLine(line));
+    }
+    EXPECT_TRUE(encoder->End());
+}
+
 void NavigatorTest::SetUp() {
     PanelWindowTest::SetUp();
     // The preview hands its rows to the in-memory format, as the program registers it.
@@ -50,17 +64,7 @@ void NavigatorTest::TearDown() {
 ResampleJobMain& NavigatorTest::AddPatternDocument(int width, int height) {
     const std::string path =
         files / ("pattern" + std::to_string(patternDocuments_.size()) + ".tif");
-    const IxaImage pattern = PatternImage(width, height);
-    ImageInfo info;
-    info.Set(static_cast<uint32_t>(width), static_cast<uint32_t>(height), PF_RGB_24, 72.0, 72.0);
-    std::unique_ptr<FileSys> fileSys = CreateDiskFileSys();
-    std::unique_ptr<FormatEncoder> encoder = CreateFormatEncoder("tif");
-    EXPECT_TRUE(encoder->Begin(fileSys->OpenWrite(path.c_str(), 0, 0).release(), info));
-    for (int y = 0; y < height; ++y) {
-        ImageLine line(width, PF_RGB_24, pattern.GetRow(y), nullptr);
-        EXPECT_TRUE(encoder->WriteLine(line));
-    }
-    EXPECT_TRUE(encoder->End());
+    WritePatternFile(path, width, height);
     patternDocuments_.push_back(OpenDocument(path));
     return *patternDocuments_.back();
 }

@@ -26,6 +26,8 @@ public:
 
 // A pattern image: the three bytes of pixel (x, y) are x, y and x + 3y, each modulo 256.
 IxaImage PatternImage(int width, int height);
+// Writes PatternImage(width, height) as a TIFF file.
+void WritePatternFile(const std::string& path, int width, int height);
 
 class NavigatorTest : public PanelWindowTest {
 protected:

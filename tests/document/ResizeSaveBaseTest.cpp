@@ -522,6 +522,48 @@ TEST_F(ResizeSaveBaseTest, TheSourceAccessorRepeatsEdgePixelsOfClippedSpans) {
     }
 }
 
+// A job that writes no file (the preview) reads the source through the same accessor, top row
+// first whatever encoder a save would choose, and the accessor leaves writes to the job's own
+// destination.
+class JobWithoutFile : public ResizeBase {
+public:
+    bool UseResultCache() override { return true; }
+
+protected:
+    bool Prepare() override { return false; }
+    void Finish() override {}
+    void OnActivate() override {}
+    bool OnProgress(float, float) override { return false; }
+    void OnStop() override {}
+    void OnFinished() override {}
+    const Filter* GetDocumentMethod() const override { return nullptr; }
+};
+
+TEST_F(ResizeSaveBaseTest, AJobWithoutAFileReadsTheSourceTopDownAndWritesNothing) {
+    const StoredImage image = MakePatternImage(3, 4, PF_RGB_24);
+    FilterDoc doc;
+    // A save to BMP would read the rows bottom-up.
+    MakeDocument(doc, image, 3, 4, 0, "bmp");
+    SourceImage& source = doc.GetSourceImage();
+    ASSERT_TRUE(source.Load(PF_RGB_24));
+    JobWithoutFile job;
+    ImageAccessorDisk2 accessor(job, source);
+    EXPECT_EQ(accessor.GetOwner(), &job);
+    ASSERT_EQ(accessor.GetHeight(), 4);
+    for (int y = 0; y < 4; ++y) {
+        std::vector<uint16_t> channels(9);
+        accessor.ReadRow(0, 3, y, channels.data());
+        for (size_t i = 0; i < channels.size(); ++i)
+            EXPECT_EQ(channels[i], image.rows[static_cast<size_t>(y)][i] * 257) << "row " << y;
+    }
+    const std::vector<uint16_t> written(9, 0xFFFF);
+    accessor.WriteRow(0, 3, 0, written.data());
+    EXPECT_TRUE(job.GetResult()) << "a write the accessor cannot take is no failure of the job";
+    std::vector<uint16_t> channels(9);
+    accessor.ReadRow(0, 3, 0, channels.data());
+    EXPECT_EQ(channels[0], image.rows[0][0] * 257);
+}
+
 // A source that describes no columns gives a destination without pixels: preparation refuses
 // it by name before any method runs, and nothing is written.
 TEST_F(ResizeSaveBaseTest, ADestinationWithoutPixelsIsRefused) {
