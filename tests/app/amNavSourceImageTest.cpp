@@ -46,6 +46,16 @@ protected:
         return differences;
     }
 
+    // An image whose pixel (x, y) is the pattern's pixel (column(x), row(y)).
+    template <class Column, class Row>
+    static IxaImage Picked(const IxaImage& pattern, int width, int height, Column column, Row row) {
+        IxaImage picked(width, height, PF_RGB_24);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                picked.SetPixelArgb(x, y, pattern.GetPixelArgb(column(x), row(y)));
+        return picked;
+    }
+
 private:
     std::vector<std::unique_ptr<ResampleJobMain>> documents_;
 };
@@ -104,11 +114,8 @@ TEST_F(amNavSourceImageTest, AnEnlargementSamplesTheSourceStraight) {
     ASSERT_TRUE(shown.SupportsFormat(PF_RGB_24));
     IxaImage drawn(60, 40, PF_RGB_24);
     shown.StretchDraw(drawn, 0, 0, 60, 40, 0);
-    const IxaImage pattern = PatternImage(30, 20);
-    IxaImage expected(60, 40, PF_RGB_24);
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 60; ++x)
-            expected.SetPixelArgb(x, y, pattern.GetPixelArgb(x / 2, y / 2));
+    const auto half = [](int i) { return i / 2; };
+    const IxaImage expected = Picked(PatternImage(30, 20), 60, 40, half, half);
     EXPECT_EQ(CountDifferences(drawn, expected), 0);
 }
 

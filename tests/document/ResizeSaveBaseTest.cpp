@@ -24,6 +24,7 @@
 #include "resize/ResizeMethodRegistry.h"
 
 #include "SourceTestSupport.h"
+#include "resize/ResizeTestSupport.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 
@@ -525,20 +526,6 @@ TEST_F(ResizeSaveBaseTest, TheSourceAccessorRepeatsEdgePixelsOfClippedSpans) {
 // A job that writes no file (the preview) reads the source through the same accessor, top row
 // first whatever encoder a save would choose, and the accessor leaves writes to the job's own
 // destination.
-class JobWithoutFile : public ResizeBase {
-public:
-    bool UseResultCache() override { return true; }
-
-protected:
-    bool Prepare() override { return false; }
-    void Finish() override {}
-    void OnActivate() override {}
-    bool OnProgress(float, float) override { return false; }
-    void OnStop() override {}
-    void OnFinished() override {}
-    const Filter* GetDocumentMethod() const override { return nullptr; }
-};
-
 TEST_F(ResizeSaveBaseTest, AJobWithoutAFileReadsTheSourceTopDownAndWritesNothing) {
     const StoredImage image = MakePatternImage(3, 4, PF_RGB_24);
     FilterDoc doc;
@@ -546,7 +533,7 @@ TEST_F(ResizeSaveBaseTest, AJobWithoutAFileReadsTheSourceTopDownAndWritesNothing
     MakeDocument(doc, image, 3, 4, 0, "bmp");
     SourceImage& source = doc.GetSourceImage();
     ASSERT_TRUE(source.Load(PF_RGB_24));
-    JobWithoutFile job;
+    HookFreeJob job;
     ImageAccessorDisk2 accessor(job, source);
     EXPECT_EQ(accessor.GetOwner(), &job);
     ASSERT_EQ(accessor.GetHeight(), 4);
