@@ -19,6 +19,7 @@ extern const unsigned char kToolHelpPng[];
 extern const unsigned char kToolAboutPng[];
 extern const unsigned char kToolPrintPng[];
 extern const unsigned char kAboutImagePng[];
+extern const unsigned char kWindowIconPng[];
 
 // Installs the toolkit's PNG reader unless it is there; the embedded images need
 // it. Only this one: the toolkit's TIFF reader would take over the TIFF library's

@@ -172,6 +172,18 @@ def about_image(c):
     c.polygon([(24, 32), (31, 31), (30, 38)], DARK)
 
 
+def window_icon(c):
+    """A photograph growing out of its small copy: the program's own mark."""
+    c.rect(4, 4, 60, 60, DARK)
+    c.rect(8, 8, 56, 56, LIGHT_BLUE)
+    c.polygon([(8, 56), (24, 34), (34, 46), (42, 38), (56, 56)], GREEN)
+    c.circle(44, 20, 5, YELLOW)
+    c.rect(8, 40, 24, 56, WHITE)
+    c.rect(10, 42, 22, 54, BLUE)
+    c.line(22, 42, 34, 30, 4, DARK)
+    c.polygon([(28, 28), (37, 27), (36, 36)], DARK)
+
+
 IMAGES = {
     "ToolOpen": (tool_open, 64),
     "ToolSave": (tool_save, 64),
@@ -182,6 +194,7 @@ IMAGES = {
     "ToolAbout": (tool_about, 64),
     "ToolPrint": (tool_print, 64),
     "AboutImage": (about_image, 96),
+    "WindowIcon": (window_icon, 64),
 }
 
 
