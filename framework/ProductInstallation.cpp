@@ -14,6 +14,7 @@
 namespace {
 
 constexpr const char* kInstallationDirValue = "InstallationDir";
+constexpr const char* kExampleImageName = "example.jpg";
 
 std::string ProductKeyPath(const wxString& keyName) {
     return std::string("Software\\") + kVendorName + "\\" + std::string(keyName.utf8_str());
@@ -70,6 +71,11 @@ wxString GetProgramFolder(int kind) {
     if (kind == kProductThisProgram)
         return wxFileName(GetProgramFile()).GetPath();
     return GetProductInstallDir(kind);
+}
+
+wxString GetExampleImagePath() {
+    const wxFileName example(GetProgramFolder(kProductThisProgram), kExampleImageName);
+    return example.FileExists() ? example.GetFullPath() : wxString();
 }
 
 bool IsProductInstalled(int code) {

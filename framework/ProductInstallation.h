@@ -14,6 +14,8 @@ wxString GetProductInstallDir(int code);
 void ForgetProgramInstallDir();
 // For 16 the folder of the program file; otherwise the product's installation folder.
 wxString GetProgramFolder(int kind);
+// "example.jpg" in the program's folder; empty when it is not there.
+wxString GetExampleImagePath();
 // This program always counts as installed.
 bool IsProductInstalled(int code);
 // The product's program file in its installation folder when it exists there; else empty.

@@ -1,0 +1,110 @@
+#pragma once
+
+// The program's only top-level window: menus and toolbar, a status bar with the preview's
+// progress gauge, a splitter with the main panel above and the batch panel below, the six
+// views that show the current batch, a drop target for image files and the timer that drives
+// the preview. It stores the window's settings when it closes.
+
+#include "app/PreviewGauge.h"
+#include "framework/twImageFrame.h"
+
+#include <memory>
+#include <wx/timer.h>
+
+class MainPanel;
+class MainSplitterWindow;
+class StatusBar;
+class VeltraneApp;
+class amBatchView;
+class amDestSizeView;
+class amFrameView;
+class amMethodView;
+class amOriginalView;
+class qlToolBar;
+class wxDocument;
+class wxMenu;
+class wxView;
+
+constexpr int kPreviewTimerIntervalMs = 100;
+
+class MainFrame : public twImageFrame, public PreviewGauge {
+public:
+    explicit MainFrame(VeltraneApp& app);
+    ~MainFrame() override;
+
+    // The views; null once the window closed.
+    amOriginalView* GetOriginalView() const { return originalView_.get(); }
+    amDestSizeView* GetDestSizeView() const { return destSizeView_.get(); }
+    amMethodView* GetMethodView() const { return methodView_.get(); }
+    amBatchView* GetBatchView() const { return batchView_.get(); }
+    amFrameView* GetFrameView() const { return frameView_.get(); }
+
+    MainPanel* GetMainPanel() const { return mainPanel_; }
+    MainSplitterWindow* GetSplitter() const { return splitter_; }
+    StatusBar* GetStatusBarWindow() const { return statusBar_; }
+    wxMenu* GetFileMenu() const { return fileMenu_; }
+    wxMenu* GetEditMenu() const { return editMenu_; }
+    wxMenu* GetOptionsMenu() const { return optionsMenu_; }
+    wxMenu* GetViewMenu() const { return viewMenu_; }
+    qlToolBar* GetToolBarWindow() const;
+
+    // Moves every view to the document (none detaches them), in the order the views expect.
+    void AttachViews(wxDocument* document);
+    // Stops the preview's render and waits for it; nothing without a preview.
+    void StopPreviewRender();
+    // Renders the preview again after a save stopped it.
+    void RefreshPreview();
+
+    // Auto Preview: the preview renders on its own after a change, and Preview is off.
+    void SetAutoPreview(bool on);
+    bool IsAutoPreview() const { return autoPreview_; }
+    // The toolbar of that icon size, made when missing; without show, none.
+    qlToolBar* ShowToolBar(bool show, int iconSize);
+    // Batch mode shows the batch panel below the main panel; image mode hides it.
+    void SetBatchLayout(bool batch);
+    // sash 0: the batch panel gets its minimum height at the bottom.
+    void SplitForBatch(int sash);
+    void SetTitle(const wxString& title) override;
+
+    // The format of the last Save As, an encoder's extension.
+    const wxString& GetLastSaveAsFormat() const { return lastSaveAsFormat_; }
+    void SetLastSaveAsFormat(const wxString& format) { lastSaveAsFormat_ = format; }
+
+    // Writes the window's settings; with canVeto, the batch may first be kept open by the
+    // user, which answers false.
+    bool SaveSettingsOnClose(bool canVeto);
+
+    // PreviewGauge.
+    void ShowGauge() override;
+    void HideGauge() override;
+    void SetProgress(double fraction) override;
+
+private:
+    void RestoreSettings();
+    void RestoreUnits();
+    void StoreUnits();
+    void BindAccelerators();
+    // Detaches every view, then deletes them in the order that leaves none pointing at
+    // another that is gone.
+    void ReleaseViews();
+
+    void OnClose(wxCloseEvent& event);
+    void OnTimer(wxTimerEvent& event);
+
+    VeltraneApp& app_;
+    std::unique_ptr<amOriginalView> originalView_;
+    std::unique_ptr<amDestSizeView> destSizeView_;
+    std::unique_ptr<amMethodView> methodView_;
+    std::unique_ptr<amBatchView> batchView_;
+    std::unique_ptr<amFrameView> frameView_;
+    std::unique_ptr<wxTimer> previewTimer_;
+    MainPanel* mainPanel_ = nullptr;
+    wxString lastSaveAsFormat_;
+    MainSplitterWindow* splitter_ = nullptr;
+    StatusBar* statusBar_ = nullptr;
+    wxMenu* fileMenu_ = nullptr;
+    wxMenu* editMenu_ = nullptr;
+    wxMenu* optionsMenu_ = nullptr;
+    wxMenu* viewMenu_ = nullptr;
+    bool autoPreview_ = true;
+};

@@ -1,0 +1,47 @@
+#include "app/StatusBar.h"
+
+#include <wx/gauge.h>
+
+namespace {
+
+constexpr int kFieldCount = 2;
+// The gauge sits a little below the field's top and is as much lower than the field.
+constexpr int kGaugeOffsetY = 2;
+constexpr int kGaugeHeightReduction = 4;
+
+} // namespace
+
+StatusBar::StatusBar(wxWindow* parent)
+    : wxStatusBar(parent, wxID_ANY, wxSTB_DEFAULT_STYLE),
+      gauge_(new wxGauge(this, wxID_ANY, kGaugeRange, wxDefaultPosition, wxDefaultSize,
+                         wxGA_HORIZONTAL | wxGA_SMOOTH, wxDefaultValidator, "gauge")) {
+    SetFieldsCount(kFieldCount);
+    gauge_->Hide();
+    Bind(wxEVT_SIZE, &StatusBar::OnSize, this);
+}
+
+void StatusBar::SetFieldBoundary(wxWindow* window) {
+    boundary_ = window;
+    LayoutFields();
+}
+
+void StatusBar::LayoutFields() {
+    int firstWidth = GetClientSize().x / 2;
+    if (boundary_ != nullptr) {
+        const wxWindow* frame = wxGetTopLevelParent(this);
+        firstWidth = frame->ScreenToClient(boundary_->GetScreenPosition()).x;
+    }
+    const int widths[kFieldCount] = {std::max(firstWidth, 0), -1};
+    SetStatusWidths(kFieldCount, widths);
+    wxRect rect;
+    if (GetFieldRect(1, rect)) {
+        rect.y += kGaugeOffsetY;
+        rect.height -= kGaugeHeightReduction;
+        gauge_->SetSize(rect);
+    }
+}
+
+void StatusBar::OnSize(wxSizeEvent& event) {
+    LayoutFields();
+    event.Skip();
+}

@@ -1,0 +1,373 @@
+#include "app/VeltraneApp.h"
+
+#include "app/BatchDoc.h"
+#include "app/MainFrame.h"
+#include "app/StartMode.h"
+#include "app/StartupServices.h"
+#include "app/WindowTitle.h"
+#include "app/amBatchView.h"
+#include "app/amDocManager.h"
+#include "app/amMethodView.h"
+#include "document/ResampleJobMain.h"
+#include "document/amUpdateViewHint.h"
+#include "framework/ProductInstallation.h"
+#include "framework/UpdateCheck.h"
+#include "framework/twCommandProcessor.h"
+#include "imagelib/FileSys.h"
+#include "resize/Filter.h"
+#include "resize/ResizeMethodRegistry.h"
+
+#include <wx/filename.h>
+#include <wx/log.h>
+
+namespace {
+
+constexpr int kProductNumber = 3;
+constexpr const char* kVersion = "2.3.4";
+constexpr const char* kVendorName = "Tarnwick";
+constexpr const char* kApplicationName = "Ampliform Pro 2";
+constexpr int kCheckForUpdatesCommand = 6300;
+// The pixels of every opened image are read in this format.
+constexpr PixelFormat kSourceLineFormat = PF_RGB_24;
+
+// Set while a save has stopped the preview, until the save gives it back.
+bool navigatorReset = false;
+
+AppSettingsTable* SettingsTable() {
+    const auto* app = dynamic_cast<const twApp*>(wxApp::GetInstance());
+    return app != nullptr ? app->GetSettingsTable() : nullptr;
+}
+
+} // namespace
+
+VeltraneApp::VeltraneApp() : fileSys_(CreateDiskFileSys()) {
+    SetVendorName(kVendorName);
+    SetAppName(kApplicationName);
+    SetSettingsTable(std::make_unique<AppSettingsTable>(kAppSettingKeys, kAppSettingCount,
+                                                        wxString(), wxString()));
+    SetStartMode(kStartModeNormal);
+}
+
+VeltraneApp::~VeltraneApp() {
+    docManager_.reset();
+    fileSys_.reset();
+    currentBatch_.reset();
+    StopApplicationServices();
+    commandProcessor_.reset();
+}
+
+// Start-up and exit -----------------------------------------------------------------------
+
+bool VeltraneApp::OnStartup() {
+    StartApplicationServices(parser_);
+    parser_.SetLogo(BuildLogo(GetAppName(), GetVersionText()));
+    const wxString startFile = ReadStartArguments();
+    CreateMainFrame();
+    SetBatch(nullptr);
+    UpdateTitle();
+    mainFrame_->StopPreviewRender();
+    mainFrame_->Show();
+    if (GetSelectedCount() == 0)
+        PostStartImage(startFile);
+    RemindOfUpdates();
+    return true;
+}
+
+wxString VeltraneApp::ReadStartArguments() {
+    wxArrayString arguments;
+    for (int index = 1; index < argc; ++index)
+        arguments.push_back(argv[index]);
+    const wxString startFile = FindStartFile(arguments);
+    if (startFile.empty()) {
+        const int mode = FindStartModeSwitch(arguments);
+        if (mode >= 0)
+            SetStartMode(mode);
+    }
+    return startFile;
+}
+
+void VeltraneApp::CreateMainFrame() {
+    mainFrame_ = new MainFrame(*this);
+    SetTopWindow(mainFrame_);
+    mainFrame_->RestoreAndShow(false);
+}
+
+void VeltraneApp::PostStartImage(const wxString& startFile) {
+    if (!startFile.empty()) {
+        PostOpenImage(this, startFile, false);
+        return;
+    }
+    const wxString example = GetExampleImagePath();
+    if (!example.empty())
+        PostOpenImage(this, example, true);
+}
+
+void VeltraneApp::RemindOfUpdates() {
+    if (!RemindToCheckForUpdates(kUpdateReminderIntervalSeconds))
+        return;
+    wxQueueEvent(mainFrame_, new wxCommandEvent(wxEVT_MENU, kCheckForUpdatesCommand));
+}
+
+int VeltraneApp::OnExit() {
+    SaveServicesAtExit();
+    return qlImageApp::OnExit();
+}
+
+void VeltraneApp::OnMainFrameDestroyed() {
+    mainFrame_ = nullptr;
+}
+
+int VeltraneApp::GetProductNumber() const {
+    return kProductNumber;
+}
+
+wxString VeltraneApp::GetVersionString() const {
+    return kVersion;
+}
+
+void VeltraneApp::SetStartMode(int mode) {
+    StoreStartMode(mode);
+    if (mode == kStartModeNormal)
+        SetBatch(nullptr);
+}
+
+// Accessors -------------------------------------------------------------------------------
+
+twCommandProcessor* VeltraneApp::GetCommandProcessor() {
+    if (!commandProcessor_)
+        commandProcessor_ = std::make_unique<twCommandProcessor>();
+    return commandProcessor_.get();
+}
+
+void VeltraneApp::DeleteDocManager() {
+    docManager_.reset();
+}
+
+bool VeltraneApp::IsBatchMode() const {
+    return batchMode_;
+}
+
+BatchDoc* VeltraneApp::GetCurrentBatch() const {
+    return currentBatch_.get();
+}
+
+int VeltraneApp::GetSelectedCount() const {
+    return currentBatch_ ? currentBatch_->GetCount() : 0;
+}
+
+FilterDoc* VeltraneApp::GetSingleDocument() const {
+    return currentBatch_ ? currentBatch_->GetSingleDocument() : nullptr;
+}
+
+FileSys& VeltraneApp::GetFileSys() {
+    return *fileSys_;
+}
+
+// Image documents -------------------------------------------------------------------------
+
+std::unique_ptr<ResampleJobMain> VeltraneApp::CreateImageDocument(amFilterDocSelection* owner) {
+    if (!docManager_)
+        docManager_ = std::make_unique<amDocManager>();
+    std::unique_ptr<FilterDoc> created = docManager_->CreateImageDocument();
+    auto* document = dynamic_cast<ResampleJobMain*>(created.get());
+    if (document == nullptr)
+        return nullptr;
+    created.release();
+    document->SetOwner(owner);
+    return std::unique_ptr<ResampleJobMain>(document);
+}
+
+std::unique_ptr<FilterDoc> VeltraneApp::CreateImageDocument() {
+    return CreateImageDocument(currentBatch_.get());
+}
+
+std::unique_ptr<Filter> VeltraneApp::CreateCurrentMethodSettings() {
+    if (mainFrame_ != nullptr && mainFrame_->GetMethodView() != nullptr)
+        return mainFrame_->GetMethodView()->GetPanelSettings();
+    return CreateResizeMethodSettings(GetDefaultResizeMethodIndex());
+}
+
+bool VeltraneApp::OpenImage(const wxString& path, bool isExample) {
+    if (mainFrame_ == nullptr || !currentBatch_)
+        return false;
+    mainFrame_->StopPreviewRender();
+    mainFrame_->GetBatchView()->DeselectAll();
+    std::unique_ptr<ResampleJobMain> document = CreateImageDocument(currentBatch_.get());
+    if (!document || !LoadImageDocument(*document, path)) {
+        // The reasons were logged while opening; the previous image stays.
+        if (wxLog::IsEnabled())
+            wxLog::FlushActive();
+        return false;
+    }
+    if (!isExample)
+        mainFrame_->AddRecentImage(path);
+    PrepareOpenedImage(*document);
+    currentBatch_->SetCurrentImage(std::move(document));
+    amUpdateViewHint hint(kHintEverything, nullptr);
+    currentBatch_->UpdateAllViews(nullptr, &hint);
+    UpdateTitle();
+    return true;
+}
+
+bool VeltraneApp::LoadImageDocument(FilterDoc& document, const wxString& path) {
+    return document.Open(path, wxString()) && document.GetSourceImage().Load(kSourceLineFormat);
+}
+
+void VeltraneApp::PrepareOpenedImage(FilterDoc& document) {
+    int width = 0;
+    int height = 0;
+    document.GetSourceImage().GetOutputSize(width, height);
+    const SizeUnit unit = GetPixelUnit();
+    document.SetPixelWidth(FilterDoc::ConvertPixelValue(static_cast<double>(width),
+                                                        static_cast<double>(width), kUnitPixels,
+                                                        unit),
+                           unit);
+    document.SetKeepAspect(true);
+    if (std::unique_ptr<Filter> settings = CreateCurrentMethodSettings())
+        document.SetMethodSettings(*settings);
+}
+
+// The current batch -----------------------------------------------------------------------
+
+void VeltraneApp::SetBatch(std::unique_ptr<BatchDoc> batch, bool) {
+    if (mainFrame_ == nullptr)
+        return;
+    batchMode_ = batch != nullptr;
+    if (!batch && currentBatch_)
+        mainFrame_->GetBatchView()->Clear();
+    mainFrame_->AttachViews(nullptr);
+    currentBatch_.reset();
+    if (!batch)
+        batch = std::make_unique<BatchDoc>(*this, true);
+    currentBatch_ = std::move(batch);
+    mainFrame_->AttachViews(currentBatch_.get());
+    currentBatch_->UpdateAllViews();
+    currentBatch_->SetIsBatch(batchMode_);
+    UpdateTitle();
+    mainFrame_->SetBatchLayout(batchMode_);
+}
+
+bool VeltraneApp::CloseBatchAsking() {
+    return true;
+}
+
+void VeltraneApp::NewBatch() {}
+
+void VeltraneApp::ShowOpenBatchDialog() {}
+
+void VeltraneApp::CloseBatch() {
+    CloseBatchAsking();
+}
+
+void VeltraneApp::AddRecentBatch(const wxString&) {}
+
+void VeltraneApp::ReportCannotOpenFile(const wxString&) {}
+
+void VeltraneApp::RunBatch() {}
+
+bool VeltraneApp::SaveCurrent(wxString&, bool&, wxWindow*&) {
+    return false;
+}
+
+// The main window -------------------------------------------------------------------------
+
+wxString VeltraneApp::BuildTitle() const {
+    wxString batchName;
+    if (batchMode_ && currentBatch_) {
+        batchName = currentBatch_->GetUserReadableName();
+        if (currentBatch_->IsModified())
+            batchName += "*";
+    }
+    wxString imageFileName;
+    if (const FilterDoc* single = GetSingleDocument())
+        imageFileName = wxFileName(single->GetFilename()).GetFullName();
+    return ComposeWindowTitle(GetTitleText(), batchName, imageFileName);
+}
+
+void VeltraneApp::UpdateTitle() {
+    if (mainFrame_ != nullptr)
+        mainFrame_->SetTitle(BuildTitle());
+}
+
+void VeltraneApp::SetToolbarSize(int pixels) {
+    if (mainFrame_ == nullptr)
+        return;
+    if (pixels != 0)
+        mainFrame_->ShowToolBar(false, 0);
+    mainFrame_->ShowToolBar(pixels != 0, pixels);
+    mainFrame_->Refresh();
+}
+
+void VeltraneApp::CheckForUpdates() {
+    ::CheckForUpdates(GetAppName(), GetVersionText(), wxString(), wxString());
+}
+
+void VeltraneApp::AddListRow(FilterDoc& item, bool select) {
+    if (mainFrame_ != nullptr && mainFrame_->GetBatchView() != nullptr)
+        mainFrame_->GetBatchView()->AddItem(item, select);
+}
+
+int VeltraneApp::GetSelectedMethodIndex() {
+    if (mainFrame_ == nullptr || mainFrame_->GetMethodView() == nullptr)
+        return -1;
+    return mainFrame_->GetMethodView()->GetSelectedMethodIndex();
+}
+
+void VeltraneApp::RefreshPresetLists() {
+    if (mainFrame_ != nullptr && mainFrame_->GetMethodView() != nullptr)
+        mainFrame_->GetMethodView()->RefreshPresetLists();
+}
+
+void VeltraneApp::ResetNavigator() {
+    if (mainFrame_ != nullptr)
+        mainFrame_->StopPreviewRender();
+}
+
+void VeltraneApp::ResetNavigatorOnce() {
+    if (navigatorReset)
+        return;
+    ResetNavigator();
+    navigatorReset = true;
+}
+
+void VeltraneApp::RestoreNavigator() {
+    if (!navigatorReset)
+        return;
+    if (mainFrame_ != nullptr)
+        mainFrame_->RefreshPreview();
+    navigatorReset = false;
+}
+
+void VeltraneApp::SetStatusText(const wxString& text) {
+    if (mainFrame_ != nullptr)
+        mainFrame_->SetStatusText(text);
+}
+
+// Settings --------------------------------------------------------------------------------
+
+bool ReadAppSettingString(AppSetting setting, wxString& text, const wxString& defaultValue) {
+    const AppSettingsTable* table = SettingsTable();
+    if (table == nullptr) {
+        text = defaultValue;
+        return false;
+    }
+    return table->ReadString(setting, text, defaultValue);
+}
+
+bool WriteAppSettingString(AppSetting setting, const wxString& text) {
+    AppSettingsTable* table = SettingsTable();
+    return table != nullptr && table->WriteString(setting, text);
+}
+
+bool ReadAppSettingBool(AppSetting setting, bool defaultValue) {
+    const AppSettingsTable* table = SettingsTable();
+    bool value = defaultValue;
+    if (table == nullptr || !table->ReadBool(setting, value))
+        return defaultValue;
+    return value;
+}
+
+bool WriteAppSettingBool(AppSetting setting, bool value) {
+    AppSettingsTable* table = SettingsTable();
+    return table != nullptr && table->WriteBool(setting, value);
+}

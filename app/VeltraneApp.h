@@ -1,0 +1,124 @@
+#pragma once
+
+// The program's application object: it sets up the program's services and the main window at
+// start-up, opens images as the current image, keeps the current batch, and takes everything
+// down again in a fixed order at exit. The batch documents and the preferences reach it as
+// their BatchHost.
+
+#include "app/BatchHost.h"
+#include "framework/AppSettingsTable.h"
+#include "framework/qlImageApp.h"
+
+#include <memory>
+#include <wx/cmdline.h>
+
+class BatchDoc;
+class FileSys;
+class MainFrame;
+class ResampleJobMain;
+class amDocManager;
+class amFilterDocSelection;
+class twCommandProcessor;
+
+class VeltraneApp : public qlImageApp, public BatchHost {
+public:
+    VeltraneApp();
+    ~VeltraneApp() override;
+
+    // Start-up, after the framework's own: services, the main window, the current batch,
+    // then the start file or the example image once the main loop runs.
+    bool OnStartup() override;
+    // After the main loop: stores what the services keep at exit.
+    int OnExit() override;
+
+    int GetProductNumber() const override;
+    wxString GetVersionString() const override;
+
+    // Opens the file as the current image of the current batch; the previous image stays
+    // when it fails, whose reasons are shown from the log.
+    bool OpenImage(const wxString& path, bool isExample) override;
+    void SetToolbarSize(int pixels) override;
+    bool SaveCurrent(wxString& fileName, bool& isTemporary, wxWindow*& parent) override;
+
+    MainFrame* GetMainFrame() const { return mainFrame_; }
+    // The main window tells the application that it is gone.
+    void OnMainFrameDestroyed();
+    // The undo history of the application itself, made on first use.
+    twCommandProcessor* GetCommandProcessor();
+    wxCmdLineParser& GetParser() { return parser_; }
+    // The document factory; null before the first image document and after the main window
+    // closed.
+    amDocManager* GetDocManager() const { return docManager_.get(); }
+    void DeleteDocManager();
+
+    bool IsBatchMode() const;
+    BatchDoc* GetCurrentBatch() const;
+    // The current batch's selected count; 0 without a batch.
+    int GetSelectedCount() const;
+    // The one selected document; null for none or several.
+    FilterDoc* GetSingleDocument() const;
+
+    // A new image document owned by the caller, with an empty file name and its owner set.
+    std::unique_ptr<ResampleJobMain> CreateImageDocument(amFilterDocSelection* owner);
+    std::unique_ptr<FilterDoc> CreateImageDocument() override;
+    std::unique_ptr<Filter> CreateCurrentMethodSettings() override;
+
+    // The current batch: none makes a new image-mode placeholder; force skips the questions.
+    void SetBatch(std::unique_ptr<BatchDoc> batch, bool force = false);
+
+    // Asks what becomes of the open image and of unsaved batch changes, then leaves batch
+    // mode; false when the user cancels.
+    bool CloseBatchAsking();
+
+    // "normal" (0) or "batch" (1); only the normal mode has an effect once the main window
+    // exists.
+    void SetStartMode(int mode);
+
+    // The main window's title from the batch, the selection and the product.
+    wxString BuildTitle() const;
+    void UpdateTitle() override;
+
+    void CheckForUpdates();
+
+    // BatchHost.
+    void AddListRow(FilterDoc& item, bool select) override;
+    void AddRecentBatch(const wxString& path) override;
+    void ReportCannotOpenFile(const wxString& path) override;
+    int GetSelectedMethodIndex() override;
+    void RefreshPresetLists() override;
+    FileSys& GetFileSys() override;
+    void NewBatch() override;
+    void ShowOpenBatchDialog() override;
+    void CloseBatch() override;
+    void RunBatch() override;
+    void ResetNavigator() override;
+    void ResetNavigatorOnce() override;
+    void RestoreNavigator() override;
+    void SetStatusText(const wxString& text) override;
+
+private:
+    // Start-up's steps, in their order.
+    wxString ReadStartArguments();
+    void CreateMainFrame();
+    void PostStartImage(const wxString& startFile);
+    void RemindOfUpdates();
+
+    // Opens the file into the new document and loads its pixels; false when either fails.
+    static bool LoadImageDocument(FilterDoc& document, const wxString& path);
+    // Sizes and settings of a newly opened image.
+    void PrepareOpenedImage(FilterDoc& document);
+
+    std::unique_ptr<amDocManager> docManager_;
+    std::unique_ptr<twCommandProcessor> commandProcessor_;
+    std::unique_ptr<FileSys> fileSys_;
+    MainFrame* mainFrame_ = nullptr; // the toolkit owns the window
+    wxCmdLineParser parser_;
+    std::unique_ptr<BatchDoc> currentBatch_;
+    bool batchMode_ = false;
+};
+
+// The running program's settings of its own key.
+bool ReadAppSettingString(AppSetting setting, wxString& text, const wxString& defaultValue);
+bool WriteAppSettingString(AppSetting setting, const wxString& text);
+bool ReadAppSettingBool(AppSetting setting, bool defaultValue);
+bool WriteAppSettingBool(AppSetting setting, bool value);

@@ -1,0 +1,137 @@
+#include "AppWindowTest.h"
+
+#include "Screenshot.h"
+#include "app/BatchDoc.h"
+#include "app/MainSplitterWindow.h"
+#include "app/StatusBar.h"
+#include "app/amBatchPanel.h"
+#include "app/amBatchView.h"
+#include "app/amDestSizePanel.h"
+#include "app/amDestSizeView.h"
+#include "framework/UnitChoice.h"
+
+#include <wx/choice.h>
+#include <wx/gauge.h>
+
+class MainFrameTest : public AppWindowTest {
+protected:
+    wxString ReadSetting(AppSetting setting) {
+        wxString text;
+        EXPECT_TRUE(ReadAppSettingString(setting, text, wxString()))
+            << kAppSettingKeys[static_cast<int>(setting)];
+        return text;
+    }
+};
+
+TEST_F(MainFrameTest, TheTitleNamesTheProductTheBatchAndTheSelectedImage) {
+    ProvideExampleImage();
+    StartApp();
+    const wxString product = "Tarnwick Ampliform Pro 2.3.4";
+    EXPECT_EQ(Frame().GetTitle(), product + " - [example.jpg]");
+
+    app->SetBatch(std::make_unique<BatchDoc>(*app, true), true);
+    EXPECT_EQ(Frame().GetTitle(), "Untitled - " + product);
+    app->GetCurrentBatch()->Modify(true);
+    app->UpdateTitle();
+    EXPECT_EQ(Frame().GetTitle(), "Untitled* - " + product);
+    ASSERT_TRUE(app->OpenImage(CopySample("hopper.png", "photo.png"), false));
+    EXPECT_EQ(Frame().GetTitle(), "Untitled* - " + product + " - [photo.png]");
+
+    app->SetBatch(nullptr, true);
+    EXPECT_EQ(Frame().GetTitle(), product);
+}
+
+TEST_F(MainFrameTest, ClosingWritesTheUnitsAutoPreviewAndTheLastFormat) {
+    StartApp();
+    app->SetOriginalPrintUnit(kUnitCentimetres);
+    app->SetOriginalDensityUnit(kUnitDotsPerCentimetre);
+    app->SetPixelUnit(kUnitPixelPercent);
+    app->SetPrintUnit(kUnitMillimetres);
+    app->SetDensityUnit(kUnitDotsPerInch);
+    Frame().SetAutoPreview(false);
+    Frame().SetLastSaveAsFormat("png");
+    CloseApp();
+
+    CreateApp();
+    EXPECT_EQ(ReadSetting(AppSetting::OriginalPrintUnit), "cm");
+    EXPECT_EQ(ReadSetting(AppSetting::OriginalDensityUnit), "dpcm");
+    EXPECT_EQ(ReadSetting(AppSetting::PixelUnit), "%");
+    EXPECT_EQ(ReadSetting(AppSetting::PrintUnit), "mm");
+    EXPECT_EQ(ReadSetting(AppSetting::DensityUnit), "dpi");
+    EXPECT_EQ(ReadSetting(AppSetting::OutputFormat), "png");
+    EXPECT_FALSE(ReadAppSettingBool(AppSetting::AutoPreview, true));
+    EXPECT_FALSE(ReadAppSettingBool(AppSetting::BatchWasOpen, true));
+
+    Start();
+    EXPECT_EQ(app->GetOriginalPrintUnit(), kUnitCentimetres);
+    EXPECT_EQ(app->GetOriginalDensityUnit(), kUnitDotsPerCentimetre);
+    EXPECT_EQ(app->GetPixelUnit(), kUnitPixelPercent);
+    EXPECT_EQ(app->GetPrintUnit(), kUnitMillimetres);
+    EXPECT_EQ(app->GetDensityUnit(), kUnitDotsPerInch);
+    const amDestSizePanel* panel = Frame().GetDestSizeView()->GetPanel();
+    EXPECT_EQ(
+        GetPixelChoiceUnit(static_cast<wxChoice*>(panel->GetValueControl(kValuePixelWidth, true))),
+        kUnitPixelPercent);
+    EXPECT_EQ(
+        GetPrintChoiceUnit(static_cast<wxChoice*>(panel->GetValueControl(kValuePrintWidth, true))),
+        kUnitMillimetres);
+    EXPECT_FALSE(Frame().IsAutoPreview());
+    EXPECT_EQ(Frame().GetLastSaveAsFormat(), "png");
+}
+
+TEST_F(MainFrameTest, AStoredPixelUnitOfAnotherGroupKeepsTheDefault) {
+    CreateApp();
+    ASSERT_TRUE(WriteAppSettingString(AppSetting::PixelUnit, "mm"));
+    ASSERT_TRUE(WriteAppSettingString(AppSetting::PrintUnit, "cm"));
+    Start();
+    EXPECT_EQ(app->GetPixelUnit(), DefaultPixelUnit());
+    EXPECT_EQ(app->GetPrintUnit(), kUnitCentimetres);
+    const amDestSizePanel* panel = Frame().GetDestSizeView()->GetPanel();
+    EXPECT_EQ(
+        GetPixelChoiceUnit(static_cast<wxChoice*>(panel->GetValueControl(kValuePixelWidth, true))),
+        DefaultPixelUnit());
+}
+
+TEST_F(MainFrameTest, BatchModeShowsTheBatchPanelBelowAndImageModeHidesIt) {
+    StartApp();
+    wxWindow* batchPanel = Frame().GetBatchView()->GetPanel();
+    EXPECT_FALSE(Frame().GetSplitter()->IsSplit());
+    EXPECT_FALSE(batchPanel->IsShown());
+
+    app->SetBatch(std::make_unique<BatchDoc>(*app, true), true);
+    EXPECT_TRUE(app->IsBatchMode());
+    EXPECT_TRUE(Frame().GetSplitter()->IsSplit());
+    EXPECT_EQ(Frame().GetSplitter()->GetSplitMode(), wxSPLIT_HORIZONTAL);
+    EXPECT_EQ(Frame().GetSplitter()->GetWindow2(), batchPanel);
+    EXPECT_TRUE(batchPanel->IsShown());
+    // A double-click on the sash does not take the batch away.
+    Frame().GetSplitter()->OnDoubleClickSash(10, 10);
+    EXPECT_TRUE(Frame().GetSplitter()->IsSplit());
+
+    app->SetBatch(nullptr, true);
+    EXPECT_FALSE(Frame().GetSplitter()->IsSplit());
+    EXPECT_FALSE(batchPanel->IsShown());
+}
+
+TEST_F(MainFrameTest, TheGaugeShowsWhileTheProgressMovesAndHidesAtZero) {
+    StartApp();
+    wxGauge* gauge = Frame().GetStatusBarWindow()->GetGauge();
+    EXPECT_FALSE(gauge->IsShown());
+    EXPECT_EQ(gauge->GetRange(), 1000);
+    Frame().ShowGauge();
+    EXPECT_TRUE(gauge->IsShown());
+    EXPECT_EQ(gauge->GetValue(), 0);
+    Frame().SetProgress(0.4567);
+    EXPECT_EQ(gauge->GetValue(), 456);
+    Frame().HideGauge();
+    EXPECT_FALSE(gauge->IsShown());
+    EXPECT_EQ(gauge->GetValue(), 0);
+}
+
+TEST_F(MainFrameTest, TheMainWindowOnTheExampleImage) {
+    ProvideExampleImage();
+    StartApp();
+    Frame().SetSize(1200, 900);
+    SaveWindowScreenshot(&Frame(), "main-window");
+    EXPECT_FALSE(SelectedImagePath().empty());
+}
