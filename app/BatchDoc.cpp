@@ -15,6 +15,7 @@
 #include <wx/cmdline.h>
 #include <wx/filedlg.h>
 #include <wx/log.h>
+#include <wx/msgdlg.h>
 #include <wx/utils.h>
 
 namespace {
@@ -115,6 +116,45 @@ void BatchDoc::AppendItem(std::unique_ptr<FilterDoc> document) {
 void BatchDoc::TakeItem(std::unique_ptr<FilterDoc> document) {
     document->SetOwner(this);
     items_.Add(document.release());
+}
+
+// Questions before the batch is given up -----------------------------------------------------
+
+CurrentImageAnswer BatchDoc::OfferToAddCurrentImage() {
+    if (!isBatch_ || !currentImage_)
+        return CurrentImageAnswer::Settled;
+    const int answer = wxMessageBox(
+        translate("The current image is not in the batch.\n\nDo you want to add the image to "
+                  "the batch?"),
+        ApplicationName(), wxYES_NO | wxCANCEL | wxICON_EXCLAMATION);
+    if (answer == wxCANCEL)
+        return CurrentImageAnswer::Cancelled;
+    if (answer == wxNO)
+        return CurrentImageAnswer::Declined;
+    AddCurrentImage();
+    return CurrentImageAnswer::Settled;
+}
+
+wxString BatchDoc::NameForQuestions() const {
+    // A batch never saved has no file name yet; the user knows it by its title.
+    return GetFilename().empty() ? GetUserReadableName() : GetFilename();
+}
+
+bool BatchDoc::AskSaveChanges() {
+    if (!isBatch_ || !IsModified())
+        return true;
+    const wxString message =
+        wxString::Format("%s\n\n%s",
+                         wxString::Format(translate("The settings in the '%s' batch have changed."),
+                                          NameForQuestions()),
+                         translate("Do you want to save the changes?"));
+    const int answer =
+        wxMessageBox(message, ApplicationName(), wxYES_NO | wxCANCEL | wxICON_QUESTION);
+    if (answer == wxCANCEL)
+        return false;
+    if (answer == wxNO)
+        return true;
+    return GetFilename().empty() ? SaveAs() : OnSaveDocument(GetFilename());
 }
 
 // Output settings --------------------------------------------------------------------------

@@ -16,6 +16,13 @@
 class BatchHost;
 struct BatchFileContents;
 
+// The user's answer about an open image that is not an item, before the batch is given up.
+enum class CurrentImageAnswer {
+    Cancelled, // the batch is to stay as it is
+    Settled,   // nothing to ask, or the image is now an item
+    Declined,  // the image is not wanted in the batch: it goes with the batch
+};
+
 class BatchDoc : public amFilterDocSelection {
 public:
     // hasView: the batch is shown in a batch list.
@@ -42,6 +49,13 @@ public:
     bool AddImageFile(const wxString& path);
     // Takes the document as the last item and marks the batch modified.
     void AppendItem(std::unique_ptr<FilterDoc> document);
+
+    // In batch mode with an open image that is not an item: asks whether it joins the batch,
+    // and Yes adds it at once. A declined image stays until the caller gives the batch up,
+    // so that a later Cancel leaves everything as it was.
+    CurrentImageAnswer OfferToAddCurrentImage();
+    // Asks whether a modified batch is saved; false for Cancel, or when Yes did not save it.
+    bool AskSaveChanges();
 
     const wxString& GetOutputFolder() const { return outputFolder_; }
     void SetOutputFolder(const wxString& folder) { outputFolder_ = folder; }
@@ -73,6 +87,8 @@ public:
     bool DoSaveDocument(const wxString& path) override;
 
 private:
+    // The batch's file name, or its title before it has one.
+    wxString NameForQuestions() const;
     void TakeItem(std::unique_ptr<FilterDoc> document);
     BatchFileContents CollectContents();
     // False when the user stopped reading.

@@ -1,6 +1,7 @@
 #include "framework/twImageFrame.h"
 
 #include "framework/Config.h"
+#include "framework/FileHistoryStore.h"
 #include "framework/Translations.h"
 #include "framework/WindowPlacement.h"
 #include "framework/qlImageApp.h"
@@ -94,11 +95,7 @@ void twImageFrame::CreateRecentImagesMenu(wxMenu* menu) {
     menu->Insert(static_cast<size_t>(position), wxID_ANY, translate("Recent Images"), submenu);
 
     recentImages_ = std::make_unique<wxFileHistory>(kRecentImageCount, wxID_FILE1);
-    {
-        const std::unique_ptr<wxConfigBase> config = CreateAppConfig(false);
-        config->SetPath(kRecentImagesPath);
-        recentImages_->Load(*config);
-    }
+    LoadFileHistory(*recentImages_, kRecentImagesPath);
     clearRecentImagesId_ = submenu->Append(wxID_ANY, translate("Clear Menu"))->GetId();
     recentImages_->UseMenu(submenu);
     recentImages_->AddFilesToMenu();
@@ -117,15 +114,8 @@ void twImageFrame::AddRecentImage(const wxString& path) {
 }
 
 void twImageFrame::SaveRecentImages() {
-    if (!recentImages_)
-        return;
-    const std::unique_ptr<wxConfigBase> config = CreateAppConfig(false);
-    if (config->HasGroup(kRecentImagesPath))
-        config->DeleteGroup(kRecentImagesPath);
-    if (recentImages_->GetCount() > 0) {
-        config->SetPath(kRecentImagesPath);
-        recentImages_->Save(*config);
-    }
+    if (recentImages_)
+        SaveFileHistory(*recentImages_, kRecentImagesPath);
 }
 
 void twImageFrame::OnClearRecentImages(wxCommandEvent&) {

@@ -1,0 +1,40 @@
+#pragma once
+
+// The batches opened or saved last, most recent first, as the File menu's Recent Batches
+// submenu lists them. The entries are stored in the configuration when the main window closes
+// and when the user clears the list.
+
+#include <wx/filehistory.h>
+#include <wx/string.h>
+
+class wxMenu;
+
+constexpr int kRecentBatchCount = 9;
+// The submenu's entries have the ids from this one on, most recent first.
+constexpr int kFirstRecentBatchId = 6259;
+
+class RecentBatches {
+public:
+    RecentBatches();
+
+    // Replaces the entries with the stored ones.
+    void Load();
+    void Save();
+    // The submenu that lists the entries from now on.
+    void UseMenu(wxMenu* menu);
+
+    // Puts the path first; an entry already listed moves there, and the oldest of a full list
+    // goes.
+    void Add(const wxString& path);
+    // Removes the first entry that is exactly the path.
+    void Remove(const wxString& path);
+    // Removes every entry and stores the empty list.
+    void Clear();
+
+    size_t GetCount() const { return history_.GetCount(); }
+    wxString GetFile(size_t index) const { return history_.GetHistoryFile(index); }
+    wxFileHistory& GetHistory() { return history_; }
+
+private:
+    wxFileHistory history_;
+};

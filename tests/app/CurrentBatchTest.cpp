@@ -1,0 +1,426 @@
+#include "app/CurrentBatch.h"
+
+#include "PanelWindowTest.h"
+#include "TestBatchHost.h"
+#include "app/BatchListCtrl.h"
+#include "app/CurrentBatchWindow.h"
+#include "app/RecentBatches.h"
+#include "app/ReportCannotOpenFile.h"
+#include "app/amBatchPanel.h"
+#include "app/amBatchView.h"
+#include "app/amDestSizeView.h"
+#include "app/amMethodView.h"
+#include "app/amOriginalView.h"
+#include "document/ResampleJobMain.h"
+#include "framework/MessageBoxes.h"
+#include "framework/wxImageNavigator.h"
+#include "support/ErrorRecorder.h"
+
+#include <filesystem>
+#include <memory>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/sizer.h>
+
+namespace {
+
+constexpr const char* kOfferText =
+    "The current image is not in the batch.\n\nDo you want to add the image to the batch?";
+
+// The application's side: image documents of the main image's kind, rows shown in the
+// window's list, the real recent batches and the real warning box.
+class WindowHost : public TestBatchHost {
+public:
+    std::unique_ptr<FilterDoc> CreateImageDocument() override {
+        return std::make_unique<ResampleJobMain>();
+    }
+    void AddListRow(FilterDoc& item, bool select) override {
+        TestBatchHost::AddListRow(item, select);
+        if (batchView != nullptr)
+            batchView->AddItem(item, select);
+    }
+    void AddRecentBatch(const wxString& path) override {
+        TestBatchHost::AddRecentBatch(path);
+        recent.Add(path);
+    }
+    void ReportCannotOpenFile(const wxString& path) override {
+        TestBatchHost::ReportCannotOpenFile(path);
+        ::ReportCannotOpenFile(path, parent);
+    }
+
+    amBatchView* batchView = nullptr;
+    wxWindow* parent = nullptr;
+    RecentBatches recent;
+};
+
+// A main window of the real panels, without the frame view that the program's frame adds.
+class TestMainWindow : public CurrentBatchWindow {
+public:
+    TestMainWindow(wxFrame* frame, BatchHost& host)
+        : frame_(frame), navigator(std::make_unique<wxImageNavigator>(frame, wxSize(80, 80))),
+          originalView(std::make_unique<amOriginalView>(frame)),
+          destSizeView(std::make_unique<amDestSizeView>(frame)),
+          methodView(std::make_unique<amMethodView>(frame)),
+          batchView(std::make_unique<amBatchView>(frame, host)) {
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(navigator->GetTopSizer(), 1, wxEXPAND);
+        sizer->Add(batchView->GetPanel(), 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        frame->Layout();
+    }
+
+    CurrentBatchViews GetBatchViews() override {
+        return {navigator.get(),    nullptr,          originalView.get(),
+                destSizeView.get(), methodView.get(), batchView.get()};
+    }
+    wxWindow* GetWindow() override { return frame_; }
+    void StopPreviewRender() override {
+        navigator->StopRender();
+        ++renderStops;
+    }
+    void SetBatchLayout(bool batch) override {
+        layouts.push_back(batch);
+        batchView->GetPanel()->Show(batch);
+        frame_->Layout();
+    }
+    void UpdateTitle() override { ++titleUpdates; }
+
+    std::vector<wxView*> Views() const {
+        return {navigator.get(), originalView.get(), destSizeView.get(), methodView.get(),
+                batchView.get()};
+    }
+
+    wxFrame* frame_;
+    std::unique_ptr<wxImageNavigator> navigator;
+    std::unique_ptr<amOriginalView> originalView;
+    std::unique_ptr<amDestSizeView> destSizeView;
+    std::unique_ptr<amMethodView> methodView;
+    std::unique_ptr<amBatchView> batchView;
+    int renderStops = 0;
+    std::vector<bool> layouts;
+    int titleUpdates = 0;
+};
+
+class CurrentBatchTest : public PanelWindowTest {
+protected:
+    void SetUp() override {
+        PanelWindowTest::SetUp();
+        window = std::make_unique<TestMainWindow>(frame, host);
+        host.batchView = window->batchView.get();
+        host.parent = frame;
+        current = std::make_unique<CurrentBatch>(host);
+        current->AttachWindow(window.get());
+        current->SetBatch(nullptr, false);
+    }
+    void TearDown() override {
+        current.reset();
+        host.batchView = nullptr;
+        window.reset();
+        PanelWindowTest::TearDown();
+    }
+
+    BatchDoc& Batch() { return *current->GetBatch(); }
+    BatchListCtrl& List() { return *window->batchView->GetList(); }
+    wxString Image(const std::string& name) { return wxString::FromUTF8(WriteImage(name, 40, 30)); }
+    // Batch mode with an image open that is not in the batch.
+    FilterDoc& NewBatchWithOpenImage() {
+        current->NewBatch();
+        Batch().SetCurrentImage(OpenDocument(WriteImage("open.tif", 40, 30)));
+        return *Batch().GetCurrentImage();
+    }
+    // Batch mode with one item added: the batch is modified.
+    void NewChangedBatch() {
+        current->NewBatch();
+        ASSERT_TRUE(Batch().AddImageFile(Image("item.tif")));
+        ASSERT_TRUE(Batch().IsModified());
+    }
+    // A batch file holding an item for each image.
+    wxString BatchFile(const std::string& name, const std::vector<wxString>& images) {
+        std::string text = "Version=1.1\n";
+        for (size_t index = 0; index < images.size(); ++index)
+            text += "[Items/Item" + std::to_string(index) + "]\nCmd=-i \"" +
+                    std::string(images[index].utf8_str()) + "\"\n";
+        const std::string path = files / name;
+        WriteWholeFile(path, text);
+        return wxString::FromUTF8(path);
+    }
+    void ExpectAttachedTo(BatchDoc* batch) {
+        for (wxView* view : window->Views())
+            EXPECT_EQ(view->GetDocument(), batch);
+        if (batch != nullptr) {
+            EXPECT_EQ(batch->GetViews().GetCount(), window->Views().size());
+        }
+    }
+
+    ToolkitAssertsFail assertsFail;
+    WindowHost host;
+    std::unique_ptr<TestMainWindow> window;
+    std::unique_ptr<CurrentBatch> current;
+};
+
+} // namespace
+
+TEST_F(CurrentBatchTest, WithoutAWindowNothingChanges) {
+    CurrentBatch alone(host);
+    alone.SetBatch(nullptr, true);
+    EXPECT_EQ(alone.GetBatch(), nullptr);
+    EXPECT_FALSE(alone.OpenBatch(BatchFile("a.amb", {Image("a.tif")}), false));
+    EXPECT_EQ(alone.GetBatch(), nullptr);
+}
+
+TEST_F(CurrentBatchTest, StartsInImageModeWithEveryViewOnThePlaceholder) {
+    EXPECT_FALSE(current->IsBatchMode());
+    EXPECT_FALSE(Batch().IsBatch());
+    EXPECT_EQ(Batch().GetItemCount(), 0);
+    ExpectAttachedTo(&Batch());
+    EXPECT_EQ(window->layouts, std::vector<bool>{false});
+    EXPECT_GE(window->renderStops, 1);
+    EXPECT_GE(window->titleUpdates, 1);
+}
+
+TEST_F(CurrentBatchTest, ANewBatchTakesTheViewsAndThePlaceholderGoesWithItsImage) {
+    Batch().SetCurrentImage(OpenDocument(WriteImage("open.tif", 40, 30)));
+    BatchDoc* placeholder = &Batch();
+    current->NewBatch();
+    EXPECT_TRUE(current->IsBatchMode());
+    EXPECT_NE(&Batch(), placeholder);
+    EXPECT_TRUE(Batch().IsBatch());
+    EXPECT_EQ(Batch().GetCurrentImage(), nullptr);
+    EXPECT_EQ(Batch().GetItemCount(), 0);
+    EXPECT_EQ(Batch().GetTitle(), "Untitled");
+    ExpectAttachedTo(&Batch());
+    EXPECT_EQ(window->layouts, (std::vector<bool>{false, true}));
+}
+
+TEST_F(CurrentBatchTest, DetachingLeavesNoViewOnTheBatch) {
+    current->SetCurrentDocument(nullptr);
+    for (wxView* view : window->Views())
+        EXPECT_EQ(view->GetDocument(), nullptr);
+    EXPECT_EQ(Batch().GetViews().GetCount(), 0u);
+}
+
+TEST_F(CurrentBatchTest, CloseAsksAboutTheOpenImageThenAboutTheChangedBatch) {
+    FilterDoc& image = NewBatchWithOpenImage();
+    SeenMessageBox offer;
+    SeenMessageBox save;
+    bool closed = true;
+    wxTEST_DIALOG(closed = current->CloseBatch(), ExpectMessageBox(wxID_YES, offer),
+                  ExpectMessageBox(wxID_CANCEL, save));
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(offer.message, kOfferText);
+    EXPECT_EQ(offer.caption, ApplicationName());
+    EXPECT_EQ(offer.style & (wxYES_NO | wxCANCEL), wxYES_NO | wxCANCEL);
+    EXPECT_TRUE(offer.style & wxICON_EXCLAMATION);
+    EXPECT_EQ(save.message, "The settings in the 'Untitled' batch have changed.\n\nDo you want "
+                            "to save the changes?");
+    EXPECT_EQ(save.caption, ApplicationName());
+    EXPECT_EQ(save.style & (wxYES_NO | wxCANCEL), wxYES_NO | wxCANCEL);
+    EXPECT_TRUE(save.style & wxICON_QUESTION);
+
+    // Cancel kept batch mode, with the image that Yes put into the batch.
+    EXPECT_TRUE(current->IsBatchMode());
+    EXPECT_EQ(Batch().GetCurrentImage(), nullptr);
+    ASSERT_EQ(Batch().GetItemCount(), 1);
+    EXPECT_EQ(Batch().GetItems()[0], &image);
+    ASSERT_EQ(List().GetItemCount(), 1);
+    EXPECT_EQ(List().GetRowDocument(0), &image);
+}
+
+TEST_F(CurrentBatchTest, NoThenCancelChangesNothing) {
+    NewChangedBatch();
+    Batch().SetCurrentImage(OpenDocument(WriteImage("open.tif", 40, 30)));
+    FilterDoc* image = Batch().GetCurrentImage();
+    BatchDoc* batch = &Batch();
+    SeenMessageBox offer;
+    SeenMessageBox save;
+    bool closed = true;
+    wxTEST_DIALOG(closed = current->CloseBatch(), ExpectMessageBox(wxID_NO, offer),
+                  ExpectMessageBox(wxID_CANCEL, save));
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(&Batch(), batch);
+    EXPECT_TRUE(current->IsBatchMode());
+    EXPECT_EQ(Batch().GetCurrentImage(), image);
+    EXPECT_EQ(Batch().GetItemCount(), 1);
+    EXPECT_EQ(List().GetItemCount(), 1);
+    EXPECT_TRUE(Batch().IsModified());
+}
+
+TEST_F(CurrentBatchTest, NoThenNoReturnsToImageModeWithoutTheImage) {
+    NewChangedBatch();
+    Batch().SetCurrentImage(OpenDocument(WriteImage("open.tif", 40, 30)));
+    SeenMessageBox offer;
+    SeenMessageBox save;
+    bool closed = false;
+    wxTEST_DIALOG(closed = current->CloseBatch(), ExpectMessageBox(wxID_NO, offer),
+                  ExpectMessageBox(wxID_NO, save));
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(current->IsBatchMode());
+    EXPECT_FALSE(Batch().IsBatch());
+    EXPECT_EQ(Batch().GetCurrentImage(), nullptr);
+    EXPECT_EQ(List().GetItemCount(), 0);
+    ExpectAttachedTo(&Batch());
+    EXPECT_EQ(window->layouts.back(), false);
+}
+
+TEST_F(CurrentBatchTest, YesSavesAChangedBatchToItsFileBeforeClosing) {
+    NewChangedBatch();
+    const wxString path = wxString::FromUTF8(files / "kept.amb");
+    Batch().SetFilename(path, false);
+    SeenMessageBox save;
+    bool closed = false;
+    wxTEST_DIALOG(closed = current->CloseBatch(), ExpectMessageBox(wxID_YES, save));
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(save.message, "The settings in the '" + path +
+                                "' batch have changed.\n\nDo you want to save the changes?");
+    EXPECT_FALSE(current->IsBatchMode());
+    EXPECT_NE(ReadWholeFile(files / "kept.amb").find("item.tif"), std::string::npos);
+}
+
+TEST_F(CurrentBatchTest, CancellingSaveAsKeepsTheChangedBatch) {
+    NewChangedBatch();
+    BatchDoc* batch = &Batch();
+    SeenMessageBox save;
+    bool closed = true;
+    wxTEST_DIALOG(closed = current->CloseBatch(), ExpectMessageBox(wxID_YES, save),
+                  wxExpectDismissableModal<wxFileDialog>(wxID_CANCEL));
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(&Batch(), batch);
+    EXPECT_TRUE(current->IsBatchMode());
+    EXPECT_TRUE(Batch().IsModified());
+}
+
+TEST_F(CurrentBatchTest, AnUnchangedBatchWithoutAnOpenImageClosesWithoutAsking) {
+    current->NewBatch();
+    SeenMessageBox seen;
+    bool closed = false;
+    wxTEST_DIALOG(closed = current->CloseBatch(), ExpectMessageBox(wxID_CANCEL, seen).Optional());
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(seen.message.empty()) << seen.message;
+    EXPECT_FALSE(current->IsBatchMode());
+}
+
+TEST_F(CurrentBatchTest, ImageModeClosesWithoutAskingAboutItsImage) {
+    Batch().SetCurrentImage(OpenDocument(WriteImage("open.tif", 40, 30)));
+    BatchDoc* placeholder = &Batch();
+    SeenMessageBox seen;
+    bool closed = false;
+    wxTEST_DIALOG(closed = current->CloseBatch(), ExpectMessageBox(wxID_CANCEL, seen).Optional());
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(seen.message.empty()) << seen.message;
+    EXPECT_EQ(&Batch(), placeholder);
+    EXPECT_NE(Batch().GetCurrentImage(), nullptr);
+}
+
+TEST_F(CurrentBatchTest, OpenBatchShowsEveryItemUnselectedAndRemembersTheFile) {
+    const wxString first = Image("first.tif");
+    const wxString second = Image("second.tif");
+    const wxString path = BatchFile("holiday.amb", {first, second});
+    ASSERT_TRUE(current->OpenBatch(path, false));
+    EXPECT_TRUE(current->IsBatchMode());
+    EXPECT_TRUE(Batch().IsBatch());
+    EXPECT_EQ(Batch().GetFilename(), path);
+    EXPECT_FALSE(Batch().IsModified());
+    ASSERT_EQ(Batch().GetItemCount(), 2);
+    ASSERT_EQ(List().GetItemCount(), 2);
+    EXPECT_EQ(List().GetRowDocument(0), Batch().GetItems()[0]);
+    EXPECT_EQ(List().GetRowDocument(1), Batch().GetItems()[1]);
+    EXPECT_EQ(Batch().GetItems()[0]->GetFilename(), first);
+    EXPECT_TRUE(List().GetSelectedRows().empty());
+    EXPECT_EQ(Batch().GetCount(), 0);
+    EXPECT_EQ(host.recent.GetCount(), 1u);
+    EXPECT_EQ(host.recent.GetFile(0), path);
+    ExpectAttachedTo(&Batch());
+    EXPECT_EQ(window->layouts.back(), true);
+    SaveScreenshot(frame, "opened-batch");
+}
+
+TEST_F(CurrentBatchTest, OpeningABatchReplacesTheRowsOfThePreviousOne) {
+    ASSERT_TRUE(current->OpenBatch(BatchFile("one.amb", {Image("a.tif"), Image("b.tif")}), false));
+    ASSERT_TRUE(current->OpenBatch(BatchFile("two.amb", {Image("c.tif")}), true));
+    ASSERT_EQ(List().GetItemCount(), 1);
+    EXPECT_EQ(List().GetRowDocument(0), Batch().GetItems()[0]);
+    EXPECT_EQ(host.recent.GetFile(0), wxString::FromUTF8(files / "two.amb"));
+    EXPECT_EQ(host.recent.GetFile(1), wxString::FromUTF8(files / "one.amb"));
+}
+
+TEST_F(CurrentBatchTest, OpeningWhileChangedAsksToSaveFirst) {
+    NewChangedBatch();
+    BatchDoc* changed = &Batch();
+    const wxString path = BatchFile("other.amb", {Image("other.tif")});
+    SeenMessageBox save;
+    bool opened = true;
+    wxTEST_DIALOG(opened = current->OpenBatch(path, true), ExpectMessageBox(wxID_CANCEL, save));
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(save.message.StartsWith("The settings in the 'Untitled' batch have changed."));
+    EXPECT_EQ(&Batch(), changed);
+    EXPECT_EQ(List().GetItemCount(), 1);
+
+    wxTEST_DIALOG(opened = current->OpenBatch(path, true), ExpectMessageBox(wxID_NO, save));
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(Batch().GetFilename(), path);
+}
+
+TEST_F(CurrentBatchTest, AMissingBatchFileIsReportedAndTheCurrentBatchStays) {
+    NewChangedBatch();
+    BatchDoc* changed = &Batch();
+    const wxString missing = wxString::FromUTF8(files / "gone.amb");
+    SeenMessageBox warning;
+    bool opened = true;
+    wxTEST_DIALOG(opened = current->OpenBatch(missing, true), ExpectMessageBox(wxID_OK, warning));
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(warning.message, "Could not open file '" + missing + "'.");
+    EXPECT_TRUE(warning.caption.EndsWith(" - Warning")) << warning.caption;
+    EXPECT_TRUE(warning.style & wxICON_WARNING);
+    EXPECT_EQ(&Batch(), changed);
+    EXPECT_TRUE(current->IsBatchMode());
+    EXPECT_EQ(List().GetItemCount(), 1);
+}
+
+TEST_F(CurrentBatchTest, AnUnreadableBatchFileKeepsTheCurrentBatch) {
+    current->NewBatch();
+    ASSERT_TRUE(Batch().AddImageFile(Image("item.tif")));
+    BatchDoc* batch = &Batch();
+    const struct {
+        const char* contents;
+        const char* warning;
+    } cases[] = {
+        {"this is not a batch\n", "Could not open file '%s'."},
+        {"Version=one\n", "Could not open file '%s'."},
+        {"Version=2\n", "The batch format of '%s' is incompatible with this format."},
+    };
+    for (const auto& file : cases) {
+        const wxString path = wxString::FromUTF8(files / "broken.amb");
+        WriteWholeFile(files / "broken.amb", file.contents);
+        ErrorRecorder logged;
+        SeenMessageBox warning;
+        bool opened = true;
+        wxTEST_DIALOG(opened = current->OpenBatch(path, false), ExpectMessageBox(wxID_OK, warning));
+        EXPECT_FALSE(opened) << file.contents;
+        EXPECT_EQ(warning.message, wxString::Format(file.warning, path)) << file.contents;
+        EXPECT_EQ(&Batch(), batch);
+        EXPECT_EQ(Batch().GetItemCount(), 1);
+        EXPECT_EQ(List().GetItemCount(), 1);
+        EXPECT_EQ(host.recent.GetCount(), 0u);
+    }
+}
+
+TEST_F(CurrentBatchTest, TheOpenDialogComesAfterTheQuestions) {
+    NewChangedBatch();
+    BatchDoc* changed = &Batch();
+    const wxString path = BatchFile("chosen.amb", {Image("chosen.tif")});
+    SeenMessageBox save;
+    wxTEST_DIALOG(current->ShowOpenBatchDialog(), ExpectMessageBox(wxID_CANCEL, save));
+    EXPECT_EQ(&Batch(), changed);
+
+    wxTEST_DIALOG(current->ShowOpenBatchDialog(), ExpectMessageBox(wxID_NO, save),
+                  ExpectFileDialog(path));
+    EXPECT_EQ(Batch().GetFilename(), path);
+    EXPECT_EQ(Batch().GetItemCount(), 1);
+}
+
+TEST_F(CurrentBatchTest, CannotOpenFileNamesTheFullPath) {
+    const wxString cwd = wxGetCwd();
+    SeenMessageBox warning;
+    wxTEST_DIALOG(ReportCannotOpenFile("nowhere.amb", frame), ExpectMessageBox(wxID_OK, warning));
+    EXPECT_EQ(warning.message, "Could not open file '" + cwd + "/nowhere.amb'.");
+}

@@ -1,0 +1,112 @@
+#include "app/RecentBatches.h"
+
+#include "framework/Config.h"
+#include "support/DisplaySession.h"
+#include "support/ScopedEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+#include <wx/menu.h>
+
+namespace {
+
+std::vector<wxString> Entries(const RecentBatches& recent) {
+    std::vector<wxString> entries;
+    for (size_t index = 0; index < recent.GetCount(); ++index)
+        entries.push_back(recent.GetFile(index));
+    return entries;
+}
+
+class RecentBatchesTest : public ::testing::Test {
+protected:
+    static wxString Stored(const wxString& entry) {
+        return CreateAppConfig(false)->Read("/Recent Batches/" + entry, "(none)");
+    }
+
+    TemporaryConfigFolders folders;
+    RecentBatches recent;
+};
+
+} // namespace
+
+TEST_F(RecentBatchesTest, TheMostRecentComesFirstAndAnOpenedEntryMovesUp) {
+    recent.Add("/b/one.amb");
+    recent.Add("/b/two.amb");
+    recent.Add("/b/three.amb");
+    recent.Add("/b/one.amb");
+    EXPECT_EQ(Entries(recent), (std::vector<wxString>{"/b/one.amb", "/b/three.amb", "/b/two.amb"}));
+}
+
+TEST_F(RecentBatchesTest, NineEntriesAreKeptAndTheOldestGoes) {
+    for (int number = 1; number <= 10; ++number)
+        recent.Add(wxString::Format("/b/%d.amb", number));
+    ASSERT_EQ(recent.GetCount(), 9u);
+    EXPECT_EQ(recent.GetFile(0), "/b/10.amb");
+    EXPECT_EQ(recent.GetFile(8), "/b/2.amb");
+}
+
+TEST_F(RecentBatchesTest, RemoveTakesOnlyAnEntryOfExactlyThatText) {
+    recent.Add("/b/Holiday.amb");
+    recent.Add("/b/holiday.amb");
+    recent.Add("/b/holiday.amb.bak");
+    const struct {
+        const char* path;
+        std::vector<wxString> left;
+    } cases[] = {
+        {"/b/holiday", {"/b/holiday.amb.bak", "/b/holiday.amb", "/b/Holiday.amb"}},
+        {"/b/holiday.amb ", {"/b/holiday.amb.bak", "/b/holiday.amb", "/b/Holiday.amb"}},
+        {"/b/holiday.amb", {"/b/holiday.amb.bak", "/b/Holiday.amb"}},
+        {"/b/holiday.amb", {"/b/holiday.amb.bak", "/b/Holiday.amb"}},
+        {"/b/HOLIDAY.AMB.BAK", {"/b/holiday.amb.bak", "/b/Holiday.amb"}},
+        {"/b/Holiday.amb", {"/b/holiday.amb.bak"}},
+    };
+    for (const auto& step : cases) {
+        recent.Remove(step.path);
+        EXPECT_EQ(Entries(recent), step.left) << "after removing '" << step.path << "'";
+    }
+}
+
+TEST_F(RecentBatchesTest, EntriesLastFromOneRunToTheNext) {
+    recent.Add("/b/old.amb");
+    recent.Add("/b/new.amb");
+    recent.Save();
+    RecentBatches next;
+    next.Load();
+    EXPECT_EQ(Entries(next), (std::vector<wxString>{"/b/new.amb", "/b/old.amb"}));
+
+    EXPECT_EQ(Stored("file1"), "/b/new.amb");
+    EXPECT_EQ(Stored("file2"), "/b/old.amb");
+}
+
+TEST_F(RecentBatchesTest, ClearingStoresTheEmptyList) {
+    recent.Add("/b/one.amb");
+    recent.Save();
+    recent.Clear();
+    EXPECT_EQ(recent.GetCount(), 0u);
+    RecentBatches next;
+    next.Load();
+    EXPECT_EQ(next.GetCount(), 0u);
+    EXPECT_FALSE(CreateAppConfig(false)->HasGroup("/Recent Batches"));
+}
+
+// Menus need the toolkit on a display.
+class RecentBatchesMenuTest : public RecentBatchesTest {
+protected:
+    void SetUp() override { ASSERT_TRUE(display.Started()); }
+
+    DisplaySession display{"recent-batches-menu-test"};
+};
+
+TEST_F(RecentBatchesMenuTest, TheSubmenuListsTheEntriesUnderTheirIds) {
+    recent.Add("/b/first.amb");
+    wxMenu menu;
+    recent.UseMenu(&menu);
+    recent.Add("/b/second.amb");
+    ASSERT_NE(menu.FindItem(kFirstRecentBatchId), nullptr);
+    ASSERT_NE(menu.FindItem(kFirstRecentBatchId + 1), nullptr);
+    EXPECT_TRUE(menu.FindItem(kFirstRecentBatchId)->GetItemLabelText().Contains("second.amb"));
+    EXPECT_TRUE(menu.FindItem(kFirstRecentBatchId + 1)->GetItemLabelText().Contains("first.amb"));
+    recent.GetHistory().RemoveMenu(&menu);
+}
