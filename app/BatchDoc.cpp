@@ -217,6 +217,13 @@ bool BatchDoc::DoSaveDocument(const wxString& path) {
     return WriteBatchFile(path);
 }
 
+void BatchDoc::OnChangeFilename(bool notifyViews) {
+    // The toolkit prefers a title to the file's name, and a new batch is titled.
+    if (!GetFilename().empty())
+        SetTitle(wxFileName(GetFilename()).GetFullName());
+    amFilterDocSelection::OnChangeFilename(notifyViews);
+}
+
 // Batch file -------------------------------------------------------------------------------
 
 bool BatchDoc::WriteBatchFile(const wxString& path) {

@@ -85,6 +85,8 @@ public:
     // save fails.
     bool SaveAs() override;
     bool DoSaveDocument(const wxString& path) override;
+    // A batch with a file is known by the file's name rather than as "Untitled".
+    void OnChangeFilename(bool notifyViews) override;
 
 private:
     // The batch's file name, or its title before it has one.

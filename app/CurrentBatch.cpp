@@ -119,6 +119,8 @@ void CurrentBatch::ShowItems(BatchDoc& batch, const wxString& path) {
     }
     host_.AddRecentBatch(path);
     batch.SetFilename(path, false);
+    // The title was built while the batch was still untitled.
+    window_->UpdateTitle();
     if (batchView != nullptr) {
         batchView->UpdateSelection();
         batchView->AutoSizeColumns();

@@ -8,7 +8,7 @@ constexpr const char* kRecentBatchesPath = "/Recent Batches";
 
 } // namespace
 
-RecentBatches::RecentBatches() : history_(kRecentBatchCount, kFirstRecentBatchId) {}
+RecentBatches::RecentBatches() : history_(kRecentBatchCount, kMenuRecentBatchFirst) {}
 
 void RecentBatches::Load() {
     LoadFileHistory(history_, kRecentBatchesPath);

@@ -4,14 +4,12 @@
 // submenu lists them. The entries are stored in the configuration when the main window closes
 // and when the user clears the list.
 
+#include "app/MainMenuIds.h"
+
 #include <wx/filehistory.h>
 #include <wx/string.h>
 
 class wxMenu;
-
-constexpr int kRecentBatchCount = 9;
-// The submenu's entries have the ids from this one on, most recent first.
-constexpr int kFirstRecentBatchId = 6259;
 
 class RecentBatches {
 public:
@@ -20,7 +18,8 @@ public:
     // Replaces the entries with the stored ones.
     void Load();
     void Save();
-    // The submenu that lists the entries from now on.
+    // The submenu that lists the entries from now on, most recent first from the id
+    // kMenuRecentBatchFirst on.
     void UseMenu(wxMenu* menu);
 
     // Puts the path first; an entry already listed moves there, and the oldest of a full list

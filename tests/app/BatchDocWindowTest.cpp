@@ -47,6 +47,7 @@ TEST_F(BatchDocWindowTest, SaveAsAddsTheExtensionAndSaves) {
     wxTEST_DIALOG(saved = batch.SaveAs(), ExpectFileDialog(PathOf("holiday")));
     EXPECT_TRUE(saved);
     EXPECT_EQ(batch.GetFilename(), PathOf("holiday.amb"));
+    EXPECT_EQ(batch.GetUserReadableName(), "holiday.amb");
     EXPECT_FALSE(batch.IsModified());
     EXPECT_EQ(host.recentBatches, std::vector<wxString>{PathOf("holiday.amb")});
 

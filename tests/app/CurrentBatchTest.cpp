@@ -1,7 +1,7 @@
 #include "app/CurrentBatch.h"
 
+#include "ListBatchHost.h"
 #include "PanelWindowTest.h"
-#include "TestBatchHost.h"
 #include "app/BatchListCtrl.h"
 #include "app/CurrentBatchWindow.h"
 #include "app/RecentBatches.h"
@@ -27,18 +27,10 @@ namespace {
 constexpr const char* kOfferText =
     "The current image is not in the batch.\n\nDo you want to add the image to the batch?";
 
-// The application's side: image documents of the main image's kind, rows shown in the
-// window's list, the real recent batches and the real warning box.
-class WindowHost : public TestBatchHost {
+// The application's side: the rows shown in the window's list, the real recent batches and
+// the real warning box.
+class WindowHost : public ListBatchHost {
 public:
-    std::unique_ptr<FilterDoc> CreateImageDocument() override {
-        return std::make_unique<ResampleJobMain>();
-    }
-    void AddListRow(FilterDoc& item, bool select) override {
-        TestBatchHost::AddListRow(item, select);
-        if (batchView != nullptr)
-            batchView->AddItem(item, select);
-    }
     void AddRecentBatch(const wxString& path) override {
         TestBatchHost::AddRecentBatch(path);
         recent.Add(path);
@@ -48,7 +40,6 @@ public:
         ::ReportCannotOpenFile(path, parent);
     }
 
-    amBatchView* batchView = nullptr;
     wxWindow* parent = nullptr;
     RecentBatches recent;
 };
@@ -106,7 +97,7 @@ protected:
     void SetUp() override {
         PanelWindowTest::SetUp();
         window = std::make_unique<TestMainWindow>(frame, host);
-        host.batchView = window->batchView.get();
+        host.view = window->batchView.get();
         host.parent = frame;
         current = std::make_unique<CurrentBatch>(host);
         current->AttachWindow(window.get());
@@ -114,7 +105,7 @@ protected:
     }
     void TearDown() override {
         current.reset();
-        host.batchView = nullptr;
+        host.view = nullptr;
         window.reset();
         PanelWindowTest::TearDown();
     }
@@ -122,11 +113,18 @@ protected:
     BatchDoc& Batch() { return *current->GetBatch(); }
     BatchListCtrl& List() { return *window->batchView->GetList(); }
     wxString Image(const std::string& name) { return wxString::FromUTF8(WriteImage(name, 40, 30)); }
-    // Batch mode with an image open that is not in the batch.
-    FilterDoc& NewBatchWithOpenImage() {
-        current->NewBatch();
+    // An image open that is not in the batch.
+    FilterDoc& OpenImageOutsideTheBatch() {
         Batch().SetCurrentImage(OpenDocument(WriteImage("open.tif", 40, 30)));
         return *Batch().GetCurrentImage();
+    }
+    // Closes the batch answering the question about the open image, then the one about
+    // saving the changes.
+    bool CloseAnswering(int offerAnswer, int saveAnswer) {
+        bool closed = false;
+        wxTEST_DIALOG(closed = current->CloseBatch(), ExpectMessageBox(offerAnswer, offer),
+                      ExpectMessageBox(saveAnswer, save));
+        return closed;
     }
     // Batch mode with one item added: the batch is modified.
     void NewChangedBatch() {
@@ -152,6 +150,8 @@ protected:
         }
     }
 
+    SeenMessageBox offer;
+    SeenMessageBox save;
     ToolkitAssertsFail assertsFail;
     WindowHost host;
     std::unique_ptr<TestMainWindow> window;
@@ -179,7 +179,7 @@ TEST_F(CurrentBatchTest, StartsInImageModeWithEveryViewOnThePlaceholder) {
 }
 
 TEST_F(CurrentBatchTest, ANewBatchTakesTheViewsAndThePlaceholderGoesWithItsImage) {
-    Batch().SetCurrentImage(OpenDocument(WriteImage("open.tif", 40, 30)));
+    OpenImageOutsideTheBatch();
     BatchDoc* placeholder = &Batch();
     current->NewBatch();
     EXPECT_TRUE(current->IsBatchMode());
@@ -200,13 +200,9 @@ TEST_F(CurrentBatchTest, DetachingLeavesNoViewOnTheBatch) {
 }
 
 TEST_F(CurrentBatchTest, CloseAsksAboutTheOpenImageThenAboutTheChangedBatch) {
-    FilterDoc& image = NewBatchWithOpenImage();
-    SeenMessageBox offer;
-    SeenMessageBox save;
-    bool closed = true;
-    wxTEST_DIALOG(closed = current->CloseBatch(), ExpectMessageBox(wxID_YES, offer),
-                  ExpectMessageBox(wxID_CANCEL, save));
-    EXPECT_FALSE(closed);
+    current->NewBatch();
+    FilterDoc& image = OpenImageOutsideTheBatch();
+    EXPECT_FALSE(CloseAnswering(wxID_YES, wxID_CANCEL));
     EXPECT_EQ(offer.message, kOfferText);
     EXPECT_EQ(offer.caption, ApplicationName());
     EXPECT_EQ(offer.style & (wxYES_NO | wxCANCEL), wxYES_NO | wxCANCEL);
@@ -228,15 +224,9 @@ TEST_F(CurrentBatchTest, CloseAsksAboutTheOpenImageThenAboutTheChangedBatch) {
 
 TEST_F(CurrentBatchTest, NoThenCancelChangesNothing) {
     NewChangedBatch();
-    Batch().SetCurrentImage(OpenDocument(WriteImage("open.tif", 40, 30)));
-    FilterDoc* image = Batch().GetCurrentImage();
+    FilterDoc* image = &OpenImageOutsideTheBatch();
     BatchDoc* batch = &Batch();
-    SeenMessageBox offer;
-    SeenMessageBox save;
-    bool closed = true;
-    wxTEST_DIALOG(closed = current->CloseBatch(), ExpectMessageBox(wxID_NO, offer),
-                  ExpectMessageBox(wxID_CANCEL, save));
-    EXPECT_FALSE(closed);
+    EXPECT_FALSE(CloseAnswering(wxID_NO, wxID_CANCEL));
     EXPECT_EQ(&Batch(), batch);
     EXPECT_TRUE(current->IsBatchMode());
     EXPECT_EQ(Batch().GetCurrentImage(), image);
@@ -247,13 +237,8 @@ TEST_F(CurrentBatchTest, NoThenCancelChangesNothing) {
 
 TEST_F(CurrentBatchTest, NoThenNoReturnsToImageModeWithoutTheImage) {
     NewChangedBatch();
-    Batch().SetCurrentImage(OpenDocument(WriteImage("open.tif", 40, 30)));
-    SeenMessageBox offer;
-    SeenMessageBox save;
-    bool closed = false;
-    wxTEST_DIALOG(closed = current->CloseBatch(), ExpectMessageBox(wxID_NO, offer),
-                  ExpectMessageBox(wxID_NO, save));
-    EXPECT_TRUE(closed);
+    OpenImageOutsideTheBatch();
+    EXPECT_TRUE(CloseAnswering(wxID_NO, wxID_NO));
     EXPECT_FALSE(current->IsBatchMode());
     EXPECT_FALSE(Batch().IsBatch());
     EXPECT_EQ(Batch().GetCurrentImage(), nullptr);
@@ -266,7 +251,6 @@ TEST_F(CurrentBatchTest, YesSavesAChangedBatchToItsFileBeforeClosing) {
     NewChangedBatch();
     const wxString path = wxString::FromUTF8(files / "kept.amb");
     Batch().SetFilename(path, false);
-    SeenMessageBox save;
     bool closed = false;
     wxTEST_DIALOG(closed = current->CloseBatch(), ExpectMessageBox(wxID_YES, save));
     EXPECT_TRUE(closed);
@@ -279,7 +263,6 @@ TEST_F(CurrentBatchTest, YesSavesAChangedBatchToItsFileBeforeClosing) {
 TEST_F(CurrentBatchTest, CancellingSaveAsKeepsTheChangedBatch) {
     NewChangedBatch();
     BatchDoc* batch = &Batch();
-    SeenMessageBox save;
     bool closed = true;
     wxTEST_DIALOG(closed = current->CloseBatch(), ExpectMessageBox(wxID_YES, save),
                   wxExpectDismissableModal<wxFileDialog>(wxID_CANCEL));
@@ -300,7 +283,7 @@ TEST_F(CurrentBatchTest, AnUnchangedBatchWithoutAnOpenImageClosesWithoutAsking) 
 }
 
 TEST_F(CurrentBatchTest, ImageModeClosesWithoutAskingAboutItsImage) {
-    Batch().SetCurrentImage(OpenDocument(WriteImage("open.tif", 40, 30)));
+    OpenImageOutsideTheBatch();
     BatchDoc* placeholder = &Batch();
     SeenMessageBox seen;
     bool closed = false;
@@ -319,6 +302,7 @@ TEST_F(CurrentBatchTest, OpenBatchShowsEveryItemUnselectedAndRemembersTheFile) {
     EXPECT_TRUE(current->IsBatchMode());
     EXPECT_TRUE(Batch().IsBatch());
     EXPECT_EQ(Batch().GetFilename(), path);
+    EXPECT_EQ(Batch().GetUserReadableName(), "holiday.amb");
     EXPECT_FALSE(Batch().IsModified());
     ASSERT_EQ(Batch().GetItemCount(), 2);
     ASSERT_EQ(List().GetItemCount(), 2);
@@ -347,7 +331,6 @@ TEST_F(CurrentBatchTest, OpeningWhileChangedAsksToSaveFirst) {
     NewChangedBatch();
     BatchDoc* changed = &Batch();
     const wxString path = BatchFile("other.amb", {Image("other.tif")});
-    SeenMessageBox save;
     bool opened = true;
     wxTEST_DIALOG(opened = current->OpenBatch(path, true), ExpectMessageBox(wxID_CANCEL, save));
     EXPECT_FALSE(opened);
@@ -408,7 +391,6 @@ TEST_F(CurrentBatchTest, TheOpenDialogComesAfterTheQuestions) {
     NewChangedBatch();
     BatchDoc* changed = &Batch();
     const wxString path = BatchFile("chosen.amb", {Image("chosen.tif")});
-    SeenMessageBox save;
     wxTEST_DIALOG(current->ShowOpenBatchDialog(), ExpectMessageBox(wxID_CANCEL, save));
     EXPECT_EQ(&Batch(), changed);
 

@@ -104,9 +104,9 @@ TEST_F(RecentBatchesMenuTest, TheSubmenuListsTheEntriesUnderTheirIds) {
     wxMenu menu;
     recent.UseMenu(&menu);
     recent.Add("/b/second.amb");
-    ASSERT_NE(menu.FindItem(kFirstRecentBatchId), nullptr);
-    ASSERT_NE(menu.FindItem(kFirstRecentBatchId + 1), nullptr);
-    EXPECT_TRUE(menu.FindItem(kFirstRecentBatchId)->GetItemLabelText().Contains("second.amb"));
-    EXPECT_TRUE(menu.FindItem(kFirstRecentBatchId + 1)->GetItemLabelText().Contains("first.amb"));
+    ASSERT_NE(menu.FindItem(kMenuRecentBatchFirst), nullptr);
+    ASSERT_NE(menu.FindItem(kMenuRecentBatchFirst + 1), nullptr);
+    EXPECT_TRUE(menu.FindItem(kMenuRecentBatchFirst)->GetItemLabelText().Contains("second.amb"));
+    EXPECT_TRUE(menu.FindItem(kMenuRecentBatchFirst + 1)->GetItemLabelText().Contains("first.amb"));
     recent.GetHistory().RemoveMenu(&menu);
 }

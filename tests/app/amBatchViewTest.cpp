@@ -1,5 +1,6 @@
 #include "app/amBatchView.h"
 
+#include "ListBatchHost.h"
 #include "PanelWindowTest.h"
 #include "TestBatchHost.h"
 #include "app/BatchAddition.h"
@@ -19,21 +20,6 @@
 namespace {
 
 enum Column { kFileName = 0, kInputSize, kInformation, kMethod, kOutputSize };
-
-// The application's side as the batch view needs it: the list shows the rows the batch adds.
-class ViewHost : public TestBatchHost {
-public:
-    std::unique_ptr<FilterDoc> CreateImageDocument() override {
-        return std::make_unique<ResampleJobMain>();
-    }
-    void AddListRow(FilterDoc& item, bool select) override {
-        TestBatchHost::AddListRow(item, select);
-        if (view != nullptr)
-            view->AddItem(item, select);
-    }
-
-    amBatchView* view = nullptr;
-};
 
 // The results dialog, answered with OK; keeps what its lists showed.
 class ExpectResults : public wxExpectModalBase<BatchAdditionResultsDialog, ExpectResults> {
@@ -96,7 +82,7 @@ protected:
     }
     std::vector<long> SelectedRows() { return List().GetSelectedRows(); }
 
-    ViewHost host;
+    ListBatchHost host;
     std::unique_ptr<BatchDoc> batch;
     std::unique_ptr<amBatchView> view;
     int written = 0;
