@@ -12,6 +12,7 @@
 #include "imagelib/codecs/FormatEncoder.h"
 #include "imagelib/codecs/ImageInfo.h"
 #include "imagelib/codecs/ImageLine.h"
+#include "resize/Filter.h"
 
 namespace {
 // The program reads its sources for the preview in this line format, the render image's.
@@ -22,7 +23,10 @@ constexpr const char* kInMemoryFormat = "ixaimage";
 
 PreviewResizer::PreviewResizer(wxImageNavigator& navigator, PreviewGauge& gauge,
                                FilterDoc* document)
-    : navigator_(navigator), gauge_(&gauge), renderedDocument_(document) {}
+    : navigator_(navigator), gauge_(&gauge), renderedDocument_(document) {
+    if (document != nullptr && document->GetMethodSettings() != nullptr)
+        settings_ = document->GetMethodSettings()->Clone();
+}
 
 PreviewResizer::~PreviewResizer() = default;
 
@@ -39,7 +43,9 @@ void PreviewResizer::Render(IxaImage& renderImage, const IxaRectF& sourceRect,
 }
 
 uint32_t PreviewResizer::GetPreviewKey(const IxaRectF& sourceRect, const IxaRect& destRect) {
-    return GetDocument() != nullptr ? GetDocument()->GetPreviewKey(sourceRect, destRect) : 0;
+    return GetDocument() != nullptr
+               ? GetDocument()->GetPreviewKey(settings_.get(), sourceRect, destRect)
+               : 0;
 }
 
 ImageLine* PreviewResizer::GetOutputForRow(int row) {
@@ -123,5 +129,5 @@ void PreviewResizer::OnStop() {
 }
 
 const Filter* PreviewResizer::GetDocumentMethod() const {
-    return GetDocument() != nullptr ? GetDocument()->GetMethodSettings() : nullptr;
+    return settings_.get();
 }

@@ -7,7 +7,9 @@
 // Threads: made, activated and destroyed on the GUI thread; Render, Prepare, the method and
 // Finish run on the render thread; progress ticks come from the job's timer. Whatever thread
 // a tick arrives on, the gauge and the drawn rows reach the windows only through queued calls,
-// and a queued call finds the job gone once it was destroyed.
+// and a queued call finds the job gone once it was destroyed. The method settings are copied
+// when the job is made, on the GUI thread, so that the method panel may change or replace the
+// document's settings while a render runs.
 
 #include "app/PreviewProgressThrottle.h"
 #include "resize/ResizeBase.h"
@@ -23,6 +25,7 @@ class wxImageNavigator;
 class PreviewResizer : public ResizeBase {
 public:
     // The gauge must outlive the job; the navigator receives the rows and the queued calls.
+    // GUI thread.
     PreviewResizer(wxImageNavigator& navigator, PreviewGauge& gauge, FilterDoc* document);
     ~PreviewResizer() override;
 
@@ -55,6 +58,7 @@ private:
     wxImageNavigator& navigator_;
     PreviewGauge* gauge_;
     FilterDoc* renderedDocument_;
+    std::unique_ptr<Filter> settings_;
     // Written on the render thread, read by ticks that may come on the GUI thread.
     std::atomic<IxaImage*> renderImage_{nullptr};
     std::atomic<const std::atomic<int>*> stop_{nullptr};

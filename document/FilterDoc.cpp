@@ -496,7 +496,12 @@ bool FilterDoc::ReloadImage() {
 // Other ---------------------------------------------------------------------------------------
 
 uint32_t FilterDoc::GetPreviewKey(const IxaRectF& sourceRect, const IxaRect& destRect) const {
-    uint32_t key = methodSettings_ ? methodSettings_->GetMethodId() : 0;
+    return GetPreviewKey(methodSettings_.get(), sourceRect, destRect);
+}
+
+uint32_t FilterDoc::GetPreviewKey(const Filter* settings, const IxaRectF& sourceRect,
+                                  const IxaRect& destRect) const {
+    uint32_t key = settings != nullptr ? settings->GetMethodId() : 0;
     const float sourceNumbers[4] = {sourceRect.x, sourceRect.y, sourceRect.width,
                                     sourceRect.height};
     key = HashAccumulate(key, sourceNumbers, sizeof sourceNumbers);
@@ -506,7 +511,7 @@ uint32_t FilterDoc::GetPreviewKey(const IxaRectF& sourceRect, const IxaRect& des
     key = HashAccumulate(key, &transformHash, sizeof transformHash);
     const std::string name = GetFilename().utf8_string();
     key = HashAccumulate(key, name.data(), name.size());
-    const uint32_t settingsHash = methodSettings_ ? methodSettings_->GetHash() : 0;
+    const uint32_t settingsHash = settings != nullptr ? settings->GetHash() : 0;
     return HashAccumulate(key, &settingsHash, sizeof settingsHash);
 }
 

@@ -156,6 +156,9 @@ public:
 
     // Key of a preview-cache entry of this document's method, source and transform.
     uint32_t GetPreviewKey(const IxaRectF& sourceRect, const IxaRect& destRect) const;
+    // The same key for a copy of the method settings taken earlier (none: no method).
+    uint32_t GetPreviewKey(const Filter* settings, const IxaRectF& sourceRect,
+                           const IxaRect& destRect) const;
     // The document's information as message-level log entries, one per line.
     void GetInfoText(SizeUnit printUnit, SizeUnit resolutionUnit);
 

@@ -81,6 +81,10 @@ void NavigatorTest::SelectAll(const std::vector<FilterDoc*>& documents) {
 
 void NavigatorTest::RenderNow() {
     navigator->StartRender();
+    WaitForRender();
+}
+
+void NavigatorTest::WaitForRender() {
     while (navigator->GetRenderState() == IxaImageNavigator::kRenderRunning) {
         DeliverQueued();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -40,6 +40,8 @@ protected:
     void SelectAll(const std::vector<FilterDoc*>& documents);
     // Starts a render now and runs the event loop until it ended and was shown.
     void RenderNow();
+    // Runs the event loop until the running render ended and was shown.
+    void WaitForRender();
 
     amFilterDocSelection selection;
     RecordingGauge gauge;

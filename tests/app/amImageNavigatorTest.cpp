@@ -77,6 +77,30 @@ protected:
         return document;
     }
     wxString StatusText() const { return navigator->GetStatusText()->GetLabel(); }
+
+    // Pixels in which the last render differs from the engine's resize of the result pixels
+    // the view shows, for a result 8 times the size of the source.
+    int CountDifferencesFromTheEngine(FilterDoc& document) {
+        const IxaRectF visible = navigator->GetVisibleRect(IxaImageNavigator::kSpaceResult);
+        const int x0 = static_cast<int>(std::floor(visible.x));
+        const int y0 = static_cast<int>(std::floor(visible.y));
+        const int width = static_cast<int>(std::ceil(visible.x + visible.width)) - x0;
+        const int height = static_cast<int>(std::ceil(visible.y + visible.height)) - y0;
+        EXPECT_GT(x0, 0) << "the view shows a part of the result";
+        // At 8 times the source's size the region's source pixels are exact floats.
+        IxaImage expected(width, height, PF_RGB_24);
+        RegionResize job(expected, IxaRectF(x0 / 8.0f, y0 / 8.0f, width / 8.0f, height / 8.0f));
+        EXPECT_TRUE(job.Start(&document, 0, false));
+
+        const IxaImage& rendered = navigator->GetRenderBuffer();
+        if (rendered.GetWidth() < width || rendered.GetHeight() < height)
+            return width * height;
+        int differences = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                differences += rendered.GetPixelArgb(x, y) != expected.GetPixelArgb(x, y);
+        return differences;
+    }
 };
 
 TEST_F(amImageNavigatorTest, ShowsTheOneSelectedImageAndNothingForTwo) {
@@ -183,32 +207,23 @@ TEST_F(amImageNavigatorTest, ARenderShowsTheEnginesResizeOfTheVisibleRegion) {
         document.SetMethodIndex(FindResizeMethodByKey(key));
         SendHint(selection, kHintMethodChanged);
         RenderNow();
-
-        // The region: the result pixels the view shows, in whole pixels.
-        const IxaRectF visible = navigator->GetVisibleRect(IxaImageNavigator::kSpaceResult);
-        const int x0 = static_cast<int>(std::floor(visible.x));
-        const int y0 = static_cast<int>(std::floor(visible.y));
-        const int width = static_cast<int>(std::ceil(visible.x + visible.width)) - x0;
-        const int height = static_cast<int>(std::ceil(visible.y + visible.height)) - y0;
-        ASSERT_LT(width, 1024) << "the view shows a part of the result";
-        ASSERT_GT(x0, 0);
-        // The result is 8 times the source: the region's source pixels are exact floats.
-        IxaImage expected(width, height, PF_RGB_24);
-        RegionResize job(expected, IxaRectF(x0 / 8.0f, y0 / 8.0f, width / 8.0f, height / 8.0f));
-        ASSERT_TRUE(job.Start(&document, 0, false));
-
-        const IxaImage& rendered = navigator->GetRenderBuffer();
-        ASSERT_GE(rendered.GetWidth(), width);
-        ASSERT_GE(rendered.GetHeight(), height);
-        int differences = 0;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                differences += rendered.GetPixelArgb(x, y) != expected.GetPixelArgb(x, y);
-        EXPECT_EQ(differences, 0);
-        // The quick version alone would not be the method's result.
+        EXPECT_EQ(CountDifferencesFromTheEngine(document), 0);
         EXPECT_EQ(gauge.shows, gauge.hides);
     }
     SaveScreenshot(frame, "navigator-rendered");
+}
+
+// The method panel may replace the document's settings while a render runs: the render goes
+// on with the settings it started with.
+TEST_F(amImageNavigatorTest, ARenderKeepsTheSettingsItStartedWith) {
+    ResampleJobMain& document = AddShownDocument(128, 64, 1024, 512);
+    document.SetMethodIndex(FindResizeMethodByKey("nn"));
+    SendHint(selection, kHintMethodChanged);
+    navigator->StartRender();
+    document.SetMethodIndex(FindResizeMethodByKey("lanczos"));
+    WaitForRender();
+    document.SetMethodIndex(FindResizeMethodByKey("nn"));
+    EXPECT_EQ(CountDifferencesFromTheEngine(document), 0);
 }
 
 TEST_F(amImageNavigatorTest, CommandsReachTheDocumentAndUndo) {

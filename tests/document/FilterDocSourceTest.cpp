@@ -14,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 #include <wx/cmdproc.h>
@@ -316,8 +317,11 @@ TEST_F(DocumentWithMethods, PreviewKeyChainsMethodRectanglesTransformNameAndSett
     EXPECT_NE(doc.GetPreviewKey(source, dest), key);
     ASSERT_TRUE(doc.GetCommandProcessor()->Undo());
     EXPECT_EQ(doc.GetPreviewKey(source, dest), key);
+    // A copy of the settings taken now still keys the same after the document's change.
+    const std::unique_ptr<Filter> copy = doc.GetMethodSettings()->Clone();
     doc.SetMethodIndex(0);
     EXPECT_NE(doc.GetPreviewKey(source, dest), key);
+    EXPECT_EQ(doc.GetPreviewKey(copy.get(), source, dest), key);
 }
 
 } // namespace
