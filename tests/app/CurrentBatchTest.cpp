@@ -21,6 +21,7 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/sizer.h>
+#include <wx/weakref.h>
 
 namespace {
 
@@ -179,11 +180,12 @@ TEST_F(CurrentBatchTest, StartsInImageModeWithEveryViewOnThePlaceholder) {
 }
 
 TEST_F(CurrentBatchTest, ANewBatchTakesTheViewsAndThePlaceholderGoesWithItsImage) {
-    OpenImageOutsideTheBatch();
-    BatchDoc* placeholder = &Batch();
+    const wxWeakRef<FilterDoc> image(&OpenImageOutsideTheBatch());
+    const wxWeakRef<BatchDoc> placeholder(&Batch());
     current->NewBatch();
     EXPECT_TRUE(current->IsBatchMode());
-    EXPECT_NE(&Batch(), placeholder);
+    EXPECT_EQ(placeholder.get(), nullptr);
+    EXPECT_EQ(image.get(), nullptr);
     EXPECT_TRUE(Batch().IsBatch());
     EXPECT_EQ(Batch().GetCurrentImage(), nullptr);
     EXPECT_EQ(Batch().GetItemCount(), 0);
@@ -224,12 +226,13 @@ TEST_F(CurrentBatchTest, CloseAsksAboutTheOpenImageThenAboutTheChangedBatch) {
 
 TEST_F(CurrentBatchTest, NoThenCancelChangesNothing) {
     NewChangedBatch();
-    FilterDoc* image = &OpenImageOutsideTheBatch();
+    const wxWeakRef<FilterDoc> image(&OpenImageOutsideTheBatch());
     BatchDoc* batch = &Batch();
     EXPECT_FALSE(CloseAnswering(wxID_NO, wxID_CANCEL));
     EXPECT_EQ(&Batch(), batch);
     EXPECT_TRUE(current->IsBatchMode());
-    EXPECT_EQ(Batch().GetCurrentImage(), image);
+    ASSERT_NE(image.get(), nullptr);
+    EXPECT_EQ(Batch().GetCurrentImage(), image.get());
     EXPECT_EQ(Batch().GetItemCount(), 1);
     EXPECT_EQ(List().GetItemCount(), 1);
     EXPECT_TRUE(Batch().IsModified());
@@ -237,14 +240,29 @@ TEST_F(CurrentBatchTest, NoThenCancelChangesNothing) {
 
 TEST_F(CurrentBatchTest, NoThenNoReturnsToImageModeWithoutTheImage) {
     NewChangedBatch();
-    OpenImageOutsideTheBatch();
+    const wxWeakRef<FilterDoc> image(&OpenImageOutsideTheBatch());
+    const wxWeakRef<FilterDoc> item(Batch().GetItems()[0]);
     EXPECT_TRUE(CloseAnswering(wxID_NO, wxID_NO));
+    EXPECT_EQ(image.get(), nullptr);
+    EXPECT_EQ(item.get(), nullptr);
     EXPECT_FALSE(current->IsBatchMode());
     EXPECT_FALSE(Batch().IsBatch());
     EXPECT_EQ(Batch().GetCurrentImage(), nullptr);
     EXPECT_EQ(List().GetItemCount(), 0);
     ExpectAttachedTo(&Batch());
     EXPECT_EQ(window->layouts.back(), false);
+}
+
+TEST_F(CurrentBatchTest, ReturningToImageModeUnforcedAsksFirst) {
+    NewChangedBatch();
+    BatchDoc* changed = &Batch();
+    wxTEST_DIALOG(current->SetBatch(nullptr, false), ExpectMessageBox(wxID_CANCEL, save));
+    EXPECT_EQ(&Batch(), changed);
+    EXPECT_TRUE(current->IsBatchMode());
+
+    wxTEST_DIALOG(current->SetBatch(nullptr, false), ExpectMessageBox(wxID_NO, save));
+    EXPECT_NE(&Batch(), changed);
+    EXPECT_FALSE(current->IsBatchMode());
 }
 
 TEST_F(CurrentBatchTest, YesSavesAChangedBatchToItsFileBeforeClosing) {
@@ -320,7 +338,9 @@ TEST_F(CurrentBatchTest, OpenBatchShowsEveryItemUnselectedAndRemembersTheFile) {
 
 TEST_F(CurrentBatchTest, OpeningABatchReplacesTheRowsOfThePreviousOne) {
     ASSERT_TRUE(current->OpenBatch(BatchFile("one.amb", {Image("a.tif"), Image("b.tif")}), false));
+    const wxWeakRef<FilterDoc> previousItem(Batch().GetItems()[1]);
     ASSERT_TRUE(current->OpenBatch(BatchFile("two.amb", {Image("c.tif")}), true));
+    EXPECT_EQ(previousItem.get(), nullptr);
     ASSERT_EQ(List().GetItemCount(), 1);
     EXPECT_EQ(List().GetRowDocument(0), Batch().GetItems()[0]);
     EXPECT_EQ(host.recent.GetFile(0), wxString::FromUTF8(files / "two.amb"));
