@@ -87,3 +87,61 @@ TEST_F(BatchDocWindowTest, SaveAsAsksBeforeReplacingAFile) {
     EXPECT_NE(ReadWholeFile(folder / "old.amb"), "old contents\n");
     EXPECT_EQ(batch.GetFilename(), PathOf("old.amb"));
 }
+
+TEST_F(BatchDocWindowTest, ImageModeAsksNothingAboutItsImageOrItsChanges) {
+    BatchDoc placeholder(host, true);
+    placeholder.SetCurrentImage(std::make_unique<FilterDoc>());
+    placeholder.Modify(true);
+    SeenMessageBox seen;
+    CurrentImageAnswer answer = CurrentImageAnswer::Cancelled;
+    bool keepGoing = false;
+    wxTEST_DIALOG(
+        (answer = placeholder.OfferToAddCurrentImage(), keepGoing = placeholder.AskSaveChanges()),
+        ExpectMessageBox(wxID_CANCEL, seen).Optional());
+    EXPECT_EQ(answer, CurrentImageAnswer::Settled);
+    EXPECT_TRUE(keepGoing);
+    EXPECT_TRUE(seen.message.empty()) << seen.message;
+    EXPECT_NE(placeholder.GetCurrentImage(), nullptr);
+}
+
+TEST_F(BatchDocWindowTest, SavingTheChangesOfABatchWithoutAFileAsksForOne) {
+    BatchDoc batch(host, true);
+    batch.SetIsBatch(true);
+    ASSERT_TRUE(batch.AddImageFile(image));
+    SeenMessageBox question;
+    bool keepGoing = false;
+    wxTEST_DIALOG(keepGoing = batch.AskSaveChanges(), ExpectMessageBox(wxID_YES, question),
+                  ExpectFileDialog(PathOf("named")));
+    EXPECT_TRUE(keepGoing);
+    EXPECT_EQ(question.message, "The settings in the 'Untitled' batch have changed.\n\nDo you "
+                                "want to save the changes?");
+    EXPECT_FALSE(batch.IsModified());
+    EXPECT_EQ(batch.GetFilename(), PathOf("named.amb"));
+    EXPECT_NE(ReadWholeFile(folder / "named.amb").find("a.png"), std::string::npos);
+}
+
+TEST_F(BatchDocWindowTest, DecliningTheOpenImageLeavesItToTheCaller) {
+    BatchDoc batch(host, true);
+    batch.SetIsBatch(true);
+    batch.SetCurrentImage(std::make_unique<FilterDoc>());
+    const struct {
+        int answer;
+        CurrentImageAnswer expected;
+        bool imageStaysOpen;
+        int items;
+    } cases[] = {
+        {wxID_CANCEL, CurrentImageAnswer::Cancelled, true, 0},
+        {wxID_NO, CurrentImageAnswer::Declined, true, 0},
+        {wxID_YES, CurrentImageAnswer::Settled, false, 1},
+    };
+    for (const auto& step : cases) {
+        SeenMessageBox offer;
+        CurrentImageAnswer answer = CurrentImageAnswer::Cancelled;
+        wxTEST_DIALOG(answer = batch.OfferToAddCurrentImage(),
+                      ExpectMessageBox(step.answer, offer));
+        EXPECT_EQ(answer, step.expected) << "answer " << step.answer;
+        EXPECT_EQ(batch.GetCurrentImage() != nullptr, step.imageStaysOpen)
+            << "answer " << step.answer;
+        EXPECT_EQ(batch.GetItemCount(), step.items) << "answer " << step.answer;
+    }
+}

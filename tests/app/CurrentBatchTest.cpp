@@ -367,6 +367,7 @@ TEST_F(CurrentBatchTest, AMissingBatchFileIsReportedAndTheCurrentBatchStays) {
     NewChangedBatch();
     BatchDoc* changed = &Batch();
     const wxString missing = wxString::FromUTF8(files / "gone.amb");
+    host.recent.Add(missing);
     SeenMessageBox warning;
     bool opened = true;
     wxTEST_DIALOG(opened = current->OpenBatch(missing, true), ExpectMessageBox(wxID_OK, warning));
@@ -377,6 +378,9 @@ TEST_F(CurrentBatchTest, AMissingBatchFileIsReportedAndTheCurrentBatchStays) {
     EXPECT_EQ(&Batch(), changed);
     EXPECT_TRUE(current->IsBatchMode());
     EXPECT_EQ(List().GetItemCount(), 1);
+    // Whether the entry goes is for the caller: start-up drops it, the menu keeps it.
+    ASSERT_EQ(host.recent.GetCount(), 1u);
+    EXPECT_EQ(host.recent.GetFile(0), missing);
 }
 
 TEST_F(CurrentBatchTest, AnUnreadableBatchFileKeepsTheCurrentBatch) {
