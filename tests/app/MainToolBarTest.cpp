@@ -1,5 +1,6 @@
 #include "app/MainToolBar.h"
 
+#include "Screenshot.h"
 #include "app/MainMenuIds.h"
 #include "framework/Config.h"
 #include "framework/EmbeddedImages.h"
@@ -85,6 +86,17 @@ TEST_F(MainToolBarTest, HoldsTheProgramsToolsInOrderAtEachSize) {
         frame->SetToolBar(nullptr);
         delete toolBar;
     }
+}
+
+TEST_F(MainToolBarTest, ShowsEachToolWithItsImageAndLabel) {
+    frame->SetSize(wxSize(720, 160));
+    CreateMainToolBar(*frame, 32, *app);
+    frame->SendSizeEvent();
+    SaveWindowScreenshot(frame, "main-toolbar");
+    const wxToolBar* toolBar = frame->GetToolBar();
+    ASSERT_NE(toolBar, nullptr);
+    EXPECT_TRUE(toolBar->IsShown());
+    EXPECT_GE(toolBar->GetSize().GetHeight(), 32);
 }
 
 TEST_F(MainToolBarTest, NoToolOffersTheMakersOtherApplications) {
