@@ -115,7 +115,7 @@ TEST_F(amImageNavigatorTest, ShowsTheOneSelectedImageAndNothingForTwo) {
     EXPECT_EQ(navigator->GetImageHeight(), 128u);
     EXPECT_EQ(navigator->GetSingleDocument(), &first);
     EXPECT_TRUE(navigator->GetToolWindow()->GetRotateLeftButton()->IsEnabled());
-    SaveScreenshot(frame, "navigator-one-image");
+    SaveScreenshot(frame, "product-navigator-one-image");
 
     ResampleJobMain& second = AddPatternDocument(32, 32);
     SelectAll({&first, &second});
@@ -210,7 +210,7 @@ TEST_F(amImageNavigatorTest, ARenderShowsTheEnginesResizeOfTheVisibleRegion) {
         EXPECT_EQ(CountDifferencesFromTheEngine(document), 0);
         EXPECT_EQ(gauge.shows, gauge.hides);
     }
-    SaveScreenshot(frame, "navigator-rendered");
+    SaveScreenshot(frame, "product-navigator-rendered");
 }
 
 // The method panel may replace the document's settings while a render runs: the render goes
