@@ -118,6 +118,18 @@ void BatchDoc::TakeItem(std::unique_ptr<FilterDoc> document) {
     items_.Add(document.release());
 }
 
+void BatchDoc::RefreshItemsUsingFile(const wxString& fileName) {
+    for (int index = 0; index < items_.GetCount(); ++index)
+        ReloadIfSameFile(*items_[index], fileName);
+    if (currentImage_)
+        ReloadIfSameFile(*currentImage_, fileName);
+}
+
+void ReloadIfSameFile(FilterDoc& document, const wxString& fileName) {
+    if (wxFileName(document.GetFilename()).GetFullPath() == wxFileName(fileName).GetFullPath())
+        document.ReloadImage();
+}
+
 // Questions before the batch is given up -----------------------------------------------------
 
 CurrentImageAnswer BatchDoc::OfferToAddCurrentImage() {

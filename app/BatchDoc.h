@@ -33,6 +33,8 @@ public:
     bool IsBatch() const { return isBatch_; }
     void SetIsBatch(bool isBatch) { isBatch_ = isBatch; }
     bool HasView() const { return hasView_; }
+    // The running application, as the batch reaches it.
+    BatchHost& GetHost() const { return host_; }
 
     DynList<FilterDoc>& GetItems() { return items_; }
     int GetItemCount() const { return items_.GetCount(); }
@@ -67,6 +69,10 @@ public:
     void SetOutputFormat(const wxString& format);
     FileExistsAction GetFileExistsAction() const { return fileExistsAction_; }
     void SetFileExistsAction(FileExistsAction action) { fileExistsAction_ = action; }
+
+    // Reads again every item, and then the current image, whose file is that file: a save
+    // has just replaced it.
+    void RefreshItemsUsingFile(const wxString& fileName);
 
     // The batch file. Problems are logged (the version checks are shown at once); a batch
     // that could not be read keeps the items read so far and is for the caller to discard.
@@ -110,3 +116,7 @@ private:
     // Holds the current image alone for GetDocuments; never deletes it.
     mutable DynList<FilterDoc> currentImageSelection_;
 };
+
+// Reloads the document's image when its file's full path is the file name's, compared as
+// texts.
+void ReloadIfSameFile(FilterDoc& document, const wxString& fileName);

@@ -1,10 +1,10 @@
 #include "app/StartupServices.h"
 
+#include "app/DiskFullRelay.h"
 #include "app/Preferences.h"
 #include "document/Dimension.h"
 #include "document/ItemCommandLine.h"
 #include "framework/Config.h"
-#include "framework/MessageBoxes.h"
 #include "framework/Translations.h"
 #include "framework/qlImageApp.h"
 #include "imagelib/codecs/CodecMessages.h"
@@ -17,7 +17,6 @@
 #include <memory>
 #include <wx/config.h>
 #include <wx/log.h>
-#include <wx/msgdlg.h>
 #include <wx/sysopt.h>
 #include <wx/thread.h>
 
@@ -58,8 +57,9 @@ void LogCodecError(const char* text) {
 }
 
 bool AskRetryAfterDiskFull(const char* text) {
-    if (!wxThread::IsMain())
-        return false;
     const wxString message = wxString::Format(translate("%s\nRetry?"), wxString::FromUTF8(text));
-    return wxMessageBox(message, ApplicationName(), wxYES_NO | wxICON_ERROR, nullptr) == wxYES;
+    if (wxThread::IsMain())
+        return ShowDiskFullBox(message);
+    std::shared_ptr<DiskFullRelay> relay = DiskFullRelay::ForCurrentThread();
+    return relay && relay->Ask(message);
 }

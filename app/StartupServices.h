@@ -20,6 +20,6 @@ void StopApplicationServices();
 void IgnoreCodecWarning(const char* text);
 void LogCodecError(const char* text);
 // Asks whether to retry after a failed write, in an error box with Yes and No; true for
-// Yes. Off the GUI thread it answers No without asking, so a writer never waits on a
-// window that may itself be waiting for the writer.
+// Yes. A worker asks through its thread's disk-full channel, which the GUI thread answers;
+// a worker without one, or whose channel was refused, gets No without a question.
 bool AskRetryAfterDiskFull(const char* text);
