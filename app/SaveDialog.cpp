@@ -204,7 +204,8 @@ bool SaveDialog::RunModal() {
 void SaveDialog::ProcessNext() {
     // A worker's records are queued until the GUI thread flushes them: they must land under
     // their own item's header, before the next one.
-    wxLog::FlushActive();
+    if (!singleMode_)
+        wxLog::FlushActive();
     RefreshOverwrittenSources();
     const int count = singleMode_ ? 1 : batch_.GetItemCount();
     if (!singleMode_)

@@ -1,0 +1,382 @@
+#include "SaveTestSupport.h"
+
+#include "app/DiskFullRelay.h"
+#include "app/SaveDialogResizer.h"
+#include "app/StartupServices.h"
+#include "framework/DesktopShell.h"
+#include "imagelib/codecs/CodecMessages.h"
+
+#include "support/ErrorRecorder.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <wx/gauge.h>
+#include <wx/statbox.h>
+#include <wx/textctrl.h>
+
+using namespace savetest;
+
+namespace {
+
+const std::array<uint8_t, 3> kRed = {200, 20, 30};
+const std::array<uint8_t, 3> kBlue = {10, 30, 220};
+
+// Answers the abort question after a step that runs while it is open, noting what it showed.
+class AnswerAbortQuestion : public wxExpectModalBase<wxMessageDialog, AnswerAbortQuestion> {
+public:
+    AnswerAbortQuestion(int answer, std::function<void()> whileAsked, SeenMessageBox& seen)
+        : answer_(answer), whileAsked_(std::move(whileAsked)), seen_(&seen) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override {
+        seen_->message = dialog->GetMessage();
+        seen_->style = dialog->GetMessageDialogStyle();
+        whileAsked_();
+        return answer_;
+    }
+
+private:
+    int answer_;
+    std::function<void()> whileAsked_;
+    SeenMessageBox* seen_;
+};
+
+// The methods' default sharpening may move a plain colour by a few levels.
+::testing::AssertionResult NearColour(const std::array<uint8_t, 3>& seen,
+                                      const std::array<uint8_t, 3>& expected) {
+    constexpr int kTolerance = 8;
+    for (size_t channel = 0; channel < seen.size(); ++channel) {
+        if (std::abs(seen[channel] - expected[channel]) > kTolerance)
+            return ::testing::AssertionFailure()
+                   << "channel " << channel << " is " << int(seen[channel]) << ", expected "
+                   << int(expected[channel]);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+bool FileExists(const std::string& path) {
+    return std::filesystem::exists(path);
+}
+
+} // namespace
+
+class SaveDialogTest : public SaveTest {};
+
+TEST_F(SaveDialogTest, ASingleSaveWritesTheFileAndEndsWithDoneAndBrowse) {
+    const std::string output = PathOf("out.png");
+    SetCurrentImage(WriteImage("photo.tif", 12, 6, kRed), output, kNearestMethod);
+    SaveDialog dialog(nullptr, *batch, true, false);
+    EXPECT_EQ(dialog.GetTitle(), "Save - " + wxString::FromUTF8(output));
+    EXPECT_EQ(dialog.GetLogText(), nullptr);
+    EXPECT_EQ(dialog.GetTotalGauge(), nullptr);
+    bool ended = false;
+    CloseWhenEnded(dialog, [&] {
+        ended = true;
+        EXPECT_EQ(dialog.GetCurrentGauge()->GetValue(), 1000);
+        EXPECT_EQ(dialog.GetAbortButton()->GetLabelText(), "Done");
+        EXPECT_TRUE(dialog.GetBrowseButton()->IsShown());
+        EXPECT_EQ(dialog.GetBrowseButton()->GetLabelText(), "Browse to Resized Image");
+        EXPECT_FALSE(dialog.GetPauseButton()->IsShown());
+        Click(dialog.GetBrowseButton());
+    });
+    EXPECT_TRUE(dialog.RunModal());
+    EXPECT_TRUE(ended);
+
+    const ReadBackImage written = ReadBack(output);
+    ASSERT_TRUE(written.ok);
+    EXPECT_EQ(written.width, 12u);
+    EXPECT_EQ(written.height, 6u);
+    EXPECT_TRUE(NearColour(written.firstPixel, kRed));
+    EXPECT_FALSE(FileExists(output + ".part"));
+    // Browse shows the saved file selected in the file manager.
+    ASSERT_EQ(waited.size(), 1u);
+    const std::string selected = "['" + FileAddressOf(output) + "']";
+    EXPECT_NE(std::find(waited[0].begin(), waited[0].end(), selected), waited[0].end());
+    // The end of the run gives the preview back at once.
+    ASSERT_GE(host.commands.size(), 2u);
+    EXPECT_EQ(host.commands[host.commands.size() - 2], "reset navigator once");
+    EXPECT_EQ(host.commands.back(), "restore navigator");
+}
+
+TEST_F(SaveDialogTest, PauseHoldsTheJobAndContinueLetsItFinish) {
+    const std::string output = PathOf("out.bmp");
+    SetCurrentImage(WriteImage("photo.tif", 8, 8, kRed), output, kGatedMethod);
+    SaveDialog dialog(nullptr, *batch, true, false);
+    RowCheckpoint checkpoint(1);
+    RowHook() = [&checkpoint](int row) { checkpoint.Reach(row); };
+    checkpoint.AddStep([&](const RowCheckpoint::Release& release) {
+        Click(dialog.GetPauseButton());
+        ASSERT_NE(dialog.GetJob(), nullptr);
+        EXPECT_TRUE(dialog.IsPaused());
+        EXPECT_TRUE(dialog.GetJob()->IsPaused());
+        EXPECT_EQ(dialog.GetPauseButton()->GetLabelText(), "Continue");
+        release();
+        // A paused job's clock stands still, however long the worker waits.
+        const long elapsed = dialog.GetJob()->GetElapsedTime();
+        wxTheApp->Yield(true);
+        EXPECT_EQ(dialog.GetJob()->GetElapsedTime(), elapsed);
+        EXPECT_FALSE(dialog.HasEnded());
+
+        Click(dialog.GetPauseButton());
+        EXPECT_FALSE(dialog.IsPaused());
+        EXPECT_FALSE(dialog.GetJob()->IsPaused());
+        EXPECT_EQ(dialog.GetPauseButton()->GetLabelText(), "Pause");
+    });
+    CloseWhenEnded(dialog, [] {});
+    EXPECT_TRUE(dialog.RunModal());
+    EXPECT_TRUE(ReadBack(output).ok);
+}
+
+// No puts back the state from before the question: a job the user had paused stays paused,
+// a running one runs on.
+TEST_F(SaveDialogTest, AbortAnsweredNoLeavesTheJobAsItWas) {
+    for (const bool pausedBefore : {false, true}) {
+        SCOPED_TRACE(pausedBefore ? "paused before" : "running before");
+        const std::string output = PathOf(pausedBefore ? "paused.bmp" : "running.bmp");
+        SetCurrentImage(WriteImage("photo.tif", 8, 8, kRed), output, kGatedMethod);
+        SaveDialog dialog(nullptr, *batch, true, false);
+        RowCheckpoint checkpoint(1);
+        RowHook() = [&checkpoint](int row) { checkpoint.Reach(row); };
+        SeenMessageBox seen;
+        checkpoint.AddStep([&](const RowCheckpoint::Release& release) {
+            if (pausedBefore)
+                Click(dialog.GetPauseButton());
+            const auto whileAsked = [&] {
+                ASSERT_NE(dialog.GetJob(), nullptr);
+                EXPECT_TRUE(dialog.GetJob()->IsPaused());
+                release();
+            };
+            wxTEST_DIALOG(Click(dialog.GetAbortButton()),
+                          AnswerAbortQuestion(wxID_NO, whileAsked, seen));
+            ASSERT_NE(dialog.GetJob(), nullptr);
+            EXPECT_EQ(dialog.GetJob()->IsPaused(), pausedBefore);
+            EXPECT_EQ(dialog.IsPaused(), pausedBefore);
+            EXPECT_EQ(dialog.GetPauseButton()->GetLabelText(), pausedBefore ? "Continue" : "Pause");
+            EXPECT_FALSE(dialog.WasAborted());
+            if (pausedBefore)
+                Click(dialog.GetPauseButton());
+        });
+        CloseWhenEnded(dialog, [] {});
+        EXPECT_TRUE(dialog.RunModal());
+        EXPECT_EQ(seen.message, "Are you sure you want to abort?");
+        EXPECT_EQ(seen.style & (wxYES_NO | wxCANCEL), static_cast<long>(wxYES_NO));
+        EXPECT_TRUE(ReadBack(output).ok);
+    }
+}
+
+TEST_F(SaveDialogTest, AbortAnsweredYesLeavesTheTargetUntouched) {
+    const std::string output = PathOf("kept.bmp");
+    WriteWholeFile(output, std::string("the earlier file"));
+    SetCurrentImage(WriteImage("photo.tif", 8, 8, kRed), output, kGatedMethod);
+    SaveDialog dialog(nullptr, *batch, true, false);
+    RowCheckpoint checkpoint(1);
+    RowHook() = [&checkpoint](int row) { checkpoint.Reach(row); };
+    SeenMessageBox seen;
+    checkpoint.AddStep([&](const RowCheckpoint::Release& release) {
+        wxTEST_DIALOG(Click(dialog.GetAbortButton()), AnswerAbortQuestion(wxID_YES, release, seen));
+    });
+    EXPECT_FALSE(dialog.RunModal());
+    EXPECT_TRUE(dialog.WasAborted());
+    EXPECT_EQ(dialog.GetJob(), nullptr);
+    EXPECT_EQ(ReadWholeFile(output), "the earlier file");
+    EXPECT_FALSE(FileExists(output + ".part"));
+}
+
+TEST_F(SaveDialogTest, ABatchLogsEachItemUnderItsHeaderAndGoesOnAfterAFailure) {
+    const std::string first = PathOf("first.bmp");
+    const std::string failing = PathOf("missing/second.bmp");
+    const std::string third = PathOf("third.bmp");
+    AddItem(WriteImage("one.tif", 6, 4, kRed), first, kNearestMethod);
+    AddItem(WriteImage("two.tif", 6, 4, kBlue), failing, kNearestMethod);
+    AddItem(WriteImage("three.tif", 6, 4, kRed), third, kNearestMethod);
+
+    ErrorRecorder previousTarget;
+    wxString log;
+    ScriptedDialogs dialogs;
+    dialogs.OnSaveDialog([&](SaveDialog& dialog) {
+        EXPECT_EQ(dialog.GetTitle(), "Batch");
+        CloseWhenEnded(dialog, [&dialog, &log] {
+            log = dialog.GetLogText()->GetValue();
+            EXPECT_EQ(dialog.GetAbortButton()->GetLabelText(), "Done");
+            EXPECT_EQ(dialog.GetTotalGauge()->GetValue(), 1000);
+            EXPECT_EQ(dialog.GetTotalBox()->GetLabelText(), "Total Progress (3/3)");
+            EXPECT_EQ(dialog.GetBrowseButton()->GetLabelText(), "Browse to Folder");
+            EXPECT_TRUE(dialog.GetBrowseButton()->IsShown());
+        });
+    });
+    EXPECT_TRUE(RunSaveDialog(nullptr, *batch));
+    EXPECT_EQ(dialogs.SaveDialogsShown(), 1);
+
+    // Each header on a line of its own, the later ones after an empty line; an item's
+    // information and errors below its header, before the next one.
+    EXPECT_TRUE(log.StartsWith("1/3\n")) << log;
+    const size_t second = log.find("\n\n2/3\n");
+    const size_t last = log.find("\n\n3/3\n");
+    const size_t error =
+        log.find("Unable to create the file '" + wxString::FromUTF8(failing + ".part") + "'.");
+    const size_t secondName = log.find("two.tif'");
+    ASSERT_NE(second, wxString::npos) << log;
+    ASSERT_NE(last, wxString::npos) << log;
+    ASSERT_NE(error, wxString::npos) << log;
+    ASSERT_NE(secondName, wxString::npos) << log;
+    EXPECT_LT(second, secondName);
+    EXPECT_LT(secondName, error);
+    EXPECT_LT(error, last);
+    EXPECT_LT(log.find("one.tif'"), second);
+    EXPECT_GT(log.find("three.tif'"), last);
+
+    EXPECT_TRUE(ReadBack(first).ok);
+    EXPECT_TRUE(ReadBack(third).ok);
+    EXPECT_FALSE(FileExists(failing));
+    // Everything went into the box, and the earlier log target is back.
+    EXPECT_EQ(wxLog::GetActiveTarget(), &previousTarget);
+    EXPECT_TRUE(previousTarget.errors.empty());
+}
+
+TEST_F(SaveDialogTest, AnItemSavedOverALaterItemsSourceIsReadAgainBeforeThatItem) {
+    const std::string middle = WriteImage("middle.tif", 8, 8, kBlue);
+    const std::string result = PathOf("result.png");
+    AddItem(WriteImage("first.tif", 12, 6, kRed), middle, kNearestMethod);
+    AddItem(middle, result, kNearestMethod);
+    SaveDialog dialog(nullptr, *batch, false, false);
+    CloseWhenEnded(dialog, [] {});
+    EXPECT_TRUE(dialog.RunModal());
+
+    // The second item works on what the first wrote, not on what was there before.
+    const ReadBackImage written = ReadBack(result);
+    ASSERT_TRUE(written.ok);
+    EXPECT_EQ(written.width, 12u);
+    EXPECT_EQ(written.height, 6u);
+    EXPECT_TRUE(NearColour(written.firstPixel, kRed));
+}
+
+TEST_F(SaveDialogTest, ASkippedItemCountsAsFinished) {
+    const std::string output = PathOf("existing.bmp");
+    WriteWholeFile(output, std::string("keep me"));
+    FilterDoc& current =
+        SetCurrentImage(WriteImage("photo.tif", 8, 8, kRed), output, kNearestMethod);
+    current.SetFileExistsAction(kFileExistsSkip);
+    SaveDialog dialog(nullptr, *batch, true, false);
+    CloseWhenEnded(dialog, [&dialog] {
+        EXPECT_EQ(dialog.GetAbortButton()->GetLabelText(), "Done");
+        EXPECT_EQ(dialog.GetCurrentGauge()->GetValue(), 1000);
+    });
+    EXPECT_TRUE(dialog.RunModal());
+    EXPECT_EQ(ReadWholeFile(output), "keep me");
+}
+
+TEST_F(SaveDialogTest, AFailedSingleSaveEndsWithClose) {
+    ErrorRecorder errors;
+    const std::string output = PathOf("missing/out.bmp");
+    SetCurrentImage(WriteImage("photo.tif", 8, 8, kRed), output, kNearestMethod);
+    SaveDialog dialog(nullptr, *batch, true, false);
+    CloseWhenEnded(dialog, [&dialog] {
+        EXPECT_EQ(dialog.GetAbortButton()->GetLabelText(), "Close");
+        EXPECT_FALSE(dialog.GetBrowseButton()->IsShown());
+    });
+    EXPECT_FALSE(dialog.RunModal());
+    wxLog::FlushActive();
+    EXPECT_FALSE(errors.errors.empty());
+    EXPECT_FALSE(FileExists(output));
+}
+
+// The worker asks whether to retry a write on a full disk; the GUI thread shows the question.
+// An abort while the question waits answers it No, so the join of the worker cannot hang, and
+// the user's late answer to the box changes nothing.
+class DiskFullDuringSaveTest : public SaveDialogTest {
+protected:
+    void SetUp() override {
+        SaveDialogTest::SetUp();
+        previousHandler_ = DiskFullHandler;
+        DiskFullHandler = AskRetryAfterDiskFull;
+    }
+    void TearDown() override {
+        DiskFullHandler = previousHandler_;
+        SaveDialogTest::TearDown();
+    }
+
+private:
+    DiskFullQuestion previousHandler_ = nullptr;
+};
+
+// Answers the disk-full box after a step that runs while it is open.
+class AnswerDiskFull : public wxExpectModalBase<wxMessageDialog, AnswerDiskFull> {
+public:
+    AnswerDiskFull(int answer, std::function<void()> whileAsked, SeenMessageBox& seen)
+        : answer_(answer), whileAsked_(std::move(whileAsked)), seen_(&seen) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override {
+        seen_->message = dialog->GetMessage();
+        seen_->style = dialog->GetMessageDialogStyle();
+        whileAsked_();
+        return answer_;
+    }
+
+private:
+    int answer_;
+    std::function<void()> whileAsked_;
+    SeenMessageBox* seen_;
+};
+
+TEST_F(DiskFullDuringSaveTest, TheQuestionIsAskedOnTheGuiThreadAndItsAnswerReachesTheWorker) {
+    const std::string output = PathOf("out.bmp");
+    SetCurrentImage(WriteImage("photo.tif", 8, 8, kRed), output, kGatedMethod);
+    std::atomic<int> answers{0};
+    std::atomic<bool> retry{false};
+    RowHook() = [&](int row) {
+        if (row == 1) {
+            retry = DiskFullHandler(kMsgDiskFull);
+            ++answers;
+        }
+    };
+    SeenMessageBox seen;
+    ScriptedDialogs dialogs;
+    dialogs.Expect(AnswerDiskFull(
+        wxID_YES, [] {}, seen));
+    SaveDialog dialog(nullptr, *batch, true, false);
+    CloseWhenEnded(dialog, [] {});
+    EXPECT_TRUE(dialog.RunModal());
+    EXPECT_EQ(answers, 1);
+    EXPECT_TRUE(retry);
+    EXPECT_EQ(seen.message, "File write error (disk full?)\nRetry?");
+    EXPECT_TRUE(seen.style & wxICON_ERROR);
+    EXPECT_TRUE(ReadBack(output).ok);
+}
+
+TEST_F(DiskFullDuringSaveTest, AnAbortAnswersAWaitingQuestionNo) {
+    const std::string output = PathOf("out.bmp");
+    SetCurrentImage(WriteImage("photo.tif", 8, 8, kRed), output, kGatedMethod);
+    std::atomic<int> answers{0};
+    std::atomic<bool> retry{true};
+    RowHook() = [&](int row) {
+        if (row == 1) {
+            retry = DiskFullHandler(kMsgDiskFull);
+            ++answers;
+        }
+    };
+    SaveDialog dialog(nullptr, *batch, true, false);
+    SeenMessageBox diskFull;
+    SeenMessageBox abortQuestion;
+    ScriptedDialogs dialogs;
+    // While the worker waits for the disk-full answer, the user aborts the save; the box's
+    // own answer comes too late to matter.
+    dialogs.Expect(AnswerDiskFull(
+        wxID_YES, [&dialog] { Click(dialog.GetAbortButton()); }, diskFull));
+    dialogs.Expect(ExpectMessageBox(wxID_YES, abortQuestion));
+    EXPECT_FALSE(dialog.RunModal());
+    EXPECT_TRUE(dialog.WasAborted());
+    EXPECT_EQ(abortQuestion.message, "Are you sure you want to abort?");
+    EXPECT_EQ(answers, 1);
+    EXPECT_FALSE(retry);
+    EXPECT_FALSE(FileExists(output));
+    EXPECT_FALSE(FileExists(output + ".part"));
+}
+
+TEST(DiskFullRelayTest, ARefusedRelayAnswersNoWithoutAsking) {
+    std::shared_ptr<DiskFullRelay> relay = DiskFullRelay::Create();
+    relay->Refuse();
+    EXPECT_TRUE(relay->IsRefused());
+    EXPECT_FALSE(relay->Ask("File write error (disk full?)\nRetry?"));
+}
