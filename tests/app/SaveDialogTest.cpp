@@ -22,10 +22,10 @@ namespace {
 const std::array<uint8_t, 3> kRed = {200, 20, 30};
 const std::array<uint8_t, 3> kBlue = {10, 30, 220};
 
-// Answers the abort question after a step that runs while it is open, noting what it showed.
-class AnswerAbortQuestion : public wxExpectModalBase<wxMessageDialog, AnswerAbortQuestion> {
+// Answers a message box after a step that runs while it is open, noting what it showed.
+class AnswerAfterStep : public wxExpectModalBase<wxMessageDialog, AnswerAfterStep> {
 public:
-    AnswerAbortQuestion(int answer, std::function<void()> whileAsked, SeenMessageBox& seen)
+    AnswerAfterStep(int answer, std::function<void()> whileAsked, SeenMessageBox& seen)
         : answer_(answer), whileAsked_(std::move(whileAsked)), seen_(&seen) {}
 
 protected:
@@ -61,7 +61,17 @@ bool FileExists(const std::string& path) {
 
 } // namespace
 
-class SaveDialogTest : public SaveTest {};
+class SaveDialogTest : public SaveTest {
+protected:
+    // The open image, saved into the output with the gated method: its worker holds before
+    // its second row for each step given to the checkpoint.
+    void SaveHeldAtRowOne(const std::string& output) {
+        SetCurrentImage(WriteImage("photo.tif", 8, 8, kRed), output, kGatedMethod);
+        RowHook() = [this](int row) { checkpoint.Reach(row); };
+    }
+
+    RowCheckpoint checkpoint{1};
+};
 
 TEST_F(SaveDialogTest, ASingleSaveWritesTheFileAndEndsWithDoneAndBrowse) {
     const std::string output = PathOf("out.png");
@@ -101,10 +111,8 @@ TEST_F(SaveDialogTest, ASingleSaveWritesTheFileAndEndsWithDoneAndBrowse) {
 
 TEST_F(SaveDialogTest, PauseHoldsTheJobAndContinueLetsItFinish) {
     const std::string output = PathOf("out.bmp");
-    SetCurrentImage(WriteImage("photo.tif", 8, 8, kRed), output, kGatedMethod);
+    SaveHeldAtRowOne(output);
     SaveDialog dialog(nullptr, *batch, true, false);
-    RowCheckpoint checkpoint(1);
-    RowHook() = [&checkpoint](int row) { checkpoint.Reach(row); };
     checkpoint.AddStep([&](const RowCheckpoint::Release& release) {
         Click(dialog.GetPauseButton());
         ASSERT_NE(dialog.GetJob(), nullptr);
@@ -134,10 +142,8 @@ TEST_F(SaveDialogTest, AbortAnsweredNoLeavesTheJobAsItWas) {
     for (const bool pausedBefore : {false, true}) {
         SCOPED_TRACE(pausedBefore ? "paused before" : "running before");
         const std::string output = PathOf(pausedBefore ? "paused.bmp" : "running.bmp");
-        SetCurrentImage(WriteImage("photo.tif", 8, 8, kRed), output, kGatedMethod);
+        SaveHeldAtRowOne(output);
         SaveDialog dialog(nullptr, *batch, true, false);
-        RowCheckpoint checkpoint(1);
-        RowHook() = [&checkpoint](int row) { checkpoint.Reach(row); };
         SeenMessageBox seen;
         checkpoint.AddStep([&](const RowCheckpoint::Release& release) {
             if (pausedBefore)
@@ -148,7 +154,7 @@ TEST_F(SaveDialogTest, AbortAnsweredNoLeavesTheJobAsItWas) {
                 release();
             };
             wxTEST_DIALOG(Click(dialog.GetAbortButton()),
-                          AnswerAbortQuestion(wxID_NO, whileAsked, seen));
+                          AnswerAfterStep(wxID_NO, whileAsked, seen));
             ASSERT_NE(dialog.GetJob(), nullptr);
             EXPECT_EQ(dialog.GetJob()->IsPaused(), pausedBefore);
             EXPECT_EQ(dialog.IsPaused(), pausedBefore);
@@ -168,13 +174,11 @@ TEST_F(SaveDialogTest, AbortAnsweredNoLeavesTheJobAsItWas) {
 TEST_F(SaveDialogTest, AbortAnsweredYesLeavesTheTargetUntouched) {
     const std::string output = PathOf("kept.bmp");
     WriteWholeFile(output, std::string("the earlier file"));
-    SetCurrentImage(WriteImage("photo.tif", 8, 8, kRed), output, kGatedMethod);
+    SaveHeldAtRowOne(output);
     SaveDialog dialog(nullptr, *batch, true, false);
-    RowCheckpoint checkpoint(1);
-    RowHook() = [&checkpoint](int row) { checkpoint.Reach(row); };
     SeenMessageBox seen;
     checkpoint.AddStep([&](const RowCheckpoint::Release& release) {
-        wxTEST_DIALOG(Click(dialog.GetAbortButton()), AnswerAbortQuestion(wxID_YES, release, seen));
+        wxTEST_DIALOG(Click(dialog.GetAbortButton()), AnswerAfterStep(wxID_YES, release, seen));
     });
     EXPECT_FALSE(dialog.RunModal());
     EXPECT_TRUE(dialog.WasAborted());
@@ -296,44 +300,32 @@ protected:
         SaveDialogTest::TearDown();
     }
 
+    // The open image, saved with the gated method, whose worker meets a full disk before its
+    // second row; the answers it gets are counted and the last one kept. The output's path.
+    std::string StartAskingAtRowOne() {
+        const std::string output = PathOf("out.bmp");
+        SetCurrentImage(WriteImage("photo.tif", 8, 8, kRed), output, kGatedMethod);
+        RowHook() = [this](int row) {
+            if (row == 1) {
+                retry = DiskFullHandler(kMsgDiskFull);
+                ++answers;
+            }
+        };
+        return output;
+    }
+
+    std::atomic<int> answers{0};
+    std::atomic<bool> retry{false};
+
 private:
     DiskFullQuestion previousHandler_ = nullptr;
 };
 
-// Answers the disk-full box after a step that runs while it is open.
-class AnswerDiskFull : public wxExpectModalBase<wxMessageDialog, AnswerDiskFull> {
-public:
-    AnswerDiskFull(int answer, std::function<void()> whileAsked, SeenMessageBox& seen)
-        : answer_(answer), whileAsked_(std::move(whileAsked)), seen_(&seen) {}
-
-protected:
-    int OnInvoked(wxMessageDialog* dialog) const override {
-        seen_->message = dialog->GetMessage();
-        seen_->style = dialog->GetMessageDialogStyle();
-        whileAsked_();
-        return answer_;
-    }
-
-private:
-    int answer_;
-    std::function<void()> whileAsked_;
-    SeenMessageBox* seen_;
-};
-
 TEST_F(DiskFullDuringSaveTest, TheQuestionIsAskedOnTheGuiThreadAndItsAnswerReachesTheWorker) {
-    const std::string output = PathOf("out.bmp");
-    SetCurrentImage(WriteImage("photo.tif", 8, 8, kRed), output, kGatedMethod);
-    std::atomic<int> answers{0};
-    std::atomic<bool> retry{false};
-    RowHook() = [&](int row) {
-        if (row == 1) {
-            retry = DiskFullHandler(kMsgDiskFull);
-            ++answers;
-        }
-    };
+    const std::string output = StartAskingAtRowOne();
     SeenMessageBox seen;
     ScriptedDialogs dialogs;
-    dialogs.Expect(AnswerDiskFull(
+    dialogs.Expect(AnswerAfterStep(
         wxID_YES, [] {}, seen));
     SaveDialog dialog(nullptr, *batch, true, false);
     CloseWhenEnded(dialog, [] {});
@@ -346,30 +338,21 @@ TEST_F(DiskFullDuringSaveTest, TheQuestionIsAskedOnTheGuiThreadAndItsAnswerReach
 }
 
 TEST_F(DiskFullDuringSaveTest, AnAbortAnswersAWaitingQuestionNo) {
-    const std::string output = PathOf("out.bmp");
-    SetCurrentImage(WriteImage("photo.tif", 8, 8, kRed), output, kGatedMethod);
-    std::atomic<int> answers{0};
-    std::atomic<bool> retry{true};
-    RowHook() = [&](int row) {
-        if (row == 1) {
-            retry = DiskFullHandler(kMsgDiskFull);
-            ++answers;
-        }
-    };
+    const std::string output = StartAskingAtRowOne();
     SaveDialog dialog(nullptr, *batch, true, false);
     SeenMessageBox diskFull;
     SeenMessageBox abortQuestion;
     ScriptedDialogs dialogs;
     // While the worker waits for the disk-full answer, the user aborts the save; the box's
     // own answer comes too late to matter.
-    dialogs.Expect(AnswerDiskFull(
+    dialogs.Expect(AnswerAfterStep(
         wxID_YES, [&dialog] { Click(dialog.GetAbortButton()); }, diskFull));
     dialogs.Expect(ExpectMessageBox(wxID_YES, abortQuestion));
     EXPECT_FALSE(dialog.RunModal());
     EXPECT_TRUE(dialog.WasAborted());
     EXPECT_EQ(abortQuestion.message, "Are you sure you want to abort?");
     EXPECT_EQ(answers, 1);
-    EXPECT_FALSE(retry);
+    EXPECT_FALSE(retry); // the box said Yes, too late
     EXPECT_FALSE(FileExists(output));
     EXPECT_FALSE(FileExists(output + ".part"));
 }
