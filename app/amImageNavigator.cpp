@@ -36,6 +36,12 @@ FilterDoc* amImageNavigator::GetSingleDocument() const {
     return selection != nullptr ? selection->GetSingleDocument() : nullptr;
 }
 
+void amImageNavigator::SetDocument(wxDocument* document) {
+    if (document != GetDocument())
+        ClearSource();
+    wxImageNavigator::SetDocument(document);
+}
+
 void amImageNavigator::SetStatusText(const wxString& text) {
     wxImageNavigator::SetStatusText(text.empty() ? zoomLabel_ : text);
 }

@@ -26,6 +26,9 @@ public:
 
     // The document shown: the view's selection when it holds exactly one document.
     FilterDoc* GetSingleDocument() const;
+    // A new selection shows nothing until its first update: the image shown before may go
+    // with the selection it belonged to.
+    void SetDocument(wxDocument* document) override;
 
     // An empty text brings back the zoom label.
     void SetStatusText(const wxString& text) override;

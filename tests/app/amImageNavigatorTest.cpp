@@ -132,6 +132,35 @@ TEST_F(amImageNavigatorTest, ShowsTheOneSelectedImageAndNothingForTwo) {
     EXPECT_EQ(navigator->GetSourceWidth(), 32u);
 }
 
+// The main window moves its views to a new batch and updates them without a hint; the image
+// of the old batch may be gone by then.
+TEST_F(amImageNavigatorTest, AnotherSelectionShowsItsOwnImageEvenWithoutAHint) {
+    auto gone = std::make_unique<ResampleJobMain>();
+    ASSERT_TRUE(gone->Open(wxString::FromUTF8(WriteImage("gone.tif", 40, 30)), ""));
+    SelectAll({gone.get()});
+    ASSERT_EQ(navigator->GetSourceWidth(), 40u);
+
+    amFilterDocSelection next;
+    ResampleJobMain& shown = AddPatternDocument(128, 64);
+    auto list = std::make_unique<DynList<FilterDoc>>();
+    list->Add(&shown);
+    next.SetDocuments(std::move(list));
+    navigator->GetDocument()->RemoveView(navigator.get());
+    navigator->wxView::SetDocument(nullptr);
+    navigator->SetDocument(&next);
+    selection.SetDocuments(nullptr);
+    gone.reset();
+    EXPECT_FALSE(navigator->HasSizes());
+    for (int tick = 0; tick < 3; ++tick)
+        navigator->OnTimer();
+
+    next.UpdateAllViews();
+    EXPECT_EQ(navigator->GetSourceWidth(), 128u);
+    EXPECT_EQ(navigator->GetSingleDocument(), &shown);
+    navigator->GetDocument()->RemoveView(navigator.get());
+    navigator->wxView::SetDocument(nullptr);
+}
+
 TEST_F(amImageNavigatorTest, AStatusTextGivesWayToTheZoomLabelWhenCleared) {
     navigator->SetStatusText("X:1, Y:2  (3x4)");
     EXPECT_EQ(StatusText(), "X:1, Y:2  (3x4)");
