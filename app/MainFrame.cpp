@@ -1,27 +1,43 @@
 #include "app/MainFrame.h"
 
 #include "app/FrameDropTarget.h"
+#include "app/MainMenuIds.h"
+#include "app/MainMenus.h"
 #include "app/MainPanel.h"
 #include "app/MainSplitterWindow.h"
+#include "app/MainToolBar.h"
 #include "app/StatusBar.h"
 #include "app/UnitSettings.h"
 #include "app/VeltraneApp.h"
+#include "app/WindowIcon.h"
 #include "app/amBatchPanel.h"
 #include "app/amBatchView.h"
 #include "app/amDestSizeView.h"
 #include "app/amFrameView.h"
+#include "app/amImageNavigator.h"
 #include "app/amMethodView.h"
 #include "app/amOriginalView.h"
+#include "app/amPrefsDialog.h"
+#include "document/FilterDoc.h"
+#include "document/amUpdateViewHint.h"
+#include "framework/HelpFiles.h"
+#include "framework/MessageBoxes.h"
 #include "framework/Mnemonics.h"
+#include "framework/ProductInstallation.h"
+#include "framework/ProductTable.h"
+#include "framework/Translations.h"
+#include "framework/WebLinks.h"
 #include "framework/qlToolBar.h"
+#include "framework/twCommandProcessor.h"
+#include "framework/wxAboutDialog.h"
 
 #include <wx/accel.h>
+#include <wx/cmdproc.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
+#include <wx/textentry.h>
 
 namespace {
-
-constexpr int kPreviewTimerId = 6304;
 
 // Detaches the view from its document, if any, without the toolkit deleting either.
 void DetachView(wxView* view) {
@@ -39,19 +55,43 @@ void AttachView(wxView* view, wxDocument* document) {
     view->SetDocument(document);
 }
 
+bool SameState(const MainMenuState& a, const MainMenuState& b) {
+    return a.selectedCount == b.selectedCount && a.hasSelection == b.hasSelection &&
+           a.canUndo == b.canUndo && a.canRedo == b.canRedo && a.autoPreview == b.autoPreview &&
+           a.recentBatchCount == b.recentBatchCount;
+}
+
+// The Edit menu's Select key, typed without modifiers.
+bool IsSelectKey(const wxKeyEvent& event) {
+    return event.GetModifiers() == wxMOD_NONE &&
+           (event.GetKeyCode() == 'M' || event.GetKeyCode() == 'm');
+}
+
+bool IsTextEntry(wxWindow* window) {
+    return dynamic_cast<wxTextEntry*>(window) != nullptr;
+}
+
+bool IsBatchCommand(int id) {
+    return id >= kMenuBatchFirst && id <= kMenuBatchLast;
+}
+
 } // namespace
 
 MainFrame::MainFrame(VeltraneApp& app)
     : twImageFrame(nullptr, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
                    wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN),
       app_(app) {
+    SetIcons(CreateWindowIcons());
     splitter_ = new MainSplitterWindow(this);
     batchView_ = std::make_unique<amBatchView>(splitter_, app_);
+    CreateMenus();
     MainPanelViews views;
-    mainPanel_ = new MainPanel(splitter_, views);
+    mainPanel_ = new MainPanel(splitter_, *this, views);
+    navigator_ = std::move(views.navigator);
     originalView_ = std::move(views.originalView);
     destSizeView_ = std::move(views.destSizeView);
     methodView_ = std::move(views.methodView);
+    ShowToolBar(toolbarSize_ != 0, toolbarSize_);
 
     RestoreSettings();
     splitter_->SplitHorizontally(mainPanel_, batchView_->GetPanel(),
@@ -60,19 +100,16 @@ MainFrame::MainFrame(VeltraneApp& app)
 
     statusBar_ = new StatusBar(this);
     SetStatusBar(statusBar_);
+    statusBar_->SetFieldBoundary(navigator_->GetPanel());
     SetTitle(app_.GetAppName());
-
-    const wxString taken = AssignControlMnemonics(batchView_->GetPanel(), {}, wxString(), true);
-    AssignControlMnemonics(mainPanel_, {}, taken, true);
+    AssignMnemonics();
 
     HideGauge();
     SetDropTarget(new FrameDropTarget(app_));
     previewTimer_ = std::make_unique<wxTimer>(this, kPreviewTimerId);
     previewTimer_->Start(kPreviewTimerIntervalMs);
     frameView_ = std::make_unique<amFrameView>(*this);
-
-    Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
-    Bind(wxEVT_TIMER, &MainFrame::OnTimer, this, kPreviewTimerId);
+    BindEvents();
 }
 
 MainFrame::~MainFrame() {
@@ -82,12 +119,40 @@ MainFrame::~MainFrame() {
     app_.OnMainFrameDestroyed();
 }
 
+void MainFrame::CreateMenus() {
+    batchMenu_ = batchView_->GetBatchMenu(kMenuBatchFirst);
+    const MainMenus menus = CreateMainMenus(*this, app_, batchMenu_, app_.GetCommandProcessor());
+    fileMenu_ = menus.file;
+    recentBatchesMenu_ = menus.recentBatches;
+    editMenu_ = menus.edit;
+    optionsMenu_ = menus.options;
+    viewMenu_ = menus.view;
+    toolbarSize_ = menus.toolbarSize;
+}
+
+void MainFrame::BindEvents() {
+    Bind(wxEVT_MENU, &MainFrame::OnOpen, this, kMenuOpen);
+    Bind(wxEVT_MENU, &MainFrame::OnSaveAs, this, kMenuSaveAs);
+    Bind(wxEVT_MENU, &MainFrame::OnExit, this, kMenuExit);
+    Bind(wxEVT_MENU, &MainFrame::OnAbout, this, kMenuAbout);
+    Bind(wxEVT_MENU, &MainFrame::OnMenu, this);
+    Bind(wxEVT_MENU_OPEN, &MainFrame::OnMenuOpen, this);
+    Bind(wxEVT_UPDATE_UI, &MainFrame::OnUpdateUI, this);
+    Bind(wxEVT_IDLE, &MainFrame::OnIdle, this);
+    Bind(wxEVT_CHAR_HOOK, &MainFrame::OnCharHook, this);
+    Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
+    Bind(wxEVT_TIMER, &MainFrame::OnTimer, this, kPreviewTimerId);
+}
+
 qlToolBar* MainFrame::GetToolBarWindow() const {
     return dynamic_cast<qlToolBar*>(GetToolBar());
 }
 
+// Views -----------------------------------------------------------------------------------
+
 void MainFrame::AttachViews(wxDocument* document) {
     StopPreviewRender();
+    AttachView(navigator_.get(), document);
     AttachView(frameView_.get(), document);
     AttachView(originalView_.get(), document);
     AttachView(destSizeView_.get(), document);
@@ -95,15 +160,51 @@ void MainFrame::AttachViews(wxDocument* document) {
     AttachView(batchView_.get(), document);
 }
 
-void MainFrame::StopPreviewRender() {}
-
-void MainFrame::RefreshPreview() {}
-
-void MainFrame::SetAutoPreview(bool on) {
-    autoPreview_ = on;
+void MainFrame::StopPreviewRender() {
+    if (navigator_)
+        navigator_->StopRender();
 }
 
-qlToolBar* MainFrame::ShowToolBar(bool show, int) {
+void MainFrame::RefreshPreview() {
+    if (!navigator_)
+        return;
+    amUpdateViewHint hint(kHintImageCommand, nullptr);
+    navigator_->OnUpdate(nullptr, &hint);
+}
+
+void MainFrame::ReleaseViews() {
+    for (wxView* view : std::initializer_list<wxView*>{navigator_.get(), batchView_.get(),
+                                                       frameView_.get(), originalView_.get(),
+                                                       destSizeView_.get(), methodView_.get()})
+        DetachView(view);
+    batchView_.reset();
+    navigator_.reset();
+    frameView_.reset();
+    originalView_.reset();
+    destSizeView_.reset();
+    methodView_.reset();
+}
+
+// Layout ----------------------------------------------------------------------------------
+
+void MainFrame::SetAutoPreview(bool on) {
+    if (navigator_)
+        navigator_->autoRender = on;
+    if (viewMenu_ != nullptr) {
+        viewMenu_->Check(kMenuAutoPreview, on);
+        viewMenu_->Enable(kMenuPreview, !on);
+    }
+    if (wxToolBar* toolBar = GetToolBar(); toolBar != nullptr && toolBar->FindById(kMenuPreview))
+        toolBar->EnableTool(kMenuPreview, !on);
+    RefreshCommandStates();
+}
+
+bool MainFrame::IsAutoPreview() const {
+    const wxMenuItem* item = viewMenu_ != nullptr ? viewMenu_->FindItem(kMenuAutoPreview) : nullptr;
+    return item == nullptr || item->IsChecked();
+}
+
+qlToolBar* MainFrame::ShowToolBar(bool show, int iconSize) {
     if (!show) {
         if (wxToolBar* toolBar = GetToolBar()) {
             SetToolBar(nullptr);
@@ -111,7 +212,11 @@ qlToolBar* MainFrame::ShowToolBar(bool show, int) {
         }
         return nullptr;
     }
-    return GetToolBarWindow();
+    if (qlToolBar* existing = GetToolBarWindow())
+        return existing;
+    qlToolBar* toolBar = CreateMainToolBar(*this, iconSize, app_);
+    commandStatesShown_ = false;
+    return toolBar;
 }
 
 void MainFrame::SetBatchLayout(bool batch) {
@@ -129,8 +234,7 @@ void MainFrame::SplitForBatch(int sash) {
     wxWindow* batchPanel = batchView_->GetPanel();
     if (sash == 0) {
         // The batch panel at the bottom with the height it needs; the splitter keeps its limits.
-        const int toolBarHeight = GetToolBar() != nullptr ? GetToolBar()->GetSize().y : 0;
-        sash = toolBarHeight + splitter_->GetClientSize().y - batchPanel->GetBestSize().y;
+        sash = splitter_->GetClientSize().y - batchPanel->GetBestSize().y;
     }
     if (splitter_->IsSplit())
         splitter_->Unsplit(batchPanel);
@@ -141,6 +245,8 @@ void MainFrame::SplitForBatch(int sash) {
 void MainFrame::SetTitle(const wxString& title) {
     twImageFrame::SetTitle(title);
 }
+
+// Settings --------------------------------------------------------------------------------
 
 void MainFrame::RestoreSettings() {
     SetAutoPreview(ReadAppSettingBool(AppSetting::AutoPreview, true));
@@ -176,8 +282,14 @@ void MainFrame::StoreUnits() {
 
 void MainFrame::BindAccelerators() {
     // Redo answers Ctrl+Shift+Z as well as the Edit menu's Ctrl+Y.
-    wxAcceleratorEntry entries[] = {{wxACCEL_CTRL | wxACCEL_SHIFT, 'Z', wxID_REDO}};
+    wxAcceleratorEntry entries[] = {{wxACCEL_CTRL | wxACCEL_SHIFT, 'Z', kMenuRedo}};
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(entries)), entries));
+}
+
+void MainFrame::AssignMnemonics() {
+    AssignMenuBarMnemonics(GetMenuBar());
+    const wxString taken = AssignControlMnemonics(batchView_->GetPanel(), {}, wxString(), true);
+    AssignControlMnemonics(mainPanel_, {}, taken, true);
 }
 
 bool MainFrame::SaveSettingsOnClose(bool canVeto) {
@@ -195,21 +307,202 @@ bool MainFrame::SaveSettingsOnClose(bool canVeto) {
     StopPreviewRender();
     WriteAppSettingString(AppSetting::OutputFormat, lastSaveAsFormat_);
     StoreUnits();
-    WriteAppSettingBool(AppSetting::AutoPreview, autoPreview_);
+    WriteAppSettingBool(AppSetting::AutoPreview, IsAutoPreview());
     return true;
 }
 
-void MainFrame::ReleaseViews() {
-    for (wxView* view :
-         std::initializer_list<wxView*>{batchView_.get(), frameView_.get(), originalView_.get(),
-                                        destSizeView_.get(), methodView_.get()})
-        DetachView(view);
-    batchView_.reset();
-    frameView_.reset();
-    originalView_.reset();
-    destSizeView_.reset();
-    methodView_.reset();
+// Command states --------------------------------------------------------------------------
+
+MainMenuState MainFrame::GetMenuState() const {
+    MainMenuState state;
+    state.selectedCount = app_.GetSelectedCount();
+    state.hasSelection = navigator_ && navigator_->HasSelection();
+    if (const FilterDoc* single = app_.GetSingleDocument()) {
+        if (const wxCommandProcessor* commands = single->GetCommandProcessor()) {
+            state.canUndo = commands->CanUndo();
+            state.canRedo = commands->CanRedo();
+        }
+    }
+    state.autoPreview = IsAutoPreview();
+    return state;
 }
+
+void MainFrame::RefreshCommandStates() {
+    wxMenuBar* menuBar = GetMenuBar();
+    if (menuBar == nullptr)
+        return;
+    const MainMenuState state = GetMenuState();
+    if (commandStatesShown_ && SameState(state, shownState_))
+        return;
+    for (size_t index = 0; index < menuBar->GetMenuCount(); ++index) {
+        wxMenu* menu = menuBar->GetMenu(index);
+        if (menu != batchMenu_)
+            EnableMainMenuItems(*menu, state);
+    }
+    if (wxToolBar* toolBar = GetToolBar()) {
+        for (int id : {int(kMenuSaveAs), int(kMenuPreview), int(kMenuPrint)})
+            if (toolBar->FindById(id) != nullptr)
+                toolBar->EnableTool(id, IsMainCommandEnabled(id, state).value_or(true));
+    }
+    shownState_ = state;
+    commandStatesShown_ = true;
+}
+
+void MainFrame::OnMenuOpen(wxMenuEvent& event) {
+    event.Skip();
+    wxMenu* menu = event.GetMenu();
+    if (menu == nullptr)
+        return;
+    if (menu == batchMenu_) {
+        batchView_->UpdateBatchMenu(menu);
+        return;
+    }
+    EnableMainMenuItems(*menu, GetMenuState());
+}
+
+void MainFrame::OnUpdateUI(wxUpdateUIEvent& event) {
+    const int id = event.GetId();
+    if (IsBatchCommand(id) && batchView_) {
+        event.Enable(batchView_->IsCommandEnabled(static_cast<BatchCommand>(id - kMenuBatchFirst)));
+        return;
+    }
+    if (!UpdateMainCommand(event, GetMenuState()))
+        event.Skip();
+}
+
+void MainFrame::OnIdle(wxIdleEvent& event) {
+    // The navigator's selection and the undo history change without telling the window.
+    RefreshCommandStates();
+    if (batchMenu_ != nullptr && batchView_)
+        batchView_->UpdateBatchMenu(batchMenu_);
+    event.Skip();
+}
+
+void MainFrame::OnCharHook(wxKeyEvent& event) {
+    // GTK gives a plain letter typed in a drawing window (the preview, the navigation box) to
+    // its input method, so the menu's "M" would reach Select only from buttons and lists. Text
+    // fields keep their letters.
+    if (IsSelectKey(event) && !IsTextEntry(wxWindow::FindFocus())) {
+        RunEditCommand(kMenuSelect);
+        return;
+    }
+    event.Skip();
+}
+
+// Commands --------------------------------------------------------------------------------
+
+void MainFrame::OnOpen(wxCommandEvent&) {
+    wxString path;
+    if (app_.ShowOpenImageDialog(path))
+        app_.OpenImage(path, false);
+}
+
+void MainFrame::OnSaveAs(wxCommandEvent&) {}
+
+void MainFrame::OnExit(wxCommandEvent&) {
+    Close(false);
+}
+
+void MainFrame::OnAbout(wxCommandEvent&) {
+    app_.ShowAbout(this, app_.GetFullProductName(), app_.GetVersionText(),
+                   kAboutJpegNotice | kAboutTiffNotice);
+}
+
+void MainFrame::OnMenu(wxCommandEvent& event) {
+    const int id = event.GetId();
+    if (RunEditCommand(id))
+        return;
+    if (IsBatchCommand(id)) {
+        // The batch panel runs it once this event is done with, as its own buttons do.
+        CallAfter([this, id] {
+            if (batchView_)
+                batchView_->GetPanel()->HandleMenuCommand(id);
+        });
+        return;
+    }
+    switch (id) {
+    case kMenuHelp:
+        ShowHelp(this);
+        break;
+    case kMenuPreferences:
+        ShowPreferencesDialog(app_.GetTopWindow(), app_);
+        break;
+    case kMenuOpenExample:
+        OpenExampleImage();
+        break;
+    case kMenuPreview:
+        if (navigator_ && app_.GetSingleDocument() != nullptr && !IsAutoPreview())
+            navigator_->StartRender();
+        break;
+    case kMenuAutoPreview:
+        SetAutoPreview(event.IsChecked());
+        break;
+    case kMenuCheckForUpdates:
+        app_.CheckForUpdates();
+        break;
+    case kMenuSupport:
+        OpenSupportPage(kProductThisProgram);
+        break;
+    default:
+        event.Skip();
+    }
+}
+
+bool MainFrame::RunEditCommand(int id) {
+    if (id < kMenuSelect || id > kMenuResetImage) {
+        if (id != kMenuUndo && id != kMenuRedo)
+            return false;
+    }
+    const MainMenuState state = GetMenuState();
+    if (!navigator_ || !IsMainCommandEnabled(id, state).value_or(false))
+        return true;
+    FilterDoc* single = app_.GetSingleDocument();
+    switch (id) {
+    case kMenuUndo:
+        single->GetCommandProcessor()->Undo();
+        break;
+    case kMenuRedo:
+        single->GetCommandProcessor()->Redo();
+        break;
+    case kMenuSelect:
+        navigator_->SetTool(wxImageNavigator::kSelectionTool);
+        break;
+    case kMenuCrop:
+        navigator_->Crop();
+        break;
+    case kMenuDeselect:
+        navigator_->ResetSelection();
+        break;
+    case kMenuFlipHorizontal:
+        navigator_->FlipHorizontal();
+        break;
+    case kMenuFlipVertical:
+        navigator_->FlipVertical();
+        break;
+    case kMenuRotateLeft:
+        navigator_->RotateLeft();
+        break;
+    case kMenuRotateRight:
+        navigator_->RotateRight();
+        break;
+    case kMenuResetImage:
+        navigator_->ResetImage();
+        break;
+    }
+    RefreshCommandStates();
+    return true;
+}
+
+void MainFrame::OpenExampleImage() {
+    const wxString example = GetExampleImagePath();
+    if (example.empty()) {
+        ShowWarning(translate("Could not find example image."), this);
+        return;
+    }
+    app_.OpenImage(example, true);
+}
+
+// Closing and the timer -------------------------------------------------------------------
 
 void MainFrame::OnClose(wxCloseEvent& event) {
     if (!SaveSettingsOnClose(event.CanVeto())) {
@@ -222,10 +515,17 @@ void MainFrame::OnClose(wxCloseEvent& event) {
 }
 
 void MainFrame::OnTimer(wxTimerEvent& event) {
-    event.Skip();
+    if (event.GetId() != kPreviewTimerId || !navigator_) {
+        event.Skip();
+        return;
+    }
+    navigator_->OnTimer();
 }
 
+// The gauge -------------------------------------------------------------------------------
+
 void MainFrame::ShowGauge() {
+    statusBar_->LayoutFields();
     wxGauge* gauge = statusBar_->GetGauge();
     gauge->SetValue(0);
     gauge->Show();

@@ -5,6 +5,7 @@
 // views that show the current batch, a drop target for image files and the timer that drives
 // the preview. It stores the window's settings when it closes.
 
+#include "app/MainMenuRules.h"
 #include "app/PreviewGauge.h"
 #include "framework/twImageFrame.h"
 
@@ -18,11 +19,14 @@ class VeltraneApp;
 class amBatchView;
 class amDestSizeView;
 class amFrameView;
+class amImageNavigator;
 class amMethodView;
 class amOriginalView;
 class qlToolBar;
 class wxDocument;
 class wxMenu;
+class wxMenuEvent;
+class wxUpdateUIEvent;
 class wxView;
 
 constexpr int kPreviewTimerIntervalMs = 100;
@@ -33,6 +37,7 @@ public:
     ~MainFrame() override;
 
     // The views; null once the window closed.
+    amImageNavigator* GetNavigator() const { return navigator_.get(); }
     amOriginalView* GetOriginalView() const { return originalView_.get(); }
     amDestSizeView* GetDestSizeView() const { return destSizeView_.get(); }
     amMethodView* GetMethodView() const { return methodView_.get(); }
@@ -43,6 +48,7 @@ public:
     MainSplitterWindow* GetSplitter() const { return splitter_; }
     StatusBar* GetStatusBarWindow() const { return statusBar_; }
     wxMenu* GetFileMenu() const { return fileMenu_; }
+    wxMenu* GetRecentBatchesMenu() const { return recentBatchesMenu_; }
     wxMenu* GetEditMenu() const { return editMenu_; }
     wxMenu* GetOptionsMenu() const { return optionsMenu_; }
     wxMenu* GetViewMenu() const { return viewMenu_; }
@@ -57,12 +63,13 @@ public:
 
     // Auto Preview: the preview renders on its own after a change, and Preview is off.
     void SetAutoPreview(bool on);
-    bool IsAutoPreview() const { return autoPreview_; }
+    // View > Auto Preview is checked; without the item it counts as checked.
+    bool IsAutoPreview() const;
     // The toolbar of that icon size, made when missing; without show, none.
     qlToolBar* ShowToolBar(bool show, int iconSize);
     // Batch mode shows the batch panel below the main panel; image mode hides it.
     void SetBatchLayout(bool batch);
-    // sash 0: the batch panel gets its minimum height at the bottom.
+    // sash 0: the batch panel gets the height it needs at the bottom.
     void SplitForBatch(int sash);
     void SetTitle(const wxString& title) override;
 
@@ -74,24 +81,49 @@ public:
     // user, which answers false.
     bool SaveSettingsOnClose(bool canVeto);
 
+    // What decides which commands are enabled now.
+    MainMenuState GetMenuState() const;
+    // Sets the enabled states of every menu item the rules govern, so that an accelerator
+    // finds them current without the menu having been opened.
+    void RefreshCommandStates();
+
     // PreviewGauge.
     void ShowGauge() override;
     void HideGauge() override;
     void SetProgress(double fraction) override;
 
 private:
+    void CreateMenus();
     void RestoreSettings();
     void RestoreUnits();
     void StoreUnits();
     void BindAccelerators();
+    void AssignMnemonics();
+    void BindEvents();
     // Detaches every view, then deletes them in the order that leaves none pointing at
     // another that is gone.
     void ReleaseViews();
 
+    // The commands; each checks again that it may run, as an accelerator reaches it without
+    // the menu's enabling.
+    void OnOpen(wxCommandEvent& event);
+    void OnSaveAs(wxCommandEvent& event);
+    void OnExit(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnMenu(wxCommandEvent& event);
+    void OnMenuOpen(wxMenuEvent& event);
+    void OnUpdateUI(wxUpdateUIEvent& event);
+    void OnIdle(wxIdleEvent& event);
+    void OnCharHook(wxKeyEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnTimer(wxTimerEvent& event);
 
+    // Edit menu commands of the one selected image.
+    bool RunEditCommand(int id);
+    void OpenExampleImage();
+
     VeltraneApp& app_;
+    std::unique_ptr<amImageNavigator> navigator_;
     std::unique_ptr<amOriginalView> originalView_;
     std::unique_ptr<amDestSizeView> destSizeView_;
     std::unique_ptr<amMethodView> methodView_;
@@ -103,8 +135,13 @@ private:
     MainSplitterWindow* splitter_ = nullptr;
     StatusBar* statusBar_ = nullptr;
     wxMenu* fileMenu_ = nullptr;
+    wxMenu* recentBatchesMenu_ = nullptr;
     wxMenu* editMenu_ = nullptr;
     wxMenu* optionsMenu_ = nullptr;
     wxMenu* viewMenu_ = nullptr;
-    bool autoPreview_ = true;
+    wxMenu* batchMenu_ = nullptr;
+    int toolbarSize_ = 0;
+    // The state the menus were last enabled for.
+    MainMenuState shownState_;
+    bool commandStatesShown_ = false;
 };

@@ -3,8 +3,11 @@
 #include "app/FullPanel.h"
 #include "app/amDestSizePanel.h"
 #include "app/amDestSizeView.h"
+#include "app/amImageNavigator.h"
 #include "app/amMethodView.h"
 #include "app/amOriginalView.h"
+#include "framework/NavigationWindow.h"
+#include "framework/Translations.h"
 #include "framework/twOriginalPanel.h"
 
 #include <wx/scrolwin.h>
@@ -14,10 +17,11 @@
 namespace {
 
 constexpr int kSideScrollRateY = 16;
+constexpr int kSideBorder = 4;
 
 } // namespace
 
-MainPanel::MainPanel(wxWindow* parent, MainPanelViews& views)
+MainPanel::MainPanel(wxWindow* parent, PreviewGauge& gauge, MainPanelViews& views)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE,
               "panel"),
       sidePanel_(new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -26,21 +30,33 @@ MainPanel::MainPanel(wxWindow* parent, MainPanelViews& views)
     views.originalView = std::make_unique<amOriginalView>(sidePanel_);
     views.destSizeView = std::make_unique<amDestSizeView>(sidePanel_);
     views.methodView = std::make_unique<amMethodView>(sidePanel_);
+    // The navigator's preview and tools belong here; its navigation window goes to the side.
+    views.navigator =
+        std::make_unique<amImageNavigator>(this, gauge, translate("Preview zooming:"));
+    views.navigator->ShowToolWindow(true);
+    views.navigator->SetNavigationToolTip(
+        translate("Use the navigation box to preview different parts of the image"));
+    views.navigator->SetZoomToolTip(translate("Sets preview zooming level"));
+    wxWindow* navigationWindow = views.navigator->GetNavigationWindow();
+    navigationWindow->Reparent(sidePanel_);
 
     auto* originalRow = new wxBoxSizer(wxHORIZONTAL);
     originalRow->Add(views.originalView->GetPanel(), 1, wxEXPAND);
+    originalRow->Add(navigationWindow, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, kSideBorder);
     auto* sideSizer = new wxBoxSizer(wxVERTICAL);
-    sideSizer->Add(originalRow, 0, wxEXPAND);
-    sideSizer->Add(views.destSizeView->GetPanel(), 0, wxEXPAND);
-    sideSizer->Add(views.methodView->GetPanel(), 0, wxEXPAND);
+    sideSizer->Add(originalRow, 0, wxEXPAND | wxALL, kSideBorder);
+    sideSizer->Add(views.destSizeView->GetPanel(), 0, wxEXPAND | wxALL, kSideBorder);
+    sideSizer->Add(views.methodView->GetPanel(), 0, wxEXPAND | wxALL, kSideBorder);
     sidePanel_->SetSizer(sideSizer);
     sidePanel_->FitInside();
 
     auto* topSizer = new wxBoxSizer(wxHORIZONTAL);
-    // Wide enough for the side panel's widest row, so that only vertical scrolling is needed.
     topSizer->Add(sidePanel_, 0, wxEXPAND);
-    topSizer->SetItemMinSize(
-        sidePanel_, sideSizer->GetMinSize().x + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this),
-        -1);
+    topSizer->Add(views.navigator->GetTopSizer(), 1, wxEXPAND);
+    // Wide enough for the side panel's widest row and its scroll bar, so that only vertical
+    // scrolling is ever needed.
+    const int sideWidth =
+        sideSizer->CalcMin().x + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
+    topSizer->SetItemMinSize(sidePanel_, sideWidth, -1);
     SetSizer(topSizer);
 }

@@ -7,13 +7,16 @@
 #include <memory>
 #include <wx/panel.h>
 
+class PreviewGauge;
 class amDestSizeView;
+class amImageNavigator;
 class amMethodView;
 class amOriginalView;
 class wxScrolledWindow;
 
 // The views the main panel makes; the main window owns them.
 struct MainPanelViews {
+    std::unique_ptr<amImageNavigator> navigator;
     std::unique_ptr<amOriginalView> originalView;
     std::unique_ptr<amDestSizeView> destSizeView;
     std::unique_ptr<amMethodView> methodView;
@@ -21,7 +24,8 @@ struct MainPanelViews {
 
 class MainPanel : public wxPanel {
 public:
-    MainPanel(wxWindow* parent, MainPanelViews& views);
+    // The gauge shows the preview's progress and outlives the panel.
+    MainPanel(wxWindow* parent, PreviewGauge& gauge, MainPanelViews& views);
 
     wxScrolledWindow* GetSidePanel() const { return sidePanel_; }
 

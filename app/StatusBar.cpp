@@ -28,8 +28,12 @@ void StatusBar::SetFieldBoundary(wxWindow* window) {
 void StatusBar::LayoutFields() {
     int firstWidth = GetClientSize().x / 2;
     if (boundary_ != nullptr) {
+        // Summed up the parents rather than through the screen, which a hidden window lacks.
         const wxWindow* frame = wxGetTopLevelParent(this);
-        firstWidth = frame->ScreenToClient(boundary_->GetScreenPosition()).x;
+        firstWidth = 0;
+        for (const wxWindow* window = boundary_; window != nullptr && window != frame;
+             window = window->GetParent())
+            firstWidth += window->GetPosition().x;
     }
     const int widths[kFieldCount] = {std::max(firstWidth, 0), -1};
     SetStatusWidths(kFieldCount, widths);

@@ -2,6 +2,7 @@
 
 #include "app/BatchDoc.h"
 #include "app/MainFrame.h"
+#include "app/MainMenuIds.h"
 #include "app/StartMode.h"
 #include "app/StartupServices.h"
 #include "app/WindowTitle.h"
@@ -26,7 +27,6 @@ constexpr int kProductNumber = 3;
 constexpr const char* kVersion = "2.3.4";
 constexpr const char* kVendorName = "Tarnwick";
 constexpr const char* kApplicationName = "Ampliform Pro 2";
-constexpr int kCheckForUpdatesCommand = 6300;
 // The pixels of every opened image are read in this format.
 constexpr PixelFormat kSourceLineFormat = PF_RGB_24;
 
@@ -105,7 +105,7 @@ void VeltraneApp::PostStartImage(const wxString& startFile) {
 void VeltraneApp::RemindOfUpdates() {
     if (!RemindToCheckForUpdates(kUpdateReminderIntervalSeconds))
         return;
-    wxQueueEvent(mainFrame_, new wxCommandEvent(wxEVT_MENU, kCheckForUpdatesCommand));
+    wxQueueEvent(mainFrame_, new wxCommandEvent(wxEVT_MENU, kMenuCheckForUpdates));
 }
 
 int VeltraneApp::OnExit() {

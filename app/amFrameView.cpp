@@ -1,6 +1,7 @@
 #include "app/amFrameView.h"
 
 #include "app/MainFrame.h"
+#include "app/MainMenuIds.h"
 #include "document/FilterDoc.h"
 #include "document/amFilterDocSelection.h"
 #include "document/amUpdateViewHint.h"
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr const char* kRedoAccelerator = "\tCtrl+Y";
-constexpr int kPreviewCommand = 6298;
 
 // A view update counts as a new source when it carries no hint or says the source changed.
 bool IsSourceUpdate(const wxObject* hint) {
@@ -48,10 +48,11 @@ void amFrameView::OnUpdate(wxView*, wxObject* hint) {
     }
     if (IsSourceUpdate(hint))
         EnableDocumentCommands(single != nullptr);
+    frame_.RefreshCommandStates();
 }
 
 void amFrameView::EnableDocumentCommands(bool single) {
-    EnableCommand(frame_, wxID_SAVEAS, single);
-    EnableCommand(frame_, kPreviewCommand, single && !frame_.IsAutoPreview());
+    EnableCommand(frame_, kMenuSaveAs, single);
+    EnableCommand(frame_, kMenuPreview, single && !frame_.IsAutoPreview());
     EnablePrintCommand(single);
 }

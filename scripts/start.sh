@@ -5,8 +5,4 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DAMP_BUILD_TESTS=OFF
 cmake --build "$root/build/release" -j "$(nproc)"
-if [ -x "$root/build/release/app/ampliform" ]; then
-  exec "$root/build/release/app/ampliform" "$@"
-else
-  echo "The program's window is not built yet; the libraries and the developer tools are in build/release."
-fi
+exec "$root/build/release/app/ampliform" "$@"

@@ -16,12 +16,13 @@ void AppWindowTest::TearDown() {
         CloseApp();
 }
 
-void AppWindowTest::CreateApp(std::vector<std::string> arguments) {
+void AppWindowTest::CreateApp(std::vector<std::string> arguments, bool updateReminderDue) {
     app = new Amp2App;
     display = std::make_unique<DisplaySession>("test_app", app, std::move(arguments));
     ASSERT_TRUE(display->Started()) << "no display: run the tests under xvfb-run";
     // Asked just now: the reminder stays quiet for a day.
-    WriteLastAskedCheckForUpdate();
+    if (!updateReminderDue)
+        WriteLastAskedCheckForUpdate();
 }
 
 void AppWindowTest::Start() {

@@ -22,7 +22,8 @@ protected:
     void TearDown() override;
 
     // Makes the application object and the toolkit; settings may be written before Start.
-    void CreateApp(std::vector<std::string> arguments = {});
+    // Unless the update reminder is due, it was answered just now.
+    void CreateApp(std::vector<std::string> arguments = {}, bool updateReminderDue = false);
     // Start-up, then the events it queued (the posted open).
     void Start();
     void StartApp(std::vector<std::string> arguments = {}) {

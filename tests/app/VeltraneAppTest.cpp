@@ -40,11 +40,12 @@ TEST_F(VeltraneAppTest, WithoutArgumentsTheExampleImageOpensAndStaysOutOfRecentI
     EXPECT_FALSE(app->IsBatchMode());
 }
 
-TEST_F(VeltraneAppTest, AnImageArgumentOpensInsteadOfTheExample) {
+TEST_F(VeltraneAppTest, AnImageArgumentOpensInsteadOfTheExampleAndJoinsRecentImages) {
     ProvideExampleImage();
     const std::string photo = CopySample("hopper.png", "photo.png");
     StartApp({photo});
     EXPECT_EQ(SelectedImagePath(), photo);
+    EXPECT_EQ(RecentImages(), std::vector<wxString>{photo});
 }
 
 TEST_F(VeltraneAppTest, SwitchesAndStrayArgumentsAreSilent) {
@@ -91,6 +92,7 @@ TEST_F(VeltraneAppTest, ADroppedFileOpensAndOnlyTheFirstOfSeveral) {
     dropped.push_back(third);
     EXPECT_TRUE(target->OnDropFiles(10, 10, dropped));
     EXPECT_EQ(SelectedImagePath(), first);
+    EXPECT_EQ(RecentImages(), std::vector<wxString>{first});
 }
 
 TEST_F(VeltraneAppTest, AnImageThatFailsShowsItsErrorsAndKeepsThePreviousImage) {
