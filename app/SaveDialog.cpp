@@ -402,8 +402,8 @@ void SaveDialog::CloseWith(int code) {
         }
         return;
     }
-    if (closed_ || !IsModal())
+    // Saving for print ends the loop by itself when its job stops, and an abort stops it.
+    if (!IsModal())
         return;
-    closed_ = true;
     EndModal(code);
 }

@@ -43,6 +43,8 @@ public:
     bool WasAborted() const { return aborted_; }
     bool IsPaused() const { return paused_; }
     bool HasEnded() const { return runEnded_; }
+    // How many items have been started.
+    int GetItemIndex() const { return itemIndex_; }
     SaveDialogResizer* GetJob() const { return job_.get(); }
     wxTextCtrl* GetLogText() const { return logText_; }
     wxGauge* GetCurrentGauge() const { return currentGauge_; }
@@ -104,7 +106,6 @@ private:
     bool asking_ = false;
     bool closePending_ = false;
     int pendingCloseCode_ = 0;
-    bool closed_ = false;
     wxString pauseText_;
     wxString continueText_;
     wxString abortText_;

@@ -55,6 +55,9 @@ private:
     return ::testing::AssertionSuccess();
 }
 
+// Turns of the event loop a test gives a worker's end to arrive.
+constexpr int kMostTurns = 100000;
+
 bool FileExists(const std::string& path) {
     return std::filesystem::exists(path);
 }
@@ -185,6 +188,81 @@ TEST_F(SaveDialogTest, AbortAnsweredYesLeavesTheTargetUntouched) {
     EXPECT_EQ(dialog.GetJob(), nullptr);
     EXPECT_EQ(ReadWholeFile(output), "the earlier file");
     EXPECT_FALSE(FileExists(output + ".part"));
+}
+
+// The question runs an event loop of its own, in which the job asked about may end and the next
+// item start, waiting for the answer too. The answer acts on the job that runs when it is
+// given: No lets it go on, Yes aborts it.
+TEST_F(SaveDialogTest, TheAbortAnswerActsOnTheJobThatRunsWhenItIsGiven) {
+    for (const int answer : {wxID_NO, wxID_YES}) {
+        SCOPED_TRACE(answer == wxID_YES ? "Yes" : "No");
+        const std::string prefix = answer == wxID_YES ? "yes-" : "no-";
+        const std::string first = PathOf(prefix + "first.bmp");
+        const std::string second = PathOf(prefix + "second.bmp");
+        batch = std::make_unique<BatchDoc>(host, false);
+        AddItem(WriteImage("a.tif", 8, 8, kRed), first, kGatedMethod);
+        AddItem(WriteImage("b.tif", 8, 8, kRed), second, kGatedMethod);
+        RowCheckpoint afterLastRow(8);
+        RowHook() = [&afterLastRow](int row) { afterLastRow.Reach(row); };
+        SaveDialog dialog(nullptr, *batch, false, false);
+        SeenMessageBox seen;
+        afterLastRow.AddStep([&](const RowCheckpoint::Release& release) {
+            const auto whileAsked = [&] {
+                release();
+                for (int turn = 0; turn < kMostTurns && dialog.GetItemIndex() < 2; ++turn)
+                    wxTheApp->Yield(true);
+                ASSERT_EQ(dialog.GetItemIndex(), 2);
+                ASSERT_NE(dialog.GetJob(), nullptr);
+                EXPECT_TRUE(dialog.GetJob()->IsPaused());
+            };
+            wxTEST_DIALOG(Click(dialog.GetAbortButton()),
+                          AnswerAfterStep(answer, whileAsked, seen));
+            if (answer == wxID_NO) {
+                ASSERT_NE(dialog.GetJob(), nullptr);
+                EXPECT_FALSE(dialog.GetJob()->IsPaused());
+            }
+        });
+        if (answer == wxID_NO)
+            CloseWhenEnded(dialog, [] {});
+        EXPECT_EQ(dialog.RunModal(), answer == wxID_NO);
+        EXPECT_TRUE(ReadBack(first).ok);
+        EXPECT_EQ(ReadBack(second).ok, answer == wxID_NO);
+        EXPECT_FALSE(FileExists(second + ".part"));
+    }
+}
+
+// Saving for print closes the dialog by itself, also when the user aborts it, and only once;
+// a print save that ends while the abort question is open closes it after the answer.
+TEST_F(SaveDialogTest, APrintSaveClosesTheDialogOnceWhateverEndsIt) {
+    SaveHeldAtRowOne(PathOf("aborted.tif"));
+    {
+        SaveDialog dialog(nullptr, *batch, true, true);
+        EXPECT_EQ(dialog.GetTitle(), "Saving for print...");
+        SeenMessageBox seen;
+        checkpoint.AddStep([&](const RowCheckpoint::Release& release) {
+            wxTEST_DIALOG(Click(dialog.GetAbortButton()), AnswerAfterStep(wxID_YES, release, seen));
+        });
+        EXPECT_FALSE(dialog.RunModal());
+        EXPECT_TRUE(dialog.WasAborted());
+    }
+    const std::string output = PathOf("printed.tif");
+    SetCurrentImage(WriteImage("photo.tif", 8, 8, kRed), output, kGatedMethod);
+    RowCheckpoint afterLastRow(8);
+    RowHook() = [&afterLastRow](int row) { afterLastRow.Reach(row); };
+    SaveDialog dialog(nullptr, *batch, true, true);
+    SeenMessageBox seen;
+    afterLastRow.AddStep([&](const RowCheckpoint::Release& release) {
+        const auto whileAsked = [&] {
+            release();
+            for (int turn = 0; turn < kMostTurns && dialog.GetJob() != nullptr; ++turn)
+                wxTheApp->Yield(true);
+            EXPECT_EQ(dialog.GetJob(), nullptr);
+            EXPECT_TRUE(dialog.IsModal());
+        };
+        wxTEST_DIALOG(Click(dialog.GetAbortButton()), AnswerAfterStep(wxID_NO, whileAsked, seen));
+    });
+    EXPECT_TRUE(dialog.RunModal());
+    EXPECT_TRUE(ReadBack(output).ok);
 }
 
 TEST_F(SaveDialogTest, ABatchLogsEachItemUnderItsHeaderAndGoesOnAfterAFailure) {

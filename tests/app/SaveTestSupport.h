@@ -57,7 +57,7 @@ inline std::function<void(int row)>& RowHook() {
 }
 
 // Writes rows of one gray level, asking the job between rows whether to stop, and calls the
-// row hook before each row.
+// row hook before each row and, with the row count, once after the last.
 class GatedMethod : public FilterBilinear {
 public:
     uint32_t GetMethodId() const override { return MakeMethodId('g', 'a', 't', 'e'); }
@@ -75,6 +75,8 @@ public:
                 return;
             destination.WriteRow(0, destRect.width, y, row.data());
         }
+        if (RowHook())
+            RowHook()(destRect.height);
     }
 };
 
