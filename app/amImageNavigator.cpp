@@ -20,8 +20,8 @@ const wxSize amImageNavigator::kNavigationSize(140, 140);
 amImageNavigator::amImageNavigator(wxWindow* parent, PreviewGauge& gauge, const wxString& zoomLabel,
                                    const wxSize& navigationSize)
     : wxImageNavigator(parent, navigationSize), gauge_(gauge), zoomLabel_(zoomLabel) {
-    // A render whose region did not move keeps the pixels of the last one until the method
-    // overwrites them, instead of flashing the quick version first.
+    // The preview job writes every row of the render image: the render draws the quick
+    // version into it first only when the region moved.
     quickDraw = false;
     SetStatusText(wxEmptyString);
 }
