@@ -1,11 +1,14 @@
 #include "app/MainFrame.h"
 
+#include "app/BatchDoc.h"
 #include "app/FrameDropTarget.h"
 #include "app/MainMenuIds.h"
 #include "app/MainMenus.h"
 #include "app/MainPanel.h"
 #include "app/MainSplitterWindow.h"
 #include "app/MainToolBar.h"
+#include "app/RecentBatches.h"
+#include "app/SaveAsCommand.h"
 #include "app/StatusBar.h"
 #include "app/UnitSettings.h"
 #include "app/VeltraneApp.h"
@@ -46,13 +49,6 @@ void DetachView(wxView* view) {
     if (wxDocument* document = view->GetDocument())
         document->RemoveView(view);
     view->wxView::SetDocument(nullptr);
-}
-
-void AttachView(wxView* view, wxDocument* document) {
-    if (view == nullptr)
-        return;
-    DetachView(view);
-    view->SetDocument(document);
 }
 
 bool SameState(const MainMenuState& a, const MainMenuState& b) {
@@ -116,6 +112,8 @@ MainFrame::~MainFrame() {
     // A window destroyed without closing (the toolkit's clean-up) still releases its views
     // before the panels they point into go.
     ReleaseViews();
+    // The history outlives the menu bar that lists it.
+    app_.GetRecentBatches().GetHistory().RemoveMenu(recentBatchesMenu_);
     app_.OnMainFrameDestroyed();
 }
 
@@ -128,6 +126,9 @@ void MainFrame::CreateMenus() {
     optionsMenu_ = menus.options;
     viewMenu_ = menus.view;
     toolbarSize_ = menus.toolbarSize;
+    RecentBatches& recentBatches = app_.GetRecentBatches();
+    recentBatches.Load();
+    recentBatches.UseMenu(recentBatchesMenu_);
 }
 
 void MainFrame::BindEvents() {
@@ -150,14 +151,19 @@ qlToolBar* MainFrame::GetToolBarWindow() const {
 
 // Views -----------------------------------------------------------------------------------
 
-void MainFrame::AttachViews(wxDocument* document) {
-    StopPreviewRender();
-    AttachView(navigator_.get(), document);
-    AttachView(frameView_.get(), document);
-    AttachView(originalView_.get(), document);
-    AttachView(destSizeView_.get(), document);
-    AttachView(methodView_.get(), document);
-    AttachView(batchView_.get(), document);
+CurrentBatchViews MainFrame::GetBatchViews() {
+    CurrentBatchViews views;
+    views.navigator = navigator_.get();
+    views.frameView = frameView_.get();
+    views.originalView = originalView_.get();
+    views.destSizeView = destSizeView_.get();
+    views.methodView = methodView_.get();
+    views.batchView = batchView_.get();
+    return views;
+}
+
+void MainFrame::UpdateTitle() {
+    app_.UpdateTitle();
 }
 
 void MainFrame::StopPreviewRender() {
@@ -305,6 +311,7 @@ bool MainFrame::SaveSettingsOnClose(bool canVeto) {
         previewTimer_.reset();
     }
     StopPreviewRender();
+    app_.GetRecentBatches().Save();
     WriteAppSettingString(AppSetting::OutputFormat, lastSaveAsFormat_);
     StoreUnits();
     WriteAppSettingBool(AppSetting::AutoPreview, IsAutoPreview());
@@ -324,6 +331,7 @@ MainMenuState MainFrame::GetMenuState() const {
         }
     }
     state.autoPreview = IsAutoPreview();
+    state.recentBatchCount = static_cast<int>(app_.GetRecentBatches().GetCount());
     return state;
 }
 
@@ -397,7 +405,10 @@ void MainFrame::OnOpen(wxCommandEvent&) {
         app_.OpenImage(path, false);
 }
 
-void MainFrame::OnSaveAs(wxCommandEvent&) {}
+void MainFrame::OnSaveAs(wxCommandEvent&) {
+    if (BatchDoc* batch = app_.GetCurrentBatch(); batch != nullptr && batch->GetCount() == 1)
+        RunSaveAs(this, *batch, lastSaveAsFormat_);
+}
 
 void MainFrame::OnExit(wxCommandEvent&) {
     Close(false);
@@ -410,7 +421,7 @@ void MainFrame::OnAbout(wxCommandEvent&) {
 
 void MainFrame::OnMenu(wxCommandEvent& event) {
     const int id = event.GetId();
-    if (RunEditCommand(id))
+    if (RunEditCommand(id) || RunRecentBatchCommand(id))
         return;
     if (IsBatchCommand(id)) {
         // The batch panel runs it once this event is done with, as its own buttons do.
@@ -490,6 +501,20 @@ bool MainFrame::RunEditCommand(int id) {
         break;
     }
     RefreshCommandStates();
+    return true;
+}
+
+bool MainFrame::RunRecentBatchCommand(int id) {
+    RecentBatches& recentBatches = app_.GetRecentBatches();
+    if (id == kMenuClearRecentBatches) {
+        recentBatches.Clear();
+        return true;
+    }
+    if (id < kMenuRecentBatchFirst || id > kMenuRecentBatchLast)
+        return false;
+    const size_t index = static_cast<size_t>(id - kMenuRecentBatchFirst);
+    if (index < recentBatches.GetCount())
+        app_.OpenBatch(recentBatches.GetFile(index), true);
     return true;
 }
 

@@ -5,6 +5,7 @@
 // views that show the current batch, a drop target for image files and the timer that drives
 // the preview. It stores the window's settings when it closes.
 
+#include "app/CurrentBatchWindow.h"
 #include "app/MainMenuRules.h"
 #include "app/PreviewGauge.h"
 #include "framework/twImageFrame.h"
@@ -23,7 +24,6 @@ class amImageNavigator;
 class amMethodView;
 class amOriginalView;
 class qlToolBar;
-class wxDocument;
 class wxMenu;
 class wxMenuEvent;
 class wxUpdateUIEvent;
@@ -31,7 +31,7 @@ class wxView;
 
 constexpr int kPreviewTimerIntervalMs = 100;
 
-class MainFrame : public twImageFrame, public PreviewGauge {
+class MainFrame : public twImageFrame, public PreviewGauge, public CurrentBatchWindow {
 public:
     explicit MainFrame(VeltraneApp& app);
     ~MainFrame() override;
@@ -54,10 +54,12 @@ public:
     wxMenu* GetViewMenu() const { return viewMenu_; }
     qlToolBar* GetToolBarWindow() const;
 
-    // Moves every view to the document (none detaches them), in the order the views expect.
-    void AttachViews(wxDocument* document);
+    // CurrentBatchWindow.
+    CurrentBatchViews GetBatchViews() override;
+    wxWindow* GetWindow() override { return this; }
     // Stops the preview's render and waits for it; nothing without a preview.
-    void StopPreviewRender();
+    void StopPreviewRender() override;
+    void UpdateTitle() override;
     // Renders the preview again after a save stopped it.
     void RefreshPreview();
 
@@ -68,7 +70,7 @@ public:
     // The toolbar of that icon size, made when missing; without show, none.
     qlToolBar* ShowToolBar(bool show, int iconSize);
     // Batch mode shows the batch panel below the main panel; image mode hides it.
-    void SetBatchLayout(bool batch);
+    void SetBatchLayout(bool batch) override;
     // sash 0: the batch panel gets the height it needs at the bottom.
     void SplitForBatch(int sash);
     void SetTitle(const wxString& title) override;
@@ -120,6 +122,8 @@ private:
 
     // Edit menu commands of the one selected image.
     bool RunEditCommand(int id);
+    // File menu commands of the recent batches.
+    bool RunRecentBatchCommand(int id);
     void OpenExampleImage();
 
     VeltraneApp& app_;

@@ -1,8 +1,12 @@
 #include "app/VeltraneApp.h"
 
 #include "app/BatchDoc.h"
+#include "app/CurrentBatch.h"
 #include "app/MainFrame.h"
 #include "app/MainMenuIds.h"
+#include "app/RecentBatches.h"
+#include "app/ReportCannotOpenFile.h"
+#include "app/SaveAsCommand.h"
 #include "app/StartMode.h"
 #include "app/StartupServices.h"
 #include "app/WindowTitle.h"
@@ -40,7 +44,8 @@ AppSettingsTable* SettingsTable() {
 
 } // namespace
 
-VeltraneApp::VeltraneApp() : fileSys_(CreateDiskFileSys()) {
+VeltraneApp::VeltraneApp()
+    : fileSys_(CreateDiskFileSys()), currentBatch_(std::make_unique<CurrentBatch>(*this)) {
     SetVendorName(kVendorName);
     SetAppName(kApplicationName);
     SetSettingsTable(std::make_unique<AppSettingsTable>(kAppSettingKeys, kAppSettingCount,
@@ -50,6 +55,7 @@ VeltraneApp::VeltraneApp() : fileSys_(CreateDiskFileSys()) {
 
 VeltraneApp::~VeltraneApp() {
     docManager_.reset();
+    recentBatches_.reset();
     fileSys_.reset();
     currentBatch_.reset();
     StopApplicationServices();
@@ -64,10 +70,11 @@ bool VeltraneApp::OnStartup() {
     const wxString startFile = ReadStartArguments();
     CreateMainFrame();
     SetBatch(nullptr);
+    const bool reopened = startFile.empty() && ReopenLastBatch();
     UpdateTitle();
     mainFrame_->StopPreviewRender();
     mainFrame_->Show();
-    if (GetSelectedCount() == 0)
+    if (!reopened && GetSelectedCount() == 0)
         PostStartImage(startFile);
     RemindOfUpdates();
     return true;
@@ -90,6 +97,18 @@ void VeltraneApp::CreateMainFrame() {
     mainFrame_ = new MainFrame(*this);
     SetTopWindow(mainFrame_);
     mainFrame_->RestoreAndShow(false);
+    currentBatch_->AttachWindow(mainFrame_);
+}
+
+bool VeltraneApp::ReopenLastBatch() {
+    RecentBatches& recent = GetRecentBatches();
+    if (recent.GetCount() == 0 || !ReadAppSettingBool(AppSetting::BatchWasOpen, false))
+        return false;
+    const wxString last = recent.GetFile(0);
+    if (OpenBatch(last, true))
+        return true;
+    RemoveRecentBatch(last);
+    return false;
 }
 
 void VeltraneApp::PostStartImage(const wxString& startFile) {
@@ -114,6 +133,7 @@ int VeltraneApp::OnExit() {
 }
 
 void VeltraneApp::OnMainFrameDestroyed() {
+    currentBatch_->AttachWindow(nullptr);
     mainFrame_ = nullptr;
 }
 
@@ -144,19 +164,21 @@ void VeltraneApp::DeleteDocManager() {
 }
 
 bool VeltraneApp::IsBatchMode() const {
-    return batchMode_;
+    return currentBatch_->IsBatchMode();
 }
 
 BatchDoc* VeltraneApp::GetCurrentBatch() const {
-    return currentBatch_.get();
+    return currentBatch_->GetBatch();
 }
 
 int VeltraneApp::GetSelectedCount() const {
-    return currentBatch_ ? currentBatch_->GetCount() : 0;
+    const BatchDoc* batch = GetCurrentBatch();
+    return batch != nullptr ? batch->GetCount() : 0;
 }
 
 FilterDoc* VeltraneApp::GetSingleDocument() const {
-    return currentBatch_ ? currentBatch_->GetSingleDocument() : nullptr;
+    const BatchDoc* batch = GetCurrentBatch();
+    return batch != nullptr ? batch->GetSingleDocument() : nullptr;
 }
 
 FileSys& VeltraneApp::GetFileSys() {
@@ -178,7 +200,7 @@ std::unique_ptr<ResampleJobMain> VeltraneApp::CreateImageDocument(amFilterDocSel
 }
 
 std::unique_ptr<FilterDoc> VeltraneApp::CreateImageDocument() {
-    return CreateImageDocument(currentBatch_.get());
+    return CreateImageDocument(GetCurrentBatch());
 }
 
 std::unique_ptr<Filter> VeltraneApp::CreateCurrentMethodSettings() {
@@ -188,11 +210,12 @@ std::unique_ptr<Filter> VeltraneApp::CreateCurrentMethodSettings() {
 }
 
 bool VeltraneApp::OpenImage(const wxString& path, bool isExample) {
-    if (mainFrame_ == nullptr || !currentBatch_)
+    BatchDoc* batch = GetCurrentBatch();
+    if (mainFrame_ == nullptr || batch == nullptr)
         return false;
     mainFrame_->StopPreviewRender();
     mainFrame_->GetBatchView()->DeselectAll();
-    std::unique_ptr<ResampleJobMain> document = CreateImageDocument(currentBatch_.get());
+    std::unique_ptr<ResampleJobMain> document = CreateImageDocument(batch);
     if (!document || !LoadImageDocument(*document, path)) {
         // The reasons were logged while opening; the previous image stays.
         if (wxLog::IsEnabled())
@@ -202,9 +225,9 @@ bool VeltraneApp::OpenImage(const wxString& path, bool isExample) {
     if (!isExample)
         mainFrame_->AddRecentImage(path);
     PrepareOpenedImage(*document);
-    currentBatch_->SetCurrentImage(std::move(document));
+    batch->SetCurrentImage(std::move(document));
     amUpdateViewHint hint(kHintEverything, nullptr);
-    currentBatch_->UpdateAllViews(nullptr, &hint);
+    batch->UpdateAllViews(nullptr, &hint);
     UpdateTitle();
     return true;
 }
@@ -229,53 +252,65 @@ void VeltraneApp::PrepareOpenedImage(FilterDoc& document) {
 
 // The current batch -----------------------------------------------------------------------
 
-void VeltraneApp::SetBatch(std::unique_ptr<BatchDoc> batch, bool) {
-    if (mainFrame_ == nullptr)
-        return;
-    batchMode_ = batch != nullptr;
-    if (!batch && currentBatch_)
-        mainFrame_->GetBatchView()->Clear();
-    mainFrame_->AttachViews(nullptr);
-    currentBatch_.reset();
-    if (!batch)
-        batch = std::make_unique<BatchDoc>(*this, true);
-    currentBatch_ = std::move(batch);
-    mainFrame_->AttachViews(currentBatch_.get());
-    currentBatch_->UpdateAllViews();
-    currentBatch_->SetIsBatch(batchMode_);
-    UpdateTitle();
-    mainFrame_->SetBatchLayout(batchMode_);
+void VeltraneApp::SetBatch(std::unique_ptr<BatchDoc> batch, bool force) {
+    currentBatch_->SetBatch(std::move(batch), force);
+}
+
+bool VeltraneApp::OpenBatch(const wxString& path, bool ask) {
+    return currentBatch_->OpenBatch(path, ask);
 }
 
 bool VeltraneApp::CloseBatchAsking() {
-    return true;
+    return currentBatch_->CloseBatch();
 }
 
-void VeltraneApp::NewBatch() {}
+void VeltraneApp::NewBatch() {
+    currentBatch_->NewBatch();
+}
 
-void VeltraneApp::ShowOpenBatchDialog() {}
+void VeltraneApp::ShowOpenBatchDialog() {
+    currentBatch_->ShowOpenBatchDialog();
+}
 
 void VeltraneApp::CloseBatch() {
-    CloseBatchAsking();
+    currentBatch_->CloseBatch();
 }
 
-void VeltraneApp::AddRecentBatch(const wxString&) {}
+RecentBatches& VeltraneApp::GetRecentBatches() {
+    if (!recentBatches_)
+        recentBatches_ = std::make_unique<RecentBatches>();
+    return *recentBatches_;
+}
 
-void VeltraneApp::ReportCannotOpenFile(const wxString&) {}
+void VeltraneApp::AddRecentBatch(const wxString& path) {
+    GetRecentBatches().Add(path);
+}
+
+void VeltraneApp::RemoveRecentBatch(const wxString& path) {
+    GetRecentBatches().Remove(path);
+}
+
+void VeltraneApp::ReportCannotOpenFile(const wxString& path) {
+    ::ReportCannotOpenFile(path, mainFrame_);
+}
 
 void VeltraneApp::RunBatch() {}
 
-bool VeltraneApp::SaveCurrent(wxString&, bool&, wxWindow*&) {
-    return false;
+bool VeltraneApp::SaveCurrent(wxString& fileName, bool& isTemporary, wxWindow*& parent) {
+    BatchDoc* batch = GetCurrentBatch();
+    if (mainFrame_ == nullptr || batch == nullptr)
+        return false;
+    isTemporary = true;
+    return SaveCurrentForPrint(mainFrame_, *batch, fileName, parent);
 }
 
 // The main window -------------------------------------------------------------------------
 
 wxString VeltraneApp::BuildTitle() const {
     wxString batchName;
-    if (batchMode_ && currentBatch_) {
-        batchName = currentBatch_->GetUserReadableName();
-        if (currentBatch_->IsModified())
+    if (const BatchDoc* batch = GetCurrentBatch(); batch != nullptr && IsBatchMode()) {
+        batchName = batch->GetUserReadableName();
+        if (batch->IsModified())
             batchName += "*";
     }
     wxString imageFileName;

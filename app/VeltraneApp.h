@@ -13,8 +13,10 @@
 #include <wx/cmdline.h>
 
 class BatchDoc;
+class CurrentBatch;
 class FileSys;
 class MainFrame;
+class RecentBatches;
 class ResampleJobMain;
 class amDocManager;
 class amFilterDocSelection;
@@ -65,6 +67,11 @@ public:
 
     // The current batch: none makes a new image-mode placeholder; force skips the questions.
     void SetBatch(std::unique_ptr<BatchDoc> batch, bool force = false);
+    // ask: the questions about the current batch come first; false when it stays.
+    bool OpenBatch(const wxString& path, bool ask);
+    // The File menu's Recent Batches, made on first use.
+    RecentBatches& GetRecentBatches();
+    void RemoveRecentBatch(const wxString& path);
 
     // Asks what becomes of the open image and of unsaved batch changes, then leaves batch
     // mode; false when the user cancels.
@@ -100,6 +107,8 @@ private:
     // Start-up's steps, in their order.
     wxString ReadStartArguments();
     void CreateMainFrame();
+    // The batch open at the end of the last run, when it still opens; false otherwise.
+    bool ReopenLastBatch();
     void PostStartImage(const wxString& startFile);
     void RemindOfUpdates();
 
@@ -113,8 +122,8 @@ private:
     std::unique_ptr<FileSys> fileSys_;
     MainFrame* mainFrame_ = nullptr; // the toolkit owns the window
     wxCmdLineParser parser_;
-    std::unique_ptr<BatchDoc> currentBatch_;
-    bool batchMode_ = false;
+    std::unique_ptr<RecentBatches> recentBatches_;
+    std::unique_ptr<CurrentBatch> currentBatch_;
 };
 
 // The running program's settings of its own key.

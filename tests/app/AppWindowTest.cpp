@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <wx/filehistory.h>
 #include <wx/filename.h>
+#include <wx/menu.h>
 
 void AppWindowTest::TearDown() {
     if (display)
@@ -45,6 +46,21 @@ void AppWindowTest::DeliverQueued() {
         wxTheApp->ProcessPendingEvents();
         wxTheApp->ProcessIdle();
     }
+}
+
+void AppWindowTest::Command(int id, bool checked) {
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetInt(checked ? 1 : 0);
+    event.SetEventObject(&Frame());
+    Frame().GetEventHandler()->ProcessEvent(event);
+    DeliverQueued();
+}
+
+wxMenu* AppWindowTest::OpenMenu(wxMenu* menu) {
+    wxMenuEvent event(wxEVT_MENU_OPEN, 0, menu);
+    event.SetEventObject(&Frame());
+    Frame().GetEventHandler()->ProcessEvent(event);
+    return menu;
 }
 
 wxString AppWindowTest::SelectedImagePath() const {

@@ -34,6 +34,10 @@ protected:
     void CloseApp();
 
     static void DeliverQueued();
+    // A menu command as the menu bar or an accelerator sends it to the main window.
+    void Command(int id, bool checked = false);
+    // The menu as the user finds it on opening it.
+    wxMenu* OpenMenu(wxMenu* menu);
     MainFrame& Frame() const { return *app->GetMainFrame(); }
     // The file of the one selected image; empty without one.
     wxString SelectedImagePath() const;

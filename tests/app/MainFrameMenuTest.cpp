@@ -20,21 +20,7 @@ const int kEditImageCommands[] = {kMenuSelect,     kMenuFlipHorizontal, kMenuFli
 
 class MainFrameMenuTest : public AppWindowTest {
 protected:
-    // The Edit menu as the user finds it on opening it.
-    wxMenu* OpenEditMenu() {
-        wxMenu* menu = Frame().GetEditMenu();
-        wxMenuEvent event(wxEVT_MENU_OPEN, 0, menu);
-        event.SetEventObject(&Frame());
-        Frame().GetEventHandler()->ProcessEvent(event);
-        return menu;
-    }
-    void Command(int id, bool checked = false) {
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetInt(checked ? 1 : 0);
-        event.SetEventObject(&Frame());
-        Frame().GetEventHandler()->ProcessEvent(event);
-        DeliverQueued();
-    }
+    wxMenu* OpenEditMenu() { return OpenMenu(Frame().GetEditMenu()); }
     wxCommandProcessor& History() { return *app->GetSingleDocument()->GetCommandProcessor(); }
 };
 

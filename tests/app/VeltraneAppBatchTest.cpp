@@ -1,0 +1,105 @@
+#include "AppWindowTest.h"
+
+#include "app/BatchDoc.h"
+#include "app/MainMenuIds.h"
+#include "app/RecentBatches.h"
+#include "app/amBatchPanel.h"
+#include "app/amBatchView.h"
+
+#include <filesystem>
+#include <wx/menu.h>
+
+// Batches across runs of the program: the one open at the end comes back at the next start.
+class VeltraneAppBatchTest : public AppWindowTest {
+protected:
+    // A run that ends with a saved batch of one image open.
+    wxString EndRunWithBatchOpen() {
+        StartApp();
+        app->SetBatch(std::make_unique<BatchDoc>(*app, true), true);
+        BatchDoc& batch = *app->GetCurrentBatch();
+        EXPECT_TRUE(batch.AddImageFile(CopySample("hopper.png", "item.png")));
+        const wxString path = files / "holiday.amb";
+        EXPECT_TRUE(batch.WriteBatchFile(path));
+        batch.Modify(false);
+        app->AddRecentBatch(path);
+        CloseApp();
+        return path;
+    }
+};
+
+TEST_F(VeltraneAppBatchTest, TheBatchOpenAtTheEndReopensInsteadOfTheExample) {
+    ProvideExampleImage();
+    const wxString path = EndRunWithBatchOpen();
+    CreateApp();
+    EXPECT_TRUE(ReadAppSettingBool(AppSetting::BatchWasOpen, false));
+    Start();
+    ASSERT_TRUE(app->IsBatchMode());
+    EXPECT_EQ(app->GetCurrentBatch()->GetFilename(), path);
+    EXPECT_EQ(app->GetCurrentBatch()->GetItemCount(), 1);
+    EXPECT_EQ(app->GetSelectedCount(), 0);
+    EXPECT_TRUE(Frame().GetBatchView()->GetPanel()->IsShown());
+    EXPECT_EQ(Frame().GetTitle(), "holiday.amb - Tarnwick Ampliform Pro 2.3.4");
+}
+
+TEST_F(VeltraneAppBatchTest, AMissingBatchIsReportedDroppedFromTheListAndTheExampleOpens) {
+    const wxString example = ProvideExampleImage();
+    const wxString path = EndRunWithBatchOpen();
+    std::filesystem::remove(path.ToStdString());
+    CreateApp();
+    SeenMessageBox seen;
+    wxTEST_DIALOG(Start(), ExpectMessageBox(wxID_OK, seen));
+    EXPECT_EQ(seen.message, "Could not open file '" + path + "'.");
+    EXPECT_EQ(app->GetRecentBatches().GetCount(), 0u);
+    EXPECT_FALSE(app->IsBatchMode());
+    EXPECT_EQ(SelectedImagePath(), example);
+}
+
+TEST_F(VeltraneAppBatchTest, AnImageArgumentOpensAndNoBatchReopens) {
+    EndRunWithBatchOpen();
+    const std::string image = CopySample("hopper.jpg", "argument.jpg");
+    StartApp({image});
+    EXPECT_FALSE(app->IsBatchMode());
+    EXPECT_EQ(SelectedImagePath(), image);
+    EXPECT_EQ(app->GetRecentBatches().GetCount(), 1u);
+}
+
+TEST_F(VeltraneAppBatchTest, ClosingWithAChangedBatchAsksAndCancelKeepsTheWindowAndWritesNothing) {
+    StartApp();
+    app->SetBatch(std::make_unique<BatchDoc>(*app, true), true);
+    ASSERT_TRUE(app->GetCurrentBatch()->AddImageFile(CopySample("hopper.png", "item.png")));
+    SeenMessageBox seen;
+    wxTEST_DIALOG(Frame().Close(), ExpectMessageBox(wxID_CANCEL, seen));
+    DeliverQueued();
+    EXPECT_EQ(seen.message, "The settings in the 'Untitled' batch have changed.\n\n"
+                            "Do you want to save the changes?");
+    ASSERT_NE(app->GetMainFrame(), nullptr);
+    EXPECT_TRUE(Frame().IsShown());
+    EXPECT_TRUE(app->IsBatchMode());
+    wxString text;
+    EXPECT_FALSE(ReadAppSettingString(AppSetting::BatchWasOpen, text, wxString()));
+    EXPECT_FALSE(ReadAppSettingString(AppSetting::AutoPreview, text, wxString()));
+
+    wxTEST_DIALOG(Frame().Close(), ExpectMessageBox(wxID_NO, seen));
+    DeliverQueued();
+    EXPECT_EQ(app->GetMainFrame(), nullptr);
+    EXPECT_TRUE(ReadAppSettingBool(AppSetting::BatchWasOpen, false));
+}
+
+TEST_F(VeltraneAppBatchTest, ClearMenuEmptiesTheRecentBatchesAndThenIsDisabled) {
+    StartApp();
+    app->AddRecentBatch(files / "one.amb");
+    app->AddRecentBatch(files / "two.amb");
+    EXPECT_TRUE(OpenMenu(Frame().GetFileMenu())->IsEnabled(kMenuClearRecentBatches));
+    EXPECT_NE(Frame().GetRecentBatchesMenu()->FindItem(kMenuRecentBatchFirst), nullptr);
+    Command(kMenuClearRecentBatches);
+    EXPECT_EQ(app->GetRecentBatches().GetCount(), 0u);
+    EXPECT_FALSE(OpenMenu(Frame().GetFileMenu())->IsEnabled(kMenuClearRecentBatches));
+    EXPECT_EQ(Frame().GetRecentBatchesMenu()->FindItem(kMenuRecentBatchFirst), nullptr);
+}
+
+TEST_F(VeltraneAppBatchTest, TheNewBatchToolAndBatchNewReachTheSameCommand) {
+    StartApp();
+    Command(kToolNewBatch);
+    EXPECT_TRUE(app->IsBatchMode());
+    EXPECT_TRUE(Frame().GetBatchView()->GetPanel()->IsShown());
+}
