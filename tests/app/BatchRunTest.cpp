@@ -70,6 +70,14 @@ protected:
 
     FilterDoc& Item(int index) { return *batch->GetItems()[index]; }
     std::vector<ItemOutput> Outputs() { return {OutputOf(Item(0)), OutputOf(Item(1))}; }
+    // The batch and its items as SetUp left them, and the navigator never stopped.
+    void ExpectUnchanged(const std::vector<ItemOutput>& itemsBefore) {
+        EXPECT_FALSE(batch->IsModified());
+        EXPECT_EQ(batch->GetOutputFolder(), "/srv/before/");
+        EXPECT_EQ(batch->GetOutputFormat(), "png");
+        EXPECT_EQ(Outputs(), itemsBefore);
+        EXPECT_TRUE(host.commands.empty());
+    }
     // Runs the batch; the dialog does what the test asks and ends with its code.
     void Run(std::function<int(GlobalBatchSettingsDialog&)> use) {
         wxTEST_DIALOG(RunBatch(*batch, nullptr), UseBatchSettings(std::move(use)));
@@ -150,11 +158,7 @@ TEST_F(BatchRunTest, InvalidFolderNamesAreReportedAndChangeNothing) {
         EXPECT_TRUE(seen.style & wxOK);
         EXPECT_FALSE(seen.style & wxCANCEL);
     }
-    EXPECT_FALSE(batch->IsModified());
-    EXPECT_EQ(batch->GetOutputFolder(), "/srv/before/");
-    EXPECT_EQ(batch->GetOutputFormat(), "png");
-    EXPECT_EQ(Outputs(), before);
-    EXPECT_TRUE(host.commands.empty());
+    ExpectUnchanged(before);
 }
 
 TEST_F(BatchRunTest, CancelChangesNothing) {
@@ -164,11 +168,7 @@ TEST_F(BatchRunTest, CancelChangesNothing) {
         ChooseFormatKey(dialog, "bmp");
         return wxID_CANCEL;
     });
-    EXPECT_FALSE(batch->IsModified());
-    EXPECT_EQ(batch->GetOutputFolder(), "/srv/before/");
-    EXPECT_EQ(batch->GetOutputFormat(), "png");
-    EXPECT_EQ(Outputs(), before);
-    EXPECT_TRUE(host.commands.empty());
+    ExpectUnchanged(before);
 }
 
 TEST_F(BatchRunTest, AnItemOverTheLimitRefusesAFormatThatCannotHoldIt) {

@@ -141,13 +141,19 @@ protected:
         FileExistsAction action = kFileExistsUniqueName;
     };
 
-    // Runs the dialog over the values; true when it ended with Start Batch.
-    bool Run(Values& values, bool largeItems, std::function<int(GlobalBatchSettingsDialog&)> use) {
-        bool started = false;
-        wxTEST_DIALOG(
-            started = RunGlobalBatchSettingsDialog(nullptr, values.folder, values.createSubfolders,
-                                                   values.formatKey, values.action, largeItems),
-            UseBatchSettings(std::move(use)));
+    // Runs the dialog over the values, answering the dialogs shown from it with the further
+    // expectations in turn; true when it ended with Start Batch.
+    template <class... Expectations>
+    bool Run(Values& values, bool largeItems, std::function<int(GlobalBatchSettingsDialog&)> use,
+             const Expectations&... further) {
+        wxTestingModalHook hook(__FILE__, __LINE__, __func__);
+        const UseBatchSettings settings(std::move(use));
+        hook.AddExpectation(settings);
+        (hook.AddExpectation(further), ...);
+        const bool started =
+            RunGlobalBatchSettingsDialog(nullptr, values.folder, values.createSubfolders,
+                                         values.formatKey, values.action, largeItems);
+        hook.CheckUnmetExpectations();
         return started;
     }
     static wxString StoredLocation() {
@@ -258,45 +264,32 @@ TEST_F(BatchSettingsDialogTest, LargeItemsRefuseAFormatWithTheLimitUntilAnotherI
                                  3, "The selected output format does not support large images."));
 }
 
-TEST_F(BatchSettingsDialogTest, YesCreatesAFolderTwoLevelsBelowAnExistingOne) {
+TEST_F(BatchSettingsDialogTest, AMissingFolderIsCreatedWithItsParentsOnlyAfterYes) {
     const std::string target = root / "photos/2026";
-    SeenMessageBox seen;
-    Values values{Utf8(target), false, "png", kFileExistsSkip};
-    bool started = false;
-    wxTEST_DIALOG(started =
-                      RunGlobalBatchSettingsDialog(nullptr, values.folder, values.createSubfolders,
-                                                   values.formatKey, values.action, false),
-                  UseBatchSettings([](GlobalBatchSettingsDialog& dialog) {
-                      EXPECT_TRUE(PressStartBatch(dialog));
-                      return wxID_OK;
-                  }),
-                  ExpectMessageBox(wxID_YES, seen));
-    EXPECT_TRUE(started);
-    EXPECT_TRUE(std::filesystem::is_directory(target));
-    EXPECT_EQ(seen.message, wxString::Format(kQuestion, Utf8(target) + "/"));
-    EXPECT_EQ(seen.caption, wxTheApp->GetAppName());
-    EXPECT_TRUE(seen.style & wxYES_NO);
-    EXPECT_EQ(StoredLocation(), Utf8(target) + "/");
-    EXPECT_EQ(values.folder, Utf8(target));
-}
-
-TEST_F(BatchSettingsDialogTest, NoKeepsTheDialogOpenAndCreatesNothing) {
-    const std::string target = root / "photos/2026";
-    SeenMessageBox seen;
-    Values values{Utf8(target), false, "png", kFileExistsSkip};
-    bool started = true;
-    wxTEST_DIALOG(started =
-                      RunGlobalBatchSettingsDialog(nullptr, values.folder, values.createSubfolders,
-                                                   values.formatKey, values.action, false),
-                  UseBatchSettings([](GlobalBatchSettingsDialog& dialog) {
-                      EXPECT_FALSE(PressStartBatch(dialog));
-                      return wxID_CANCEL;
-                  }),
-                  ExpectMessageBox(wxID_NO, seen));
-    EXPECT_FALSE(started);
-    EXPECT_EQ(seen.message, wxString::Format(kQuestion, Utf8(target) + "/"));
-    EXPECT_FALSE(std::filesystem::exists(root / "photos"));
-    EXPECT_EQ(StoredLocation(), "(none)");
+    const struct {
+        int answer;
+        bool closes;
+    } answers[] = {{wxID_NO, false}, {wxID_YES, true}};
+    for (const auto& answer : answers) {
+        SeenMessageBox seen;
+        Values values{Utf8(target), false, "png", kFileExistsSkip};
+        const bool started = Run(
+            values, false,
+            [&](GlobalBatchSettingsDialog& dialog) {
+                EXPECT_EQ(PressStartBatch(dialog), answer.closes);
+                return answer.closes ? wxID_OK : wxID_CANCEL;
+            },
+            ExpectMessageBox(answer.answer, seen));
+        EXPECT_EQ(started, answer.closes);
+        EXPECT_EQ(seen.message, wxString::Format(kQuestion, Utf8(target) + "/"));
+        EXPECT_EQ(seen.caption, wxTheApp->GetAppName());
+        EXPECT_TRUE(seen.style & wxYES_NO);
+        EXPECT_EQ(std::filesystem::is_directory(target), answer.closes);
+        // The parent goes only with the folder.
+        EXPECT_EQ(std::filesystem::exists(root / "photos"), answer.closes);
+        EXPECT_EQ(StoredLocation(), answer.closes ? Utf8(target) + "/" : wxString("(none)"));
+        EXPECT_EQ(values.folder, Utf8(target));
+    }
 }
 
 TEST_F(BatchSettingsDialogTest, AFolderThatCannotBeCreatedIsReportedAndTheDialogStays) {
@@ -305,14 +298,14 @@ TEST_F(BatchSettingsDialogTest, AFolderThatCannotBeCreatedIsReportedAndTheDialog
     ErrorRecorder errors;
     SeenMessageBox seen;
     Values values{Utf8(target), false, "png", kFileExistsSkip};
-    wxTEST_DIALOG(RunGlobalBatchSettingsDialog(nullptr, values.folder, values.createSubfolders,
-                                               values.formatKey, values.action, false),
-                  UseBatchSettings([](GlobalBatchSettingsDialog& dialog) {
-                      EXPECT_FALSE(PressStartBatch(dialog));
-                      EXPECT_TRUE(dialog.IsShown());
-                      return wxID_CANCEL;
-                  }),
-                  ExpectMessageBox(wxID_YES, seen));
+    Run(
+        values, false,
+        [](GlobalBatchSettingsDialog& dialog) {
+            EXPECT_FALSE(PressStartBatch(dialog));
+            EXPECT_TRUE(dialog.IsShown());
+            return wxID_CANCEL;
+        },
+        ExpectMessageBox(wxID_YES, seen));
     EXPECT_EQ(errors.errors,
               std::vector<wxString>{"Could not create folder '" + Utf8(target) + "/'."});
     EXPECT_EQ(StoredLocation(), "(none)");
@@ -343,16 +336,16 @@ TEST_F(BatchSettingsDialogTest, BrowseStartsAtTheDeepestExistingLevel) {
     Values values{Utf8(root / "photos/2026/december"), false, "png", kFileExistsSkip};
     GlobalBatchSettingsDialog* shown = nullptr;
     wxString afterBrowse;
-    wxTEST_DIALOG(RunGlobalBatchSettingsDialog(nullptr, values.folder, values.createSubfolders,
-                                               values.formatKey, values.action, false),
-                  UseBatchSettings([&](GlobalBatchSettingsDialog& dialog) {
-                      shown = &dialog;
-                      dialog.Show();
-                      Send(dialog.GetBrowseButton(), wxEVT_BUTTON);
-                      afterBrowse = dialog.GetFolder();
-                      return wxID_CANCEL;
-                  }),
-                  ExpectFolderDialog(seen, Utf8(root / "photos"), Utf8(root / "chosen")));
+    Run(
+        values, false,
+        [&](GlobalBatchSettingsDialog& dialog) {
+            shown = &dialog;
+            dialog.Show();
+            Send(dialog.GetBrowseButton(), wxEVT_BUTTON);
+            afterBrowse = dialog.GetFolder();
+            return wxID_CANCEL;
+        },
+        ExpectFolderDialog(seen, Utf8(root / "photos"), Utf8(root / "chosen")));
     EXPECT_EQ(seen.start, Utf8(root / "photos"));
     EXPECT_EQ(seen.title, "Choose Folder");
     EXPECT_EQ(seen.parent, shown);
@@ -399,15 +392,15 @@ TEST_F(BatchSettingsDialogTest, OptionsShowsTheFormatsOptionsEvenWhenHidden) {
     Values values{Utf8(root.Path()), false, "jpg", kFileExistsSkip};
     SeenOptionsDialog seen;
     GlobalBatchSettingsDialog* shown = nullptr;
-    wxTEST_DIALOG(RunGlobalBatchSettingsDialog(nullptr, values.folder, values.createSubfolders,
-                                               values.formatKey, values.action, false),
-                  UseBatchSettings([&](GlobalBatchSettingsDialog& dialog) {
-                      shown = &dialog;
-                      ChooseFormatKey(dialog, "png");
-                      Send(dialog.GetOptionsButton(), wxEVT_BUTTON);
-                      return wxID_CANCEL;
-                  }),
-                  ExpectOptionsDialog(seen));
+    Run(
+        values, false,
+        [&](GlobalBatchSettingsDialog& dialog) {
+            shown = &dialog;
+            ChooseFormatKey(dialog, "png");
+            Send(dialog.GetOptionsButton(), wxEVT_BUTTON);
+            return wxID_CANCEL;
+        },
+        ExpectOptionsDialog(seen));
     SetSaveOptionsDialogHidden(false);
     EXPECT_EQ(seen.title, "PNG Options");
     EXPECT_EQ(seen.parent, shown);
