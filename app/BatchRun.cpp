@@ -4,6 +4,7 @@
 #include "app/BatchHost.h"
 #include "app/GlobalBatchSettingsDialog.h"
 #include "app/OutputFolder.h"
+#include "app/SaveDialog.h"
 #include "framework/MessageBoxes.h"
 #include "framework/Translations.h"
 
@@ -86,5 +87,7 @@ void RunBatch(BatchDoc& batch, wxWindow* parent) {
     BatchHost& host = batch.GetHost();
     host.ResetNavigatorOnce();
     ApplyBatchRunSettings(batch, settings);
+    // Items that failed are in the dialog's log; the run itself has nothing to report.
+    RunSaveDialog(parent, batch);
     host.RestoreNavigator();
 }

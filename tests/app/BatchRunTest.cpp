@@ -1,23 +1,22 @@
-#include "support/DialogExpectations.h"
+#include "SaveTestSupport.h"
 
 #include "app/BatchRun.h"
 
 #include "BatchSettingsDriver.h"
-#include "BatchTestSupport.h"
 
-#include "app/BatchDoc.h"
-#include "imagelib/codecs/TgaCodec.h"
-
-#include "support/DisplaySession.h"
 #include "support/ErrorRecorder.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <wx/radiobox.h>
 #include <wx/textctrl.h>
 
+using namespace savetest;
+
 namespace {
 
-const std::vector<wxString> kNavigatorBracket = {"reset navigator once", "restore navigator"};
+const std::array<uint8_t, 3> kRed = {200, 20, 30};
+const std::array<uint8_t, 3> kBlue = {10, 30, 220};
 
 // The item's output as the run leaves it.
 struct ItemOutput {
@@ -37,6 +36,16 @@ std::ostream& operator<<(std::ostream& out, const ItemOutput& output) {
                << output.action;
 }
 
+// The method's default unsharp masking may move a channel by a step or two.
+bool IsNear(const std::array<uint8_t, 3>& colour, const std::array<uint8_t, 3>& expected) {
+    constexpr int kTolerance = 3;
+    for (size_t channel = 0; channel < colour.size(); ++channel) {
+        if (std::abs(colour[channel] - expected[channel]) > kTolerance)
+            return false;
+    }
+    return true;
+}
+
 ItemOutput OutputOf(const FilterDoc& item) {
     return {item.GetOutputPath(), item.GetOutputFormat(), item.GetCreateSubfolders(),
             item.GetFileExistsAction()};
@@ -44,43 +53,46 @@ ItemOutput OutputOf(const FilterDoc& item) {
 
 } // namespace
 
-class BatchRunTest : public BatchTest {
+class BatchRunTest : public SaveTest {
 protected:
-    DisplaySession display{"batch-run-test"};
-    ToolkitAssertsFail assertsFail;
-    std::unique_ptr<BatchDoc> batch;
+    int saveDialogsShown = 0;
+    wxString saveLog;
 
     void SetUp() override {
-        ASSERT_TRUE(display.Started());
-        BatchTest::SetUp();
-        RegisterFormatCodec(NewFormatCodec<TgaCodec>);
+        SaveTest::SetUp();
         std::filesystem::create_directories(folder / "results");
-        batch = std::make_unique<BatchDoc>(host, false);
         batch->SetIsBatch(true);
-        ASSERT_TRUE(batch->AddImageFile(CopySample("hopper.png", "first.png")));
-        ASSERT_TRUE(batch->AddImageFile(CopySample("bmpsuite/good/rgb24.bmp", "second.bmp")));
+        AddSource(WriteImage("first.png.tif", 6, 4, kRed));
+        AddSource(WriteImage("second.tif", 6, 4, kBlue));
+        // An output of another format than the one the run chooses.
+        Item(0).SetOutputFile(wxFileName(wxString::FromUTF8(PathOf("first.png"))));
         batch->SetOutputFolder("/srv/before/");
         batch->SetOutputFormat("png");
         batch->Modify(false);
     }
-    void TearDown() override {
-        batch.reset();
-        BatchTest::TearDown();
-    }
 
+    FilterDoc& AddSource(const std::string& path) {
+        EXPECT_TRUE(batch->AddImageFile(wxString::FromUTF8(path)));
+        FilterDoc& item = *batch->GetItems()[batch->GetItemCount() - 1];
+        item.SetMethodIndex(kNearestMethod);
+        return item;
+    }
     FilterDoc& Item(int index) { return *batch->GetItems()[index]; }
     std::vector<ItemOutput> Outputs() { return {OutputOf(Item(0)), OutputOf(Item(1))}; }
-    // The batch and its items as SetUp left them, and the navigator never stopped.
-    void ExpectUnchanged(const std::vector<ItemOutput>& itemsBefore) {
-        EXPECT_FALSE(batch->IsModified());
-        EXPECT_EQ(batch->GetOutputFolder(), "/srv/before/");
-        EXPECT_EQ(batch->GetOutputFormat(), "png");
-        EXPECT_EQ(Outputs(), itemsBefore);
-        EXPECT_TRUE(host.commands.empty());
-    }
-    // Runs the batch; the dialog does what the test asks and ends with its code.
-    void Run(std::function<int(GlobalBatchSettingsDialog&)> use) {
-        wxTEST_DIALOG(RunBatch(*batch, nullptr), UseBatchSettings(std::move(use)));
+    wxString Results() const { return wxString::FromUTF8(PathOf("results")) + "/"; }
+
+    // Runs the batch: the settings dialog does what the test asks and ends with its code, the
+    // further dialogs are answered in turn, and a save progress dialog closes at its end.
+    template <class... Expectations>
+    void Run(std::function<int(GlobalBatchSettingsDialog&)> use, Expectations... further) {
+        ScriptedDialogs dialogs;
+        dialogs.Expect(UseBatchSettings(std::move(use)));
+        (dialogs.Expect(std::move(further)), ...);
+        dialogs.OnSaveDialog([this](SaveDialog& dialog) {
+            CloseWhenEnded(dialog, [this, &dialog] { saveLog = dialog.GetLogText()->GetValue(); });
+        });
+        RunBatch(*batch, nullptr);
+        saveDialogsShown = dialogs.SaveDialogsShown();
     }
     // Runs the batch with the folder typed, the format and action chosen, and Start Batch.
     void RunWith(const wxString& typedFolder, const wxString& format, FileExistsAction action) {
@@ -92,23 +104,41 @@ protected:
             return wxID_OK;
         });
     }
+    // The batch and its items as SetUp left them, no save, and the navigator never stopped.
+    void ExpectUnchanged(const std::vector<ItemOutput>& itemsBefore) {
+        EXPECT_FALSE(batch->IsModified());
+        EXPECT_EQ(batch->GetOutputFolder(), "/srv/before/");
+        EXPECT_EQ(batch->GetOutputFormat(), "png");
+        EXPECT_EQ(Outputs(), itemsBefore);
+        EXPECT_EQ(saveDialogsShown, 0);
+        EXPECT_TRUE(host.commands.empty());
+        EXPECT_TRUE(std::filesystem::is_empty(folder / "results"));
+    }
 };
 
-TEST_F(BatchRunTest, TheSettingsGoIntoTheBatchAndEveryItem) {
+TEST_F(BatchRunTest, TheSettingsGoIntoTheBatchAndEveryItemAndEveryItemIsSaved) {
     Item(0).SetCreateSubfolders(true);
-    const wxString results = PathOf("results") + "/";
     RunWith(PathOf("results"), "bmp", kFileExistsOverwrite);
 
-    EXPECT_EQ(batch->GetOutputFolder(), results);
+    EXPECT_EQ(batch->GetOutputFolder(), Results());
     EXPECT_EQ(batch->GetOutputFormat(), "bmp");
     EXPECT_EQ(batch->GetFileExistsAction(), kFileExistsOverwrite);
     EXPECT_FALSE(batch->GetCreateSubfolders());
     EXPECT_TRUE(batch->IsModified());
-    // Every output takes the format's key as its extension, whatever it had.
+    // Every output takes the format's key as its extension in place of its own.
     EXPECT_EQ(Outputs(), (std::vector<ItemOutput>{
-                             {results + "first.bmp", "bmp", false, kFileExistsOverwrite},
-                             {results + "second.bmp", "bmp", false, kFileExistsOverwrite}}));
-    EXPECT_EQ(host.commands, kNavigatorBracket);
+                             {Results() + "first.bmp", "bmp", false, kFileExistsOverwrite},
+                             {Results() + "second.bmp", "bmp", false, kFileExistsOverwrite}}));
+    EXPECT_EQ(saveDialogsShown, 1);
+    const ReadBackImage first = ReadBack(PathOf("results/first.bmp"));
+    const ReadBackImage second = ReadBack(PathOf("results/second.bmp"));
+    EXPECT_TRUE(first.ok && second.ok) << saveLog;
+    EXPECT_TRUE(IsNear(first.firstPixel, kRed));
+    EXPECT_TRUE(IsNear(second.firstPixel, kBlue));
+    // The preview's render stays stopped from before the settings change to the end.
+    ASSERT_FALSE(host.commands.empty());
+    EXPECT_EQ(host.commands.front(), "reset navigator once");
+    EXPECT_EQ(host.commands.back(), "restore navigator");
 }
 
 TEST_F(BatchRunTest, TheDialogShowsTheBatchsSettings) {
@@ -143,16 +173,16 @@ TEST_F(BatchRunTest, ASecondRunWithTheSameSettingsLeavesTheBatchUnmodified) {
 
 TEST_F(BatchRunTest, InvalidFolderNamesAreReportedAndChangeNothing) {
     const std::vector<ItemOutput> before = Outputs();
-    for (const wxString& name : {wxString(), PathOf("results/out.jpg")}) {
+    for (const wxString& name : {wxString(), wxString::FromUTF8(PathOf("results/out.jpg"))}) {
         SeenMessageBox seen;
         // The dialog ends with Start Batch whatever its own checks say: the run checks again.
-        wxTEST_DIALOG(RunBatch(*batch, nullptr),
-                      UseBatchSettings([&](GlobalBatchSettingsDialog& dialog) {
-                          dialog.GetFolderText()->SetValue(name);
-                          ChooseFormatKey(dialog, "bmp");
-                          return wxID_OK;
-                      }),
-                      ExpectMessageBox(wxID_OK, seen));
+        Run(
+            [&](GlobalBatchSettingsDialog& dialog) {
+                dialog.GetFolderText()->SetValue(name);
+                ChooseFormatKey(dialog, "bmp");
+                return wxID_OK;
+            },
+            ExpectMessageBox(wxID_OK, seen));
         EXPECT_EQ(seen.caption, "Message");
         EXPECT_EQ(seen.message, "'" + name + "' is not a valid folder name.");
         EXPECT_TRUE(seen.style & wxOK);
@@ -164,7 +194,7 @@ TEST_F(BatchRunTest, InvalidFolderNamesAreReportedAndChangeNothing) {
 TEST_F(BatchRunTest, CancelChangesNothing) {
     const std::vector<ItemOutput> before = Outputs();
     Run([&](GlobalBatchSettingsDialog& dialog) {
-        dialog.GetFolderText()->SetValue(PathOf("results"));
+        dialog.GetFolderText()->SetValue(wxString::FromUTF8(PathOf("results")));
         ChooseFormatKey(dialog, "bmp");
         return wxID_CANCEL;
     });
@@ -184,12 +214,30 @@ TEST_F(BatchRunTest, AnItemOverTheLimitRefusesAFormatThatCannotHoldIt) {
               std::vector<wxString>{"The selected output format does not support large images."});
 }
 
+TEST_F(BatchRunTest, AnOutputThatIsALaterItemsSourceIsReadAgainBeforeThatItem) {
+    // The second item reads what the first one writes: its output in the results folder.
+    const std::string shared = PathOf("results/second.tif");
+    std::filesystem::rename(PathOf("second.tif"), shared);
+    std::filesystem::rename(PathOf("first.png.tif"), PathOf("second.tif"));
+    batch = std::make_unique<BatchDoc>(host, false);
+    batch->SetIsBatch(true);
+    AddSource(PathOf("second.tif"));
+    AddSource(shared);
+
+    RunWith(PathOf("results"), "tif", kFileExistsOverwrite);
+    EXPECT_EQ(saveDialogsShown, 1);
+    EXPECT_NE(saveLog.find("2/2"), wxString::npos) << saveLog;
+    const ReadBackImage result = ReadBack(shared);
+    ASSERT_TRUE(result.ok) << saveLog;
+    // The first item's red, not the blue the second item read before the run.
+    EXPECT_TRUE(IsNear(result.firstPixel, kRed));
+}
+
 TEST_F(BatchRunTest, AnEmptyFormatLeavesTheOutputsWithoutExtension) {
     BatchRunSettings settings;
-    settings.folder = PathOf("results");
+    settings.folder = wxString::FromUTF8(PathOf("results"));
     ApplyBatchRunSettings(*batch, settings);
-    const wxString results = PathOf("results") + "/";
     EXPECT_EQ(Outputs(),
-              (std::vector<ItemOutput>{{results + "first", "", false, kFileExistsSkip},
-                                       {results + "second", "", false, kFileExistsSkip}}));
+              (std::vector<ItemOutput>{{Results() + "first", "", false, kFileExistsSkip},
+                                       {Results() + "second", "", false, kFileExistsSkip}}));
 }
