@@ -1,6 +1,7 @@
 #include "app/VeltraneApp.h"
 
 #include "app/BatchDoc.h"
+#include "app/BatchRun.h"
 #include "app/CurrentBatch.h"
 #include "app/MainFrame.h"
 #include "app/MainMenuIds.h"
@@ -294,7 +295,10 @@ void VeltraneApp::ReportCannotOpenFile(const wxString& path) {
     ::ReportCannotOpenFile(path, mainFrame_);
 }
 
-void VeltraneApp::RunBatch() {}
+void VeltraneApp::RunBatch() {
+    if (BatchDoc* batch = GetCurrentBatch())
+        ::RunBatch(*batch, mainFrame_);
+}
 
 bool VeltraneApp::SaveCurrent(wxString& fileName, bool& isTemporary, wxWindow*& parent) {
     BatchDoc* batch = GetCurrentBatch();
