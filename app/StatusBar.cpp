@@ -38,11 +38,13 @@ void StatusBar::LayoutFields() {
     const int widths[kFieldCount] = {std::max(firstWidth, 0), -1};
     SetStatusWidths(kFieldCount, widths);
     wxRect rect;
-    if (GetFieldRect(1, rect)) {
-        rect.y += kGaugeOffsetY;
-        rect.height -= kGaugeHeightReduction;
+    if (!GetFieldRect(1, rect))
+        return;
+    rect.y += kGaugeOffsetY;
+    rect.height -= kGaugeHeightReduction;
+    // A bar not laid out yet has no room for the gauge.
+    if (rect.width > 0 && rect.height > 0)
         gauge_->SetSize(rect);
-    }
 }
 
 void StatusBar::OnSize(wxSizeEvent& event) {

@@ -2,6 +2,7 @@
 
 #include "Screenshot.h"
 #include "app/BatchDoc.h"
+#include "app/MainMenuIds.h"
 #include "app/MainSplitterWindow.h"
 #include "app/StatusBar.h"
 #include "app/amBatchPanel.h"
@@ -9,6 +10,7 @@
 #include "app/amDestSizePanel.h"
 #include "app/amDestSizeView.h"
 #include "framework/UnitChoice.h"
+#include "framework/qlToolBar.h"
 
 #include <wx/choice.h>
 #include <wx/gauge.h>
@@ -134,4 +136,18 @@ TEST_F(MainFrameTest, TheMainWindowOnTheExampleImage) {
     Frame().SetSize(1200, 900);
     SaveWindowScreenshot(&Frame(), "main-window");
     EXPECT_FALSE(SelectedImagePath().empty());
+}
+
+TEST_F(MainFrameTest, TheToolbarSizeReplacesOrRemovesTheToolbar) {
+    StartApp();
+    ASSERT_NE(Frame().GetToolBarWindow(), nullptr);
+    app->SetToolbarSize(16);
+    ASSERT_NE(Frame().GetToolBarWindow(), nullptr);
+    EXPECT_EQ(Frame().GetToolBarWindow()->GetToolBitmapSize().GetWidth(), 16);
+    EXPECT_NE(Frame().GetToolBarWindow()->FindById(kMenuOpen), nullptr);
+    app->SetToolbarSize(0);
+    EXPECT_EQ(Frame().GetToolBar(), nullptr);
+    app->SetToolbarSize(32);
+    ASSERT_NE(Frame().GetToolBarWindow(), nullptr);
+    EXPECT_EQ(Frame().GetToolBarWindow()->GetToolBitmapSize().GetWidth(), 32);
 }
