@@ -285,6 +285,7 @@ TEST_F(SaveDialogTest, ABatchLogsEachItemUnderItsHeaderAndGoesOnAfterAFailure) {
             EXPECT_EQ(dialog.GetTotalBox()->GetLabelText(), "Total Progress (3/3)");
             EXPECT_EQ(dialog.GetBrowseButton()->GetLabelText(), "Browse to Folder");
             EXPECT_TRUE(dialog.GetBrowseButton()->IsShown());
+            Click(dialog.GetBrowseButton());
         });
     });
     EXPECT_TRUE(RunSaveDialog(nullptr, *batch));
@@ -311,6 +312,9 @@ TEST_F(SaveDialogTest, ABatchLogsEachItemUnderItsHeaderAndGoesOnAfterAFailure) {
     EXPECT_TRUE(ReadBack(first).ok);
     EXPECT_TRUE(ReadBack(third).ok);
     EXPECT_FALSE(FileExists(failing));
+    // Browse opens the folder of the last item's output.
+    ASSERT_EQ(launched.size(), 1u);
+    EXPECT_EQ(launched[0].back(), folder.Path());
     // Everything went into the box, and the earlier log target is back.
     EXPECT_EQ(wxLog::GetActiveTarget(), &previousTarget);
     EXPECT_TRUE(previousTarget.errors.empty());
