@@ -4,6 +4,7 @@
 #include "app/BatchHost.h"
 #include "document/ItemCommandLine.h"
 #include "document/LoadProgress.h"
+#include "document/amUpdateViewHint.h"
 #include "framework/Config.h"
 #include "framework/MessageBoxes.h"
 #include "framework/Translations.h"
@@ -54,6 +55,43 @@ bool ReadItem(const wxString& command, FilterDoc& document, wxPathFormat pathFor
     return !document.IsOpenFailureCurrent() &&
            fileSys.FileExists(document.GetFilename().utf8_str());
 }
+
+// The destination size of a document: its values with their units, the aspect mode and the
+// value that leads it.
+class KeptDestination {
+public:
+    explicit KeptDestination(const FilterDoc& document)
+        : mode_(document.GetSizeMode()), leading_(document.GetLeadingValue()) {
+        for (SizeValue index = 0; index < kSizeValueCount; ++index) {
+            values_[index] = document.GetSizeValue(index);
+            units_[index] = document.GetSizeUnit(index);
+        }
+    }
+    void RestoreTo(FilterDoc& document) const {
+        for (SizeValue index = 0; index < kSizeValueCount; ++index)
+            document.SetSizeValue(index, values_[index]);
+        document.SetPixelWidthUnit(units_[kValuePixelWidth]);
+        document.SetPixelHeightUnit(units_[kValuePixelHeight]);
+        document.SetPrintWidthUnit(units_[kValuePrintWidth]);
+        document.SetPrintHeightUnit(units_[kValuePrintHeight]);
+        document.SetResolutionX(values_[kValueHorizontalResolution],
+                                units_[kValueHorizontalResolution]);
+        document.SetResolutionY(values_[kValueVerticalResolution],
+                                units_[kValueVerticalResolution]);
+        document.SetSizeMode(mode_);
+        document.SetLeadingValue(leading_);
+        if (amFilterDocSelection* owner = document.GetOwner()) {
+            amUpdateViewHint hint(kHintSizeChanged, nullptr);
+            owner->UpdateAllViews(nullptr, &hint);
+        }
+    }
+
+private:
+    double values_[kSizeValueCount];
+    SizeUnit units_[kSizeValueCount];
+    AspectMode mode_;
+    SizeValue leading_;
+};
 
 } // namespace
 
@@ -126,8 +164,13 @@ void BatchDoc::RefreshItemsUsingFile(const wxString& fileName) {
 }
 
 void ReloadIfSameFile(FilterDoc& document, const wxString& fileName) {
-    if (wxFileName(document.GetFilename()).GetFullPath() == wxFileName(fileName).GetFullPath())
-        document.ReloadImage();
+    if (wxFileName(document.GetFilename()).GetFullPath() != wxFileName(fileName).GetFullPath())
+        return;
+    // Reloading starts the size afresh; a document read again because a save replaced its file
+    // is still to be resized as the user set it, and its batch file keeps that size.
+    const KeptDestination destination(document);
+    document.ReloadImage();
+    destination.RestoreTo(document);
 }
 
 // Questions before the batch is given up -----------------------------------------------------

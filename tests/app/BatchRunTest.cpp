@@ -222,15 +222,23 @@ TEST_F(BatchRunTest, AnOutputThatIsALaterItemsSourceIsReadAgainBeforeThatItem) {
     batch = std::make_unique<BatchDoc>(host, false);
     batch->SetIsBatch(true);
     AddSource(PathOf("second.tif"));
-    AddSource(shared);
+    FilterDoc& later = AddSource(shared);
+    later.SetSizeMode(kAspectWidthLeads);
+    later.SetPixelWidth(50.0, kUnitPixelPercent);
 
     RunWith(PathOf("results"), "tif", kFileExistsOverwrite);
     EXPECT_EQ(saveDialogsShown, 1);
     EXPECT_NE(saveLog.find("2/2"), wxString::npos) << saveLog;
     const ReadBackImage result = ReadBack(shared);
     ASSERT_TRUE(result.ok) << saveLog;
-    // The first item's red, not the blue the second item read before the run.
+    // The first item's red, not the blue the second item read before the run, at the size the
+    // second item keeps through being read again.
     EXPECT_TRUE(IsNear(result.firstPixel, kRed));
+    EXPECT_EQ(result.width, 3u);
+    EXPECT_EQ(result.height, 2u);
+    EXPECT_EQ(later.GetSizeValue(kValuePixelWidth), 50.0);
+    EXPECT_EQ(later.GetSizeUnit(kValuePixelWidth), kUnitPixelPercent);
+    EXPECT_EQ(later.GetSizeMode(), kAspectWidthLeads);
 }
 
 TEST_F(BatchRunTest, AnEmptyFormatLeavesTheOutputsWithoutExtension) {
