@@ -2,14 +2,19 @@
 
 #include "app/BatchDoc.h"
 #include "app/MainMenuIds.h"
+#include "app/StatusBar.h"
 #include "app/amImageNavigator.h"
 #include "document/FilterDoc.h"
+#include "document/amUpdateViewHint.h"
 #include "framework/ImageRectF.h"
 #include "imagelib/IxaRect.h"
+#include "resize/ResizeMethodRegistry.h"
 
 #include <wx/cmdproc.h>
+#include <wx/gauge.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
+#include <wx/utils.h>
 
 namespace {
 
@@ -123,4 +128,70 @@ TEST_F(MainFrameMenuTest, ADueUpdateReminderAnsweredYesPostsCheckForUpdates) {
         wxEVT_MENU, [&posted](wxCommandEvent&) { ++posted; }, kMenuCheckForUpdates);
     DeliverQueued();
     EXPECT_EQ(posted, 1);
+}
+
+namespace {
+
+// Counts the times the status bar's gauge appears: once for every preview render that starts.
+class RenderWatch {
+public:
+    explicit RenderWatch(wxWindow* gauge) : gauge_(gauge) {
+        gauge_->Bind(wxEVT_SHOW, &RenderWatch::OnShow, this);
+    }
+    ~RenderWatch() { gauge_->Unbind(wxEVT_SHOW, &RenderWatch::OnShow, this); }
+
+    // Runs the event loop, the frame's timer included, until a further render started, or
+    // long enough that none will.
+    bool AwaitRender() {
+        const int before = renders_;
+        for (int turn = 0; turn < 2000 && renders_ == before; ++turn) {
+            wxYield();
+            wxMilliSleep(5);
+        }
+        return renders_ > before;
+    }
+
+private:
+    void OnShow(wxShowEvent& event) {
+        if (event.IsShown())
+            ++renders_;
+        event.Skip();
+    }
+
+    wxWindow* gauge_;
+    int renders_ = 0;
+};
+
+} // namespace
+
+TEST_F(MainFrameMenuTest, TheTimerRendersThePreviewAfterAChangeWithEveryMethod) {
+    StartApp({CopySample("hopper.png", "photo.png")});
+    Frame().SetSize(900, 700);
+    Frame().GetNavigator()->renderDelay = 0;
+    RenderWatch watch(Frame().GetStatusBarWindow()->GetGauge());
+    FilterDoc& document = *app->GetSingleDocument();
+    for (int method = 0; method < GetResizeMethodCount(); ++method) {
+        SCOPED_TRACE(method);
+        document.SetMethodIndex(method);
+        amUpdateViewHint hint(kHintMethodChanged, nullptr);
+        app->GetCurrentBatch()->UpdateAllViews(nullptr, &hint);
+        EXPECT_TRUE(watch.AwaitRender());
+    }
+}
+
+TEST_F(MainFrameMenuTest, WithAutoPreviewOffPreviewRendersOnRequest) {
+    StartApp({CopySample("hopper.png", "photo.png")});
+    Frame().SetSize(900, 700);
+    amImageNavigator& navigator = *Frame().GetNavigator();
+    Frame().GetViewMenu()->Check(kMenuAutoPreview, false);
+    Command(kMenuAutoPreview, false);
+    navigator.StopRender();
+    // A change draws the quick version only.
+    app->GetSingleDocument()->SetMethodIndex(0);
+    amUpdateViewHint hint(kHintMethodChanged, nullptr);
+    app->GetCurrentBatch()->UpdateAllViews(nullptr, &hint);
+    EXPECT_EQ(navigator.GetRenderState(), IxaImageNavigator::kRenderIdle);
+    Command(kMenuPreview);
+    EXPECT_NE(navigator.GetRenderState(), IxaImageNavigator::kRenderIdle);
+    navigator.StopRender();
 }
