@@ -3,6 +3,7 @@
 #include "app/GlobalBatchSettingsDialog.h"
 
 #include "BatchSettingsDriver.h"
+#include "Screenshot.h"
 
 #include "framework/Config.h"
 #include "framework/SaveOptions.h"
@@ -167,6 +168,8 @@ TEST_F(BatchSettingsDialogTest, ShowsTheGivenValuesInItsGroups) {
     const bool started = Run(values, false, [](GlobalBatchSettingsDialog& dialog) {
         EXPECT_EQ(dialog.GetTitle(), "Batch Settings");
         EXPECT_EQ(dialog.GetName(), "dialog");
+        dialog.Show();
+        SaveWindowScreenshot(&dialog, "batch-settings");
         // Fits on the screen.
         EXPECT_LT(dialog.GetSize().x, wxGetDisplaySize().x);
         EXPECT_LT(dialog.GetSize().y, wxGetDisplaySize().y);
