@@ -118,7 +118,8 @@ SaveDialog::~SaveDialog() {
 }
 
 void SaveDialog::CreateControls() {
-    const int border = GetDefaultBorder();
+    // The dialog's own GetDefaultBorder names its window border style, not a spacing.
+    const int border = ::GetDefaultBorder();
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     if (!singleMode_) {
         logText_ =
@@ -151,7 +152,7 @@ void SaveDialog::CreateControls() {
         sizer->Add(total, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, border);
     }
 
-    sizer->Add(CreateButtonRow(), 0, wxEXPAND | wxALL, border);
+    sizer->Add(CreateButtonRow(border), 0, wxEXPAND | wxALL, border);
     if (singleMode_)
         SetSizerAndFit(sizer);
     else
@@ -166,10 +167,10 @@ wxStaticText* SaveDialog::AddTimeRow(wxWindow* box, wxSizer* rows, const wxStrin
     return value;
 }
 
-wxSizer* SaveDialog::CreateButtonRow() {
+wxSizer* SaveDialog::CreateButtonRow(int border) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     pauseButton_ = new wxButton(this, wxID_ANY, pauseText_);
-    row->Add(pauseButton_, 0, wxRIGHT, GetDefaultBorder());
+    row->Add(pauseButton_, 0, wxRIGHT, border);
     browseButton_ = new wxButton(this, wxID_ANY,
                                  singleMode_ ? translate("Browse to Resized Image")
                                              : translate("Browse to Folder"));
@@ -237,7 +238,7 @@ void SaveDialog::EndRun() {
     pauseButton_->Hide();
     if (success_)
         browseButton_->Show();
-    Layout();
+    LayOutAgain();
     BatchHost& host = batch_.GetHost();
     host.ResetNavigatorOnce();
     host.RestoreNavigator();
@@ -337,7 +338,7 @@ void SaveDialog::TogglePause() {
     paused_ = !paused_;
     SetRunPaused(paused_);
     pauseButton_->SetLabel(paused_ ? continueText_ : pauseText_);
-    Layout();
+    LayOutAgain();
 }
 
 void SaveDialog::AskAbort(int buttonId) {
@@ -383,6 +384,14 @@ void SaveDialog::SetRunPaused(bool paused) {
             totalStopwatch_.Resume();
         totalPaused_ = paused;
     }
+}
+
+void SaveDialog::LayOutAgain() {
+    // The single dialog is as large as its controls, which a new label or button may outgrow.
+    if (singleMode_)
+        Fit();
+    else
+        Layout();
 }
 
 void SaveDialog::BrowseToResult() {

@@ -57,7 +57,7 @@ public:
 private:
     void CreateControls();
     wxStaticText* AddTimeRow(wxWindow* box, wxSizer* rows, const wxString& label);
-    wxSizer* CreateButtonRow();
+    wxSizer* CreateButtonRow(int border);
 
     void ProcessNext();
     void RefreshOverwrittenSources();
@@ -73,6 +73,7 @@ private:
     // Pauses or resumes the current job and the total stopwatch together, each only when its
     // state differs.
     void SetRunPaused(bool paused);
+    void LayOutAgain();
     void BrowseToResult();
     // Ends the modal loop once; while the abort question is open the end waits for its answer.
     void CloseWith(int code);

@@ -1,4 +1,5 @@
 #include "SaveTestSupport.h"
+#include "Screenshot.h"
 
 #include "app/DiskFullRelay.h"
 #include "app/SaveDialogResizer.h"
@@ -91,6 +92,10 @@ TEST_F(SaveDialogTest, ASingleSaveWritesTheFileAndEndsWithDoneAndBrowse) {
         EXPECT_TRUE(dialog.GetBrowseButton()->IsShown());
         EXPECT_EQ(dialog.GetBrowseButton()->GetLabelText(), "Browse to Resized Image");
         EXPECT_FALSE(dialog.GetPauseButton()->IsShown());
+        // Sized to its controls, which a few hundred pixels hold.
+        EXPECT_LT(dialog.GetSize().GetWidth(), 800);
+        EXPECT_LT(dialog.GetSize().GetHeight(), 400);
+        SaveWindowScreenshot(&dialog, "save-dialog-single-done");
         Click(dialog.GetBrowseButton());
     });
     EXPECT_TRUE(dialog.RunModal());
@@ -285,6 +290,7 @@ TEST_F(SaveDialogTest, ABatchLogsEachItemUnderItsHeaderAndGoesOnAfterAFailure) {
             EXPECT_EQ(dialog.GetTotalBox()->GetLabelText(), "Total Progress (3/3)");
             EXPECT_EQ(dialog.GetBrowseButton()->GetLabelText(), "Browse to Folder");
             EXPECT_TRUE(dialog.GetBrowseButton()->IsShown());
+            SaveWindowScreenshot(&dialog, "save-dialog-batch-done");
             Click(dialog.GetBrowseButton());
         });
     });
