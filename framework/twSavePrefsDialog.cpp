@@ -51,7 +51,8 @@ twSavePrefsDialog::twSavePrefsDialog(wxWindow* parent, const wxString& formatKey
     page_ = CreatePage(this, formatKey, image);
     content->Add(page_, 1, wxEXPAND);
     if (!always) {
-        const int border = GetDefaultBorder();
+        // Unqualified, the dialog's own GetDefaultBorder would give its border style.
+        const int border = ::GetDefaultBorder();
         content->AddSpacer(kSeparatorSpace);
         content->Add(new wxStaticLine(this), 0, wxEXPAND | wxLEFT | wxRIGHT, border);
         content->AddSpacer(kSeparatorSpace);

@@ -184,3 +184,12 @@ TEST_F(SaveAsCommandTest, AFailedPrintSaveRemovesItsTemporaryFile) {
     EXPECT_EQ(parent, nullptr);
     EXPECT_TRUE(FilesStartingWith(folder.Path(), "am").empty());
 }
+
+// The options Save As shows, with the check box that hides them, fit on a screen.
+TEST_F(SaveAsCommandTest, TheFormatOptionsFitOnTheScreen) {
+    for (const char* format : {"jpg", "png", "tif"}) {
+        twSavePrefsDialog options(nullptr, format, false, nullptr);
+        EXPECT_LT(options.GetBestSize().GetWidth(), 1000) << format;
+        EXPECT_LT(options.GetBestSize().GetHeight(), 1000) << format;
+    }
+}
