@@ -1,6 +1,7 @@
 #include "app/StartMode.h"
 
 #include "document/ItemCommandLine.h"
+#include "framework/CommandLineArguments.h"
 #include "framework/SilentMessageScope.h"
 
 #include <wx/filename.h>
@@ -47,8 +48,14 @@ wxString FindStartFile(const wxArrayString& arguments) {
 int FindStartModeSwitch(const wxArrayString& arguments) {
     if (arguments.empty())
         return -1;
+    // The parser stops at the first argument it cannot read; one that it would misread is
+    // kept from it, with what follows.
+    wxArrayString readable = arguments;
+    const int nameless = FindNamelessLongOption(arguments);
+    if (nameless >= 0)
+        readable.resize(static_cast<size_t>(nameless));
     wxCmdLineParser parser(StartModeSwitchTable);
-    SetParserArguments(parser, arguments);
+    SetParserArguments(parser, readable);
     {
         SilentMessageScope silent;
         // Unknown switches and values are not an error here: what was found still counts.

@@ -2,6 +2,7 @@
 
 #include "document/FilterDoc.h"
 #include "document/SizeStrings.h"
+#include "framework/CommandLineArguments.h"
 #include "framework/DecimalNumber.h"
 #include "framework/SilentMessageScope.h"
 #include "imagelib/codecs/FormatCodecRegistry.h"
@@ -272,7 +273,10 @@ wxString WriteExportCommandLine(FilterDoc& document) {
 
 int ParseItemCommandLine(wxCmdLineParser& parser, const wxString& text, FilterDoc& document,
                          wxPathFormat pathFormat) {
-    SetParserArguments(parser, SplitItemCommandLine(text));
+    const wxArrayString arguments = SplitItemCommandLine(text);
+    if (FindNamelessLongOption(arguments) >= 0)
+        return kItemLineUnparsable;
+    SetParserArguments(parser, arguments);
     return ApplyItemCommandLine(parser, document, pathFormat);
 }
 

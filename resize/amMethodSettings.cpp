@@ -1,5 +1,6 @@
 #include "resize/amMethodSettings.h"
 
+#include "framework/CommandLineArguments.h"
 #include "framework/DecimalNumber.h"
 #include "framework/SilentMessageScope.h"
 #include "framework/Units.h"
@@ -184,6 +185,8 @@ float ClampToDescriptor(double number, const FilterSettingInfo& descriptor) {
 } // namespace
 
 void amMethodSettings::FromOptionString(const wxString& text) {
+    if (FindNamelessLongOption(wxCmdLineParser::ConvertStringToArgs(text)) >= 0)
+        return;
     wxCmdLineParser parser;
     for (int i = 0; i < GetCount(); ++i) {
         const FilterSettingInfo* descriptor = GetValueAt(i)->GetDescriptor();

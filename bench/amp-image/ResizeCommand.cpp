@@ -3,6 +3,7 @@
 #include "document/FilterDoc.h"
 #include "document/ItemCommandLine.h"
 #include "document/ResizeSaveBase.h"
+#include "framework/CommandLineArguments.h"
 #include "framework/Config.h"
 #include "imagelib/codecs/CodecMessages.h"
 #include "resize/ResizeMethodRegistry.h"
@@ -108,6 +109,17 @@ int RefuseLine(const wxString& problem, const wxCmdLineParser& parser) {
     return kResizeLineRefused;
 }
 
+// The first argument after the command's name that the toolkit's parser would misread as a
+// long option without a name; empty when there is none. Bytes are taken one to one: only the
+// character after "--" counts, and no locale makes another character of it a letter.
+wxString NamelessLongOptionArgument(int argc, char** argv) {
+    wxArrayString arguments;
+    for (int index = 1; index < argc; ++index)
+        arguments.push_back(wxString(argv[index], wxConvISO8859_1));
+    const int found = FindNamelessLongOption(arguments);
+    return found < 0 ? wxString() : arguments[found];
+}
+
 int ResizeDocument(FilterDoc& document) {
     if (document.IsTestMode()) {
         document.GetInfoText(kUnitInches, kUnitDotsPerInch);
@@ -150,8 +162,11 @@ int ResizeCommand(int argc, char** argv) {
         arguments[0] = commandName;
         parser.SetCmdLine(static_cast<int>(arguments.size()), arguments.data());
         // The first argument is the command's name.
+        const wxString nameless = NamelessLongOptionArgument(argc, argv);
         if (argc < 2) {
             status = RefuseLine("no item command line was given", parser);
+        } else if (!nameless.empty()) {
+            status = RefuseLine("Unknown option '" + nameless + "'", parser);
         } else {
             const int applied = ApplyItemCommandLine(parser, document, wxPATH_NATIVE);
             if (applied == kItemLineApplied) {

@@ -2,6 +2,7 @@
 
 #include "support/ErrorRecorder.h"
 #include "support/TempFolder.h"
+#include "support/ToolkitAssertsFail.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -63,6 +64,15 @@ TEST(StartModeTest, UnknownSwitchesPrintAndLogNothing) {
     wxMessageOutput::Set(previous);
     EXPECT_TRUE(output.written.empty()) << output.written;
     EXPECT_TRUE(recorder.errors.empty());
+}
+
+// "--" and a character no option name starts with made the toolkit's parser assert; it
+// ends the parse like any argument the parser cannot place.
+TEST(StartModeTest, ALongOptionWithoutANameEndsTheParseWithoutAnAssertion) {
+    ToolkitAssertsFail assertsFail;
+    EXPECT_EQ(FindStartModeSwitch(Arguments({"--batch", "--]"})), kStartModeBatch);
+    EXPECT_EQ(FindStartModeSwitch(Arguments({"--]", "--batch"})), -1);
+    EXPECT_EQ(FindStartModeSwitch(Arguments({"-nor", "--.", "--batch"})), kStartModeNormal);
 }
 
 TEST(StartModeTest, NamesTheTwoModesAndTheCurrentOne) {

@@ -176,6 +176,8 @@ TEST_F(AmpImageResizeTest, ARefusedLineSaysWhatIsWrongAndHowTheCommandIsCalled) 
         {"", "no item command line was given"},
         {"-d '" + dir_ + "' -w 10", "option 'i"},
         {input + "-bogus", "bogus"},
+        // The toolkit's parser would assert on a long option without a name.
+        {input + "--]w", "Unknown option '--]w'"},
         {input + "-w", "'w'"},
         {input + "-w ten", "the value of -w is not a width"},
         {input + "-h tall", "the value of -h is not a height"},

@@ -14,6 +14,7 @@
 #include "support/ErrorRecorder.h"
 #include "support/GermanLocale.h"
 #include "support/ScopedEnvironment.h"
+#include "support/ToolkitAssertsFail.h"
 
 #include <cstdint>
 #include <fstream>
@@ -140,6 +141,23 @@ TEST_F(ItemCommandLineTest, EveryReturnCodeHasItsLine) {
         line += c.options;
         EXPECT_EQ(Apply(line, *document), c.code) << line;
     }
+}
+
+// "--" and a character no option name starts with made the toolkit's parser assert (a box in
+// front of the user for a damaged batch line); such an option is unknown, so the line is not
+// read. After a "--" the parser takes every argument as a parameter, which is just as unknown.
+TEST_F(ItemCommandLineTest, ALongOptionWithoutANameIsUnparsableWithoutAnAssertion) {
+    ToolkitAssertsFail assertsFail;
+    for (const char* options : {"--]", "--]nnn -w 10", "-w 10 --=5", "-- --."}) {
+        auto document = std::make_unique<FilterDoc>();
+        const wxString line = "-i " + Quoted(imagePath_) + " " + options;
+        EXPECT_EQ(Apply(line, *document), kItemLineUnparsable) << line;
+        EXPECT_TRUE(document->GetFilename().empty()) << line;
+    }
+    auto document = std::make_unique<FilterDoc>();
+    EXPECT_EQ(Apply("-i " + Quoted(imagePath_) + " --width 10 --_", *document), kItemLineUnparsable)
+        << "a named unknown long option is refused by the parser itself";
+    EXPECT_EQ(Apply("-i " + Quoted(imagePath_) + " --width 10", *document), kItemLineApplied);
 }
 
 // The reader's steps run in a fixed order; the first failing one decides.

@@ -2,10 +2,13 @@
 
 #include "ResizeTestSupport.h"
 #include "support/GermanLocale.h"
+#include "support/ToolkitAssertsFail.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 #include <wx/string.h>
@@ -295,6 +298,30 @@ TEST(amMethodSettingsTest, FromOptionStringWithAnErrorChangesNothing) {
         for (int i = 0; i < settings.GetCount(); ++i)
             EXPECT_EQ(settings.Notifications(i), 0) << text;
     }
+}
+
+// A long option without a name ("--" and a character no option name starts with) made the
+// toolkit's parser assert on every method, each time for most of a second; the fuzz target
+// found it. Such an option is unknown, so the whole string is refused like any other error.
+TEST(amMethodSettingsTest, ALongOptionWithoutANameChangesNothingAndSetsOffNoAssertion) {
+    std::ifstream file(std::string(AMP_TEST_DATA_DIR) +
+                       "/findings/method-options-nameless-long-option.txt");
+    ASSERT_TRUE(file.is_open());
+    const std::string finding{std::istreambuf_iterator<char>(file),
+                              std::istreambuf_iterator<char>()};
+    ASSERT_EQ(finding, "--]nnn");
+    ToolkitAssertsFail assertsFail;
+    for (const char* text : {finding.c_str(), "-in 2 --]", "--=1 -in 2", "-in 2 --.x -de 7"}) {
+        TestSettings settings(kDefaults);
+        settings.FromOptionString(text);
+        ExpectValues(settings, kDefaults, text);
+    }
+    // A long option that has a name is still read.
+    TestSettings settings(kDefaults);
+    settings.FromOptionString("--intensity 2 --_ 1");
+    EXPECT_EQ(settings.GetValue(1), 1.0f) << "an unknown option refuses the whole string";
+    settings.FromOptionString("--intensity 2");
+    EXPECT_EQ(settings.GetValue(1), 2.0f);
 }
 
 TEST(amMethodSettingsTest, OnlySwitchChangesNotify) {

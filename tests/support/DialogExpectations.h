@@ -4,6 +4,8 @@
 // showed, and a guard that turns the toolkit's assertions (a dialog that was
 // expected but not shown, or shown unexpectedly) into test failures.
 
+#include "support/ToolkitAssertsFail.h"
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/debug.h>
@@ -54,21 +56,4 @@ protected:
 private:
     static constexpr int kMostTurns = 100000;
     wxString path_;
-};
-
-class ToolkitAssertsFail {
-public:
-    ToolkitAssertsFail() : previous_(wxSetAssertHandler(&Fail)) {}
-    ~ToolkitAssertsFail() { wxSetAssertHandler(previous_); }
-    ToolkitAssertsFail(const ToolkitAssertsFail&) = delete;
-    ToolkitAssertsFail& operator=(const ToolkitAssertsFail&) = delete;
-
-private:
-    static void Fail(const wxString& file, int line, const wxString& function,
-                     const wxString& condition, const wxString& message) {
-        ADD_FAILURE() << "toolkit assertion at " << file << ":" << line << " in " << function
-                      << ": " << condition << " " << message;
-    }
-
-    wxAssertHandler_t previous_;
 };
