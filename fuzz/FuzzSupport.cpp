@@ -23,6 +23,19 @@ protected:
     void DoLogRecord(wxLogLevel, const wxString&, const wxLogRecordInfo&) override {}
 };
 
+// In the program a toolkit assertion puts a box in front of the user, and the toolkit goes on
+// past it into what it asserted against; here it is a finding like any crash. Without this
+// the default handler symbolizes a call stack and the input is only reported as slow.
+void AbortOnAssertion(const wxString& file, int line, const wxString& function,
+                      const wxString& condition, const wxString& message) {
+    std::fprintf(stderr, "toolkit assertion at %s:%d in %s: %s %s\n",
+                 static_cast<const char*>(file.utf8_str()), line,
+                 static_cast<const char*>(function.utf8_str()),
+                 static_cast<const char*>(condition.utf8_str()),
+                 static_cast<const char*>(message.utf8_str()));
+    std::abort();
+}
+
 // The folder of the inputs that must be files; /dev/shm keeps them in memory.
 std::string FuzzFolder() {
     const char* shm = "/dev/shm";
@@ -34,6 +47,7 @@ std::string FuzzFolder() {
 // console toolkit, the metadata library and silent logs, then the target's own set-up.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static wxInitializer toolkit;
+    wxSetAssertHandler(AbortOnAssertion);
     delete wxLog::SetActiveTarget(new SilentLog);
     InitializeMetadataLibrary();
     CodecErrorHandler = Ignore;
