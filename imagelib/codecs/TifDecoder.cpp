@@ -25,6 +25,26 @@ constexpr uint8_t kLargestSample8 = 255;
 constexpr uint16_t kLargestSample16 = 65535;
 constexpr const char* kIccProfileName = "ICC Profile";
 
+// The most bytes one byte of strip data can decode to under each compression whose expansion
+// is bounded: PackBits repeats one byte at most 128 times for a two-byte run, an LZW code of at
+// least nine bits stands for at most 4096 bytes, and Deflate expands at most 1032 times.
+// Zero where no such bound is known.
+uint64_t MostBytesPerStripByte(uint16_t compression) {
+    switch (compression) {
+    case COMPRESSION_NONE:
+        return 1;
+    case COMPRESSION_PACKBITS:
+        return 64;
+    case COMPRESSION_LZW:
+        return 4096;
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE:
+        return 1032;
+    default:
+        return 0;
+    }
+}
+
 // The pixel format a layout is delivered in, how many of the file's samples per pixel it
 // keeps, and where its rows come from when nothing forces another way.
 struct DirectLayout {
@@ -332,6 +352,11 @@ bool TifDecoder::AllocateBuffers() {
         }
         return true;
     }
+    // The row buffers follow the width in the header; a file that cannot give even its first
+    // row is refused before they are made.
+    if (!FirstStripCanHoldARow()) {
+        return ReportError(kMsgFileTruncated);
+    }
     if (rowSource_ == kRowsThroughBuffer || rowSource_ == kRowsFromFloat) {
         if (scanlineSize_ == 0 || scanlineSize_ > SIZE_MAX) {
             return ReportError(kMsgNotEnoughMemory);
@@ -349,14 +374,34 @@ bool TifDecoder::HasAllImageData() const {
     const uint32_t count =
         TIFFIsTiled(tiff_) ? TIFFNumberOfTiles(tiff_) : TIFFNumberOfStrips(tiff_);
     for (uint32_t i = 0; i < count; ++i) {
-        int error = 0;
-        const uint64_t offset = TIFFGetStrileOffsetWithErr(tiff_, i, &error);
-        const uint64_t bytes = TIFFGetStrileByteCountWithErr(tiff_, i, &error);
-        if (error != 0 || bytes == 0 || offset > fileSize || bytes > fileSize - offset) {
+        if (!IsStrileInFile(i, fileSize)) {
             return false;
         }
     }
     return true;
+}
+
+bool TifDecoder::IsStrileInFile(uint32_t index, uint64_t fileSize) const {
+    int error = 0;
+    const uint64_t offset = TIFFGetStrileOffsetWithErr(tiff_, index, &error);
+    const uint64_t bytes = TIFFGetStrileByteCountWithErr(tiff_, index, &error);
+    return error == 0 && bytes > 0 && offset <= fileSize && bytes <= fileSize - offset;
+}
+
+// Rows read one at a time come from strips, the first row from the first strip.
+bool TifDecoder::FirstStripCanHoldARow() const {
+    const uint64_t fileSize = static_cast<uint64_t>(GetStream()->GetSize());
+    if (TIFFNumberOfStrips(tiff_) == 0 || !IsStrileInFile(0, fileSize)) {
+        return false;
+    }
+    const uint64_t expansion = MostBytesPerStripByte(compression_);
+    if (expansion == 0) {
+        return true;
+    }
+    int error = 0;
+    const uint64_t bytes = TIFFGetStrileByteCountWithErr(tiff_, 0, &error);
+    // The bytes lie inside the file, so the product cannot overflow.
+    return bytes * expansion >= scanlineSize_;
 }
 
 bool TifDecoder::ReadLineAt(int index, ImageLine& line) {

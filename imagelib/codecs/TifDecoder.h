@@ -37,6 +37,8 @@ private:
     bool ReadMetadata();
     bool AllocateBuffers();
     bool HasAllImageData() const;
+    bool IsStrileInFile(uint32_t index, uint64_t fileSize) const;
+    bool FirstStripCanHoldARow() const;
     void CopyRasterRow(int index, uint8_t* row) const;
     void PickSamples(uint8_t* row) const;
     void ConvertFloatSamples(uint8_t* row) const;

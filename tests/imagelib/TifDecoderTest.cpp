@@ -747,6 +747,22 @@ TEST_F(TifDecoderTest, DamagedFilesFailCleanlyAndQuietly) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
+// Gives an entry of the first directory of a little-endian file a LONG value in place.
+void SetLongEntry(std::vector<uint8_t>& file, uint16_t tag, uint32_t value) {
+    const uint32_t ifd = file[4] | (file[5] << 8) | (file[6] << 16) | (uint32_t(file[7]) << 24);
+    const int count = file[ifd] | (file[ifd + 1] << 8);
+    for (int i = 0; i < count; ++i) {
+        uint8_t* entry = &file[ifd + 2 + 12 * i];
+        if ((entry[0] | (entry[1] << 8)) == tag) {
+            entry[2] = TIFF_LONG;
+            entry[3] = 0;
+            for (int byte = 0; byte < 4; ++byte) {
+                entry[8 + byte] = static_cast<uint8_t>(value >> (8 * byte));
+            }
+        }
+    }
+}
+
 TEST_F(TifDecoderTest, ImpossibleSizesFailCleanly) {
     // A header claiming 2^31 - 1 by 2^31 - 1 pixels with one byte of data.
     const std::vector<uint8_t> file = MakeTiff(
@@ -757,18 +773,8 @@ TEST_F(TifDecoderTest, ImpossibleSizesFailCleanly) {
         },
         {{0}});
     std::vector<uint8_t> huge = file;
-    const uint32_t ifd = huge[4] | (huge[5] << 8) | (huge[6] << 16) | (uint32_t(huge[7]) << 24);
-    const int count = huge[ifd] | (huge[ifd + 1] << 8);
-    for (int i = 0; i < count; ++i) {
-        uint8_t* entry = &huge[ifd + 2 + 12 * i];
-        const int tag = entry[0] | (entry[1] << 8);
-        if (tag == TIFFTAG_IMAGEWIDTH || tag == TIFFTAG_IMAGELENGTH) {
-            entry[2] = TIFF_LONG;
-            entry[3] = 0;
-            entry[8] = entry[9] = entry[10] = 0xFF;
-            entry[11] = 0x7F;
-        }
-    }
+    SetLongEntry(huge, TIFFTAG_IMAGEWIDTH, 0x7FFFFFFFu);
+    SetLongEntry(huge, TIFFTAG_IMAGELENGTH, 0x7FFFFFFFu);
     ImageInfo info;
     std::vector<uint8_t> rows;
     EXPECT_FALSE(tifftest::DecodeTifNative(huge, info, rows));
@@ -809,6 +815,59 @@ TEST_F(TifDecoderTest, LibraryMessagesReachTheCodecHooksUnlessReportingIsOff) {
             EXPECT_EQ(codectest::ReportCounter::errors, errorsBefore);
             EXPECT_TRUE(message.empty());
         }
+    }
+}
+
+// The row buffers are made from the width in the header, before a row is decoded: a header
+// whose first strip cannot give one row is refused first. The fuzz target found a file of 203
+// bytes whose rows were 1.9 GB, with its only strip far outside it.
+TEST_F(TifDecoderTest, RowsTheFirstStripCannotGiveAreRefusedBeforeTheirBuffers) {
+    const auto grayFields = [](uint16_t compression) {
+        return [compression](TIFF* t) {
+            TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 4u);
+            TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+            TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+            TIFFSetField(t, TIFFTAG_COMPRESSION, compression);
+        };
+    };
+    const std::vector<std::vector<uint8_t>> rows(4, std::vector<uint8_t>(4, 0));
+    // Four rows of four bytes in one strip: 16 bytes uncompressed, a few LZW or Deflate bytes.
+    std::vector<uint8_t> uncompressed = MakeTiff(grayFields(COMPRESSION_NONE), rows);
+    SetLongEntry(uncompressed, TIFFTAG_IMAGEWIDTH, 1000000);
+    std::vector<uint8_t> lzw = MakeTiff(grayFields(COMPRESSION_LZW), rows);
+    SetLongEntry(lzw, TIFFTAG_IMAGEWIDTH, 50000000);
+    std::vector<uint8_t> deflate = MakeTiff(grayFields(COMPRESSION_ADOBE_DEFLATE), rows);
+    SetLongEntry(deflate, TIFFTAG_IMAGEWIDTH, 50000000);
+    std::vector<uint8_t> stripOutside = MakeTiff(grayFields(COMPRESSION_NONE), rows);
+    SetLongEntry(stripOutside, TIFFTAG_STRIPOFFSETS, 0x10000);
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"tiff-strip-beyond-file.tif",
+         codectest::ReadFileBytes(std::string(AMP_TEST_DATA_DIR) +
+                                  "/findings/tiff-strip-beyond-file.tif")},
+        {"a row longer than the uncompressed strip", uncompressed},
+        {"a row longer than LZW can expand the strip to", lzw},
+        {"a row longer than Deflate can expand the strip to", deflate},
+        {"the strip outside the file", stripOutside},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.empty());
+        IxaFilePtr stream = MemFileWith(c.bytes);
+        TifDecoder decoder;
+        decoder.Bind(stream.get());
+        EXPECT_FALSE(decoder.Begin());
+        EXPECT_STREQ(LastCodecMessage.GetText(), "File truncated");
+    }
+    // The same files at their own width read.
+    for (uint16_t compression : {COMPRESSION_NONE, COMPRESSION_LZW, COMPRESSION_ADOBE_DEFLATE}) {
+        ImageInfo info;
+        std::vector<uint8_t> decoded;
+        EXPECT_TRUE(
+            tifftest::DecodeTifNative(MakeTiff(grayFields(compression), rows), info, decoded))
+            << compression;
     }
 }
 
