@@ -8,6 +8,10 @@
 
 namespace {
 
+constexpr size_t kArgbBytes = 4;
+constexpr int kMostColours = 256;
+constexpr int kMostPixelBytes = 8;
+
 // Writes count copies of the first Bytes bytes of pattern.
 template <size_t Bytes>
 void FillPattern(void* destination, const uint8_t (&pattern)[Bytes], int count) {
@@ -28,10 +32,10 @@ unsigned ReadIndex(const uint8_t* row, int i, int bits) {
 
 // Looks the indices up in pieces that start on a byte in every format, so that rows as wide
 // as a file may declare need no temporary row of their own size.
-void ConvertThroughPalette(const uint8_t* indices, uint8_t* destination, int indexBits,
-                           PixelFormat destinationFormat, int count, const uint32_t* palette) {
+void ConvertThroughPaletteInPieces(const uint8_t* indices, uint8_t* destination, int indexBits,
+                                   PixelFormat destinationFormat, int count,
+                                   const uint32_t* palette) {
     constexpr int kPiecePixels = 4096;
-    constexpr size_t kArgbBytes = 4;
     uint8_t argb[kPiecePixels * kArgbBytes];
     const int64_t destinationBits = GetBitsPerPixel(destinationFormat);
     for (int64_t first = 0; first < count; first += kPiecePixels) {
@@ -42,6 +46,31 @@ void ConvertThroughPalette(const uint8_t* indices, uint8_t* destination, int ind
         }
         ConvertPixelRow(argb, destination + first * destinationBits / 8, PF_ARGB_32,
                         destinationFormat, pieceCount, nullptr);
+    }
+}
+
+// A palette has at most 256 colours: for rows longer than the palette each is converted once,
+// and every pixel of a whole-byte format becomes a copy of its colour. Converting pixel by pixel
+// through the drawing code made a palette image of a few megapixels take seconds.
+void ConvertThroughPalette(const uint8_t* indices, uint8_t* destination, int indexBits,
+                           PixelFormat destinationFormat, int count, const uint32_t* palette) {
+    const int destinationBits = GetBitsPerPixel(destinationFormat);
+    const int colours = 1 << indexBits;
+    if (destinationBits % 8 != 0 || destinationBits / 8 > kMostPixelBytes || count < colours) {
+        ConvertThroughPaletteInPieces(indices, destination, indexBits, destinationFormat, count,
+                                      palette);
+        return;
+    }
+    uint8_t argb[kMostColours * kArgbBytes];
+    for (int i = 0; i < colours; ++i) {
+        StoreLE32(argb + kArgbBytes * static_cast<size_t>(i), palette[i]);
+    }
+    uint8_t converted[kMostColours * kMostPixelBytes];
+    ConvertPixelRow(argb, converted, PF_ARGB_32, destinationFormat, colours, nullptr);
+    const size_t pixelBytes = static_cast<size_t>(destinationBits / 8);
+    for (int i = 0; i < count; ++i) {
+        std::memcpy(destination + pixelBytes * static_cast<size_t>(i),
+                    converted + pixelBytes * ReadIndex(indices, i, indexBits), pixelBytes);
     }
 }
 

@@ -2,6 +2,8 @@
 #include "CodecTestSupport.h"
 
 #include "imagelib/codecs/BmpDecoder.h"
+#include "imagelib/codecs/ImageInfo.h"
+#include "imagelib/codecs/ImageLine.h"
 
 #include <gtest/gtest.h>
 
@@ -561,6 +563,47 @@ TEST_F(BmpDecoderTest, RunLengthFilesDeclaringUnreachablePixelsFailAtOnce) {
         EXPECT_FALSE(decoder.Begin());
         EXPECT_STREQ(LastCodecMessage.GetText(), kMsgFileTruncated);
     }
+}
+
+// Found by the fuzz target: 31488 x 64 pixels of run-length data, which the row conversion
+// looked up through the drawing code pixel by pixel. Each pixel read in 24 bits is the palette
+// colour of its index read natively.
+TEST_F(BmpDecoderTest, WidePaletteRowsBecomeTheirPaletteColours) {
+    const std::vector<uint8_t> bytes =
+        ReadFileBytes(std::string(AMP_TEST_DATA_DIR) + "/findings/bmp-rle8-wide-palette-rows.bmp");
+    IxaFilePtr indexFile = MemFileWith(bytes);
+    IxaFilePtr colourFile = MemFileWith(bytes);
+    BmpDecoder indexDecoder;
+    BmpDecoder colourDecoder;
+    indexDecoder.Bind(indexFile.get());
+    colourDecoder.Bind(colourFile.get());
+    ASSERT_TRUE(indexDecoder.Begin());
+    ASSERT_TRUE(colourDecoder.Begin());
+    const ImageInfo& info = *indexDecoder.GetImageInfo();
+    ASSERT_EQ(info.GetWidth(), 31488u);
+    ASSERT_EQ(info.GetHeight(), 64u);
+    ASSERT_EQ(info.GetPixelFormat(), PF_PALETTE_8);
+    // Entries and 24-bit pixels alike hold blue, green and red in this order.
+    const uint8_t* palette = info.GetPalette()->GetEntries();
+    const int width = static_cast<int>(info.GetWidth());
+    ImageLine indices(width, PF_PALETTE_8, nullptr, info.GetPalette());
+    ImageLine colours(width, PF_RGB_24, nullptr, nullptr);
+    int differing = 0;
+    for (uint32_t y = 0; y < info.GetHeight(); ++y) {
+        if (!indexDecoder.ReadLine(indices) || !colourDecoder.ReadLine(colours)) {
+            break;
+        }
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* entry = palette + 4 * static_cast<size_t>(indices.GetData()[x]);
+            const uint8_t* rgb = colours.GetData() + 3 * static_cast<size_t>(x);
+            if (rgb[0] != entry[0] || rgb[1] != entry[1] || rgb[2] != entry[2]) {
+                ++differing;
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(colourDecoder.GetLineCounter(), 0);
+    EXPECT_EQ(indexDecoder.GetLineCounter(), colourDecoder.GetLineCounter());
 }
 
 TEST_F(BmpDecoderTest, RunLengthDataEndingEarlyIsTruncated) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -169,6 +170,35 @@ TEST(PixelRowsTest, LongPaletteRowsKeepEveryPixelInPlace) {
         const bool set = (indices[i / 8] >> (i % 8)) & 1;
         EXPECT_EQ(rgb[3 * static_cast<size_t>(i) + 1], set ? 0xFF : 0x00);
         EXPECT_EQ((bits[i / 8] >> (i % 8)) & 1, set ? 1 : 0);
+    }
+}
+
+// Rows longer than their palette convert each colour once; every pixel must come out as it
+// does alone, in every format of whole bytes.
+TEST(PixelRowsTest, LongPaletteRowsGiveEachPixelAsItComesAlone) {
+    std::vector<uint32_t> palette(256);
+    for (size_t i = 0; i < palette.size(); ++i) {
+        palette[i] = 0xFF000000u | static_cast<uint32_t>(i * 0x010307u);
+    }
+    palette[5] = 0x40A0B0C0u;
+    constexpr int kCount = 300;
+    std::vector<uint8_t> indices(kCount);
+    for (int i = 0; i < kCount; ++i) {
+        indices[static_cast<size_t>(i)] = static_cast<uint8_t>(i * 7 + 5);
+    }
+    for (PixelFormat to = 0; to < kPixelFormatCount; ++to) {
+        if (!IsValidPixelFormat(to) || GetBitsPerPixel(to) % 8 != 0) {
+            continue;
+        }
+        SCOPED_TRACE(::testing::Message() << "format " << to);
+        const size_t pixelBytes = static_cast<size_t>(GetBitsPerPixel(to) / 8);
+        const std::vector<uint8_t> row = Convert(indices, PF_PALETTE_8, to, kCount, palette.data());
+        for (int i = 0; i < kCount; ++i) {
+            const std::vector<uint8_t> alone =
+                Convert({indices[static_cast<size_t>(i)]}, PF_PALETTE_8, to, 1, palette.data());
+            ASSERT_TRUE(std::equal(alone.begin(), alone.end(), row.begin() + pixelBytes * i))
+                << "pixel " << i;
+        }
     }
 }
 
