@@ -42,6 +42,10 @@ bool FormatDecoder::Begin() {
     if (ok) {
         nativeLine_ = std::make_unique<ImageLine>(*GetImageInfo());
         ok = nativeLine_->GetData() != nullptr || GetImageInfo()->GetWidth() == 0;
+        nativePalette_.clear();
+        if (nativeLine_->GetPalette() != nullptr) {
+            nativePalette_ = nativeLine_->GetPalette()->ToArgbValues();
+        }
         if (!ok) {
             ReportError(kMsgNotEnoughMemory);
         }
@@ -71,13 +75,9 @@ bool FormatDecoder::ReadLine(ImageLine& line) {
         if (ok && nativeFormat == PF_RGB_24 && line.GetPixelFormat() == PF_BGR_24) {
             SwapRedAndBlue24(nativeLine_->GetData(), line.GetData(), width);
         } else if (ok) {
-            std::vector<uint32_t> paletteValues;
-            if (nativeLine_->GetPalette() != nullptr) {
-                paletteValues = nativeLine_->GetPalette()->ToArgbValues();
-            }
             ConvertPixelRow(nativeLine_->GetData(), line.GetData(), nativeFormat,
                             line.GetPixelFormat(), width,
-                            paletteValues.empty() ? nullptr : paletteValues.data());
+                            nativePalette_.empty() ? nullptr : nativePalette_.data());
         }
     }
     AdvanceLineCounter();
@@ -91,6 +91,7 @@ bool FormatDecoder::ReadNextLine(ImageLine& line) {
 void FormatDecoder::End() {
     ResetImageInfo(nullptr);
     nativeLine_.reset();
+    nativePalette_.clear();
     if (GetState() != CODEC_FAILED) {
         SetState(CODEC_FINISHED);
     }

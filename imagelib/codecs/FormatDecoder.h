@@ -4,6 +4,7 @@
 #include "imagelib/codecs/ImageLine.h"
 
 #include <memory>
+#include <vector>
 
 // Reads one file: the header first, then the image row by row in any pixel
 // format the caller asks for.
@@ -38,6 +39,8 @@ protected:
 
 private:
     std::unique_ptr<ImageLine> nativeLine_;
+    // The native line's palette as ARGB values, made once: every row is converted through it.
+    std::vector<uint32_t> nativePalette_;
 };
 
 // Ends and deletes a decoder and nulls the pointer; nothing for null.

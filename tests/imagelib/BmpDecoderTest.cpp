@@ -565,45 +565,57 @@ TEST_F(BmpDecoderTest, RunLengthFilesDeclaringUnreachablePixelsFailAtOnce) {
     }
 }
 
-// Found by the fuzz target: 31488 x 64 pixels of run-length data, which the row conversion
-// looked up through the drawing code pixel by pixel. Each pixel read in 24 bits is the palette
-// colour of its index read natively.
-TEST_F(BmpDecoderTest, WidePaletteRowsBecomeTheirPaletteColours) {
-    const std::vector<uint8_t> bytes =
-        ReadFileBytes(std::string(AMP_TEST_DATA_DIR) + "/findings/bmp-rle8-wide-palette-rows.bmp");
-    IxaFilePtr indexFile = MemFileWith(bytes);
-    IxaFilePtr colourFile = MemFileWith(bytes);
-    BmpDecoder indexDecoder;
-    BmpDecoder colourDecoder;
-    indexDecoder.Bind(indexFile.get());
-    colourDecoder.Bind(colourFile.get());
-    ASSERT_TRUE(indexDecoder.Begin());
-    ASSERT_TRUE(colourDecoder.Begin());
-    const ImageInfo& info = *indexDecoder.GetImageInfo();
-    ASSERT_EQ(info.GetWidth(), 31488u);
-    ASSERT_EQ(info.GetHeight(), 64u);
-    ASSERT_EQ(info.GetPixelFormat(), PF_PALETTE_8);
-    // Entries and 24-bit pixels alike hold blue, green and red in this order.
-    const uint8_t* palette = info.GetPalette()->GetEntries();
-    const int width = static_cast<int>(info.GetWidth());
-    ImageLine indices(width, PF_PALETTE_8, nullptr, info.GetPalette());
-    ImageLine colours(width, PF_RGB_24, nullptr, nullptr);
-    int differing = 0;
-    for (uint32_t y = 0; y < info.GetHeight(); ++y) {
-        if (!indexDecoder.ReadLine(indices) || !colourDecoder.ReadLine(colours)) {
-            break;
-        }
-        for (int x = 0; x < width; ++x) {
-            const uint8_t* entry = palette + 4 * static_cast<size_t>(indices.GetData()[x]);
-            const uint8_t* rgb = colours.GetData() + 3 * static_cast<size_t>(x);
-            if (rgb[0] != entry[0] || rgb[1] != entry[1] || rgb[2] != entry[2]) {
-                ++differing;
+// Found by the fuzz target: 31488 x 64 and 35 x 65537 pixels of run-length data, which took
+// seconds while the row conversion looked every pixel up through the drawing code and made
+// the palette's colours again for every row. Each pixel read in 24 bits is the palette colour
+// of its index read natively.
+TEST_F(BmpDecoderTest, PaletteRowsBecomeTheirPaletteColours) {
+    const struct {
+        const char* name;
+        uint32_t width;
+        uint32_t height;
+    } cases[] = {
+        {"bmp-rle8-wide-palette-rows.bmp", 31488, 64},
+        {"bmp-rle8-tall-palette-rows.bmp", 35, 65537},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> bytes =
+            ReadFileBytes(std::string(AMP_TEST_DATA_DIR) + "/findings/" + c.name);
+        IxaFilePtr indexFile = MemFileWith(bytes);
+        IxaFilePtr colourFile = MemFileWith(bytes);
+        BmpDecoder indexDecoder;
+        BmpDecoder colourDecoder;
+        indexDecoder.Bind(indexFile.get());
+        colourDecoder.Bind(colourFile.get());
+        ASSERT_TRUE(indexDecoder.Begin());
+        ASSERT_TRUE(colourDecoder.Begin());
+        const ImageInfo& info = *indexDecoder.GetImageInfo();
+        ASSERT_EQ(info.GetWidth(), c.width);
+        ASSERT_EQ(info.GetHeight(), c.height);
+        ASSERT_EQ(info.GetPixelFormat(), PF_PALETTE_8);
+        // Entries and 24-bit pixels alike hold blue, green and red in this order.
+        const uint8_t* palette = info.GetPalette()->GetEntries();
+        const int width = static_cast<int>(info.GetWidth());
+        ImageLine indices(width, PF_PALETTE_8, nullptr, info.GetPalette());
+        ImageLine colours(width, PF_RGB_24, nullptr, nullptr);
+        int differing = 0;
+        for (uint32_t y = 0; y < info.GetHeight(); ++y) {
+            if (!indexDecoder.ReadLine(indices) || !colourDecoder.ReadLine(colours)) {
+                break;
+            }
+            for (int x = 0; x < width; ++x) {
+                const uint8_t* entry = palette + 4 * static_cast<size_t>(indices.GetData()[x]);
+                const uint8_t* rgb = colours.GetData() + 3 * static_cast<size_t>(x);
+                if (rgb[0] != entry[0] || rgb[1] != entry[1] || rgb[2] != entry[2]) {
+                    ++differing;
+                }
             }
         }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(colourDecoder.GetLineCounter(), 0);
+        EXPECT_EQ(indexDecoder.GetLineCounter(), colourDecoder.GetLineCounter());
     }
-    EXPECT_EQ(differing, 0);
-    EXPECT_GT(colourDecoder.GetLineCounter(), 0);
-    EXPECT_EQ(indexDecoder.GetLineCounter(), colourDecoder.GetLineCounter());
 }
 
 TEST_F(BmpDecoderTest, RunLengthDataEndingEarlyIsTruncated) {
