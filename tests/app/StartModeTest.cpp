@@ -1,5 +1,6 @@
 #include "app/StartMode.h"
 
+#include "support/ArgumentList.h"
 #include "support/ErrorRecorder.h"
 #include "support/TempFolder.h"
 #include "support/ToolkitAssertsFail.h"
@@ -11,13 +12,6 @@
 #include <wx/msgout.h>
 
 namespace {
-
-wxArrayString Arguments(const std::vector<const char*>& texts) {
-    wxArrayString arguments;
-    for (const char* text : texts)
-        arguments.push_back(text);
-    return arguments;
-}
 
 // Notes whatever the parser would print.
 class RecordingOutput : public wxMessageOutput {
@@ -38,7 +32,7 @@ class StartModeSwitchTest : public ::testing::TestWithParam<SwitchCase> {};
 } // namespace
 
 TEST_P(StartModeSwitchTest, SelectsTheFirstOfNormalAndBatchAndIgnoresTheRest) {
-    EXPECT_EQ(FindStartModeSwitch(Arguments(GetParam().arguments)), GetParam().expectedMode);
+    EXPECT_EQ(FindStartModeSwitch(ArgumentList(GetParam().arguments)), GetParam().expectedMode);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -60,7 +54,7 @@ TEST(StartModeTest, UnknownSwitchesPrintAndLogNothing) {
     RecordingOutput output;
     wxMessageOutput* previous = wxMessageOutput::Set(&output);
     ErrorRecorder recorder;
-    FindStartModeSwitch(Arguments({"--bogus", "-x", "value", "--help"}));
+    FindStartModeSwitch(ArgumentList({"--bogus", "-x", "value", "--help"}));
     wxMessageOutput::Set(previous);
     EXPECT_TRUE(output.written.empty()) << output.written;
     EXPECT_TRUE(recorder.errors.empty());
@@ -70,9 +64,9 @@ TEST(StartModeTest, UnknownSwitchesPrintAndLogNothing) {
 // ends the parse like any argument the parser cannot place.
 TEST(StartModeTest, ALongOptionWithoutANameEndsTheParseWithoutAnAssertion) {
     ToolkitAssertsFail assertsFail;
-    EXPECT_EQ(FindStartModeSwitch(Arguments({"--batch", "--]"})), kStartModeBatch);
-    EXPECT_EQ(FindStartModeSwitch(Arguments({"--]", "--batch"})), -1);
-    EXPECT_EQ(FindStartModeSwitch(Arguments({"-nor", "--.", "--batch"})), kStartModeNormal);
+    EXPECT_EQ(FindStartModeSwitch(ArgumentList({"--batch", "--]"})), kStartModeBatch);
+    EXPECT_EQ(FindStartModeSwitch(ArgumentList({"--]", "--batch"})), -1);
+    EXPECT_EQ(FindStartModeSwitch(ArgumentList({"-nor", "--.", "--batch"})), kStartModeNormal);
 }
 
 TEST(StartModeTest, NamesTheTwoModesAndTheCurrentOne) {
@@ -94,11 +88,11 @@ TEST(StartModeTest, OnlyALoneArgumentNamingAnExistingFileIsTheStartFile) {
     std::ofstream(photo) << "not read";
     const wxString path = wxString::FromUTF8(photo.c_str());
 
-    EXPECT_EQ(FindStartFile(Arguments({photo.c_str()})), path);
-    EXPECT_EQ(FindStartFile(Arguments({})), "");
-    EXPECT_EQ(FindStartFile(Arguments({photo.c_str(), "-nor"})), "");
-    EXPECT_EQ(FindStartFile(Arguments({(folder.Path() + "/missing.jpg").c_str()})), "");
-    EXPECT_EQ(FindStartFile(Arguments({folder.Path().c_str()})), "");
+    EXPECT_EQ(FindStartFile(ArgumentList({photo.c_str()})), path);
+    EXPECT_EQ(FindStartFile(ArgumentList({})), "");
+    EXPECT_EQ(FindStartFile(ArgumentList({photo.c_str(), "-nor"})), "");
+    EXPECT_EQ(FindStartFile(ArgumentList({(folder.Path() + "/missing.jpg").c_str()})), "");
+    EXPECT_EQ(FindStartFile(ArgumentList({folder.Path().c_str()})), "");
 }
 
 TEST(StartModeTest, TheLogoNamesApplicationVersionAndBuildDate) {

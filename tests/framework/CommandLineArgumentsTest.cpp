@@ -1,6 +1,7 @@
 #include "framework/CommandLineArguments.h"
 #include "framework/SilentMessageScope.h"
 
+#include "support/ArgumentList.h"
 #include "support/ToolkitAssertsFail.h"
 
 #include <gtest/gtest.h>
@@ -8,13 +9,6 @@
 #include <wx/cmdline.h>
 
 namespace {
-
-wxArrayString Arguments(const std::vector<const char*>& texts) {
-    wxArrayString arguments;
-    for (const char* text : texts)
-        arguments.push_back(text);
-    return arguments;
-}
 
 // Long option names start with a letter, a digit, '_', '?' or '-'; "--" alone ends the options.
 const struct {
@@ -60,7 +54,7 @@ TEST(CommandLineArgumentsTest, FindsTheFirstNamelessLongOptionBeforeTheEndOfTheO
         {{"--.", "--"}, 0}, {{"-in", "--", "--]"}, -1}, {{"a", "b", "--", "--]"}, -1},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FindNamelessLongOption(Arguments(c.arguments)), c.index)
+        EXPECT_EQ(FindNamelessLongOption(ArgumentList(c.arguments)), c.index)
             << c.arguments.size() << " arguments";
     }
 }
