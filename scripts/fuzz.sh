@@ -93,8 +93,10 @@ run() {
   [ ! -f "$root/fuzz/dictionaries/$name.dict" ] || options+=(-dict="$root/fuzz/dictionaries/$name.dict")
   echo "== fuzz_$name for $seconds s"
   # Failed allocations take the program's own error paths; nothing needs a display, and the
-  # settings the targets touch are the fuzz build's own.
-  env -u DISPLAY ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1 \
+  # settings the targets touch are the fuzz build's own. Freed memory stays with the process:
+  # handing it back to the system every few seconds stalls one input for seconds on a busy
+  # machine, which the run would report as a hang of an input that takes milliseconds.
+  env -u DISPLAY ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1:allocator_release_to_os_interval_ms=-1 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     AMP_USER_CONFIG_DIR="$build/config/user" AMP_MACHINE_CONFIG_DIR="$build/config/machine" \
     "$build/fuzz/fuzz_$name" "${options[@]}" "$corpus" "$build/seeds/$name"
