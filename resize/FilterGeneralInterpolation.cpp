@@ -565,13 +565,6 @@ FilterGeneralInterpolation::FilterGeneralInterpolation()
 
 FilterGeneralInterpolation::~FilterGeneralInterpolation() = default;
 
-std::vector<FilterGeneralInterpolation::RowPath> FilterGeneralInterpolation::AvailableRowPaths() {
-    std::vector<RowPath> paths{RowPath::Baseline};
-    if (__builtin_cpu_supports("avx2"))
-        paths.push_back(RowPath::Avx2);
-    return paths;
-}
-
 bool FilterGeneralInterpolation::SetRowPath(RowPath path) {
     const std::vector<RowPath> available = AvailableRowPaths();
     if (std::find(available.begin(), available.end(), path) == available.end())

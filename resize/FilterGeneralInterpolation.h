@@ -1,6 +1,7 @@
 #pragma once
 
 #include "resize/Filter.h"
+#include "resize/RowPath.h"
 
 #include <atomic>
 #include <cstdint>
@@ -36,9 +37,9 @@ public:
                     bool useCache, uint32_t cacheKey);
 
     // The ways a destination row is computed; every one gives the same bits.
-    enum class RowPath { Baseline, Avx2 };
+    using RowPath = ::RowPath;
     // The paths this machine can run, the fastest last; a new object takes the fastest.
-    static std::vector<RowPath> AvailableRowPaths();
+    static std::vector<RowPath> AvailableRowPaths() { return ::AvailableRowPaths(); }
     // False, changing nothing, for a path this machine cannot run.
     bool SetRowPath(RowPath path);
 

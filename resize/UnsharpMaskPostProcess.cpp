@@ -3,6 +3,8 @@
 #include "imagelib/ImageAccessorBase.h"
 #include "imagelib/IxaRandom.h"
 #include "imagelib/PixelFormat.h"
+#include "resize/CheckedArray.h"
+#include "resize/RowThreads.h"
 
 #include <algorithm>
 #include <climits>
@@ -22,8 +24,13 @@ constexpr int32_t kWeightOne12 = 4096;
 // A sharpened value may move at most 20 % of the way from the local extreme to the range's end.
 constexpr int32_t kOvershootKeep12 = 3276; // trunc(4096 x 0.8)
 constexpr int kNoiseRowSeedStep = 139;
+constexpr int kWeightShift12 = 12;
 constexpr int kMinMaxReach = 2; // the minimum and maximum look at the 5 x 5 centre
 constexpr int64_t kSampleMax16 = 65535;
+// A row is cut into about this many runs of columns, each of kMinRunPixels to kMaxRunPixels.
+constexpr int64_t kRunsPerRow = 16;
+constexpr int64_t kMinRunPixels = 64;
+constexpr int64_t kMaxRunPixels = 4096;
 
 } // namespace
 
@@ -39,7 +46,7 @@ const int32_t* GetNoiseTable() {
 }
 
 UnsharpMaskPostProcess::UnsharpMaskPostProcess(ImageAccessorBase& destination)
-    : destination_(destination) {
+    : rowPath_(AvailableRowPaths().back()), destination_(destination) {
     GetNoiseTable();
 }
 
@@ -94,28 +101,67 @@ void UnsharpMaskPostProcess::Prepare(const IxaRect& rect, PixelFormat format) {
     // largest sample does.
     sumsFit32Bits_ = absoluteSum * kSampleMax16 <= INT32_MAX;
 
-    // One block: size + 1 row pointers, then size + 1 rows (the last is the output row). The
-    // rows hold 16-bit samples whatever the format's own sample size, so an 8-bit format's
-    // bytes per pixel would leave them half as long as the samples written into them.
-    rowBytes_ = (static_cast<size_t>(rect.width) + 2 * static_cast<size_t>(r_)) *
-                static_cast<size_t>(channels_) * sizeof(uint16_t);
-    const size_t rows = static_cast<size_t>(size_) + 1;
-    const size_t blockBytes = (rowBytes_ + sizeof(void*)) * rows;
-    ringBlock_.reset(new (std::nothrow) uint8_t[blockBytes]());
-    if (!ringBlock_)
+    if (!PrepareRing(rect) || !PrepareRuns(rect)) {
+        Free();
         return;
-    ring_ = reinterpret_cast<uint16_t**>(ringBlock_.get());
-    uint8_t* rowArea = ringBlock_.get() + rows * sizeof(void*);
-    for (size_t k = 0; k < rows; ++k)
-        ring_[k] = reinterpret_cast<uint16_t*>(rowArea + k * rowBytes_);
+    }
     enabled_ = true;
 }
 
+// One slot per row of the kernel, each as wide as the rectangle plus r pixels on either side,
+// in 16-bit samples whatever the format's own sample size, and the output row.
+bool UnsharpMaskPostProcess::PrepareRing(const IxaRect& rect) {
+    rowSamples_ = (static_cast<size_t>(rect.width) + 2 * static_cast<size_t>(r_)) *
+                  static_cast<size_t>(channels_);
+    ring_ = MakeCheckedArray<uint16_t>(rowSamples_ * static_cast<size_t>(size_));
+    outputRow_ = MakeCheckedArray<uint16_t>(rowSamples_);
+    rowsReceived_ = 0;
+    return ring_ && outputRow_;
+}
+
+// A row is cut into runs of columns, enough of them to share a wide row among the cores, each
+// short enough that the sums of a run stay in the nearest cache, and never more than the
+// helpers can take at once.
+bool UnsharpMaskPostProcess::PrepareRuns(const IxaRect& rect) {
+    const int64_t width = rect.width;
+    int64_t run =
+        std::clamp<int64_t>((width + kRunsPerRow - 1) / kRunsPerRow, kMinRunPixels, kMaxRunPixels);
+    run = std::max<int64_t>(run, (width + RowThreads::kMaxItems - 1) / RowThreads::kMaxItems);
+    runPixels_ = static_cast<int>(run);
+    const int helpers = width > run ? RowThreads::HelperCount() : 0;
+    threads_ = helpers > 0 ? std::make_unique<RowThreads>(helpers) : nullptr;
+    const int threadCount = threads_ ? threads_->GetThreadCount() : 1;
+    const size_t samples = static_cast<size_t>(run) * static_cast<size_t>(channels_);
+    const size_t windowSamples =
+        samples + static_cast<size_t>(2 * kMinMaxReach) * static_cast<size_t>(channels_);
+    runScratch_.resize(static_cast<size_t>(threadCount));
+    for (RunScratch& scratch : runScratch_) {
+        if (sumsFit32Bits_)
+            scratch.sums = MakeCheckedArray<int32_t>(samples);
+        else
+            scratch.wideSums = MakeCheckedArray<int64_t>(samples);
+        scratch.columnLows = MakeCheckedArray<int32_t>(windowSamples);
+        scratch.columnHighs = MakeCheckedArray<int32_t>(windowSamples);
+        if ((!scratch.sums && !scratch.wideSums) || !scratch.columnLows || !scratch.columnHighs)
+            return false;
+    }
+    lines_.assign(static_cast<size_t>(size_), nullptr);
+    return true;
+}
+
+bool UnsharpMaskPostProcess::SetRowPath(RowPath path) {
+    const std::vector<RowPath> available = AvailableRowPaths();
+    if (std::find(available.begin(), available.end(), path) == available.end())
+        return false;
+    rowPath_ = path;
+    return true;
+}
+
 void UnsharpMaskPostProcess::Free() {
-    if (!enabled_)
-        return;
-    ring_ = nullptr;
-    ringBlock_.reset();
+    threads_.reset();
+    runScratch_.clear();
+    ring_.reset();
+    outputRow_.reset();
     kernel_.reset();
 }
 
@@ -126,41 +172,27 @@ void UnsharpMaskPostProcess::ProcessRow(int row, int width, const uint16_t* pixe
         return;
     }
     width = std::clamp(width, 0, rect_.width);
-    const bool first = lastRow_ == kNoRowYet;
-    if (first)
+    if (lastRow_ == kNoRowYet)
         firstRow_ = y;
     lastRow_ = y;
-    const int pushes = y == rect_.height - 1 ? r_ + 1 : 1;
-    for (int k = 0; k < pushes; ++k) {
-        if (k == 0) {
-            // Before the first row the ring holds copies of it: rows above repeat the first.
-            const int loads = first ? r_ + 1 : 1;
-            for (int i = 0; i < loads; ++i) {
-                RotateRing();
-                PushRow(pixels, width);
-            }
-        } else {
-            // Past the last row the ring repeats it: rows below repeat the last.
-            RotateRing();
-            ring_[size_ - 1] = ring_[size_ - 2];
-        }
+    PushRow(pixels, width);
+    // Each row completes the output row r rows above it. Rows above the first received row
+    // repeat it, and the rectangle's last row also completes the r rows above it, below which
+    // it repeats.
+    const int extra = y == rect_.height - 1 ? r_ : 0;
+    for (int k = 0; k <= extra; ++k) {
         const int output = y - r_ + k;
         if (output >= firstRow_) {
-            ComputeOutputRow(width);
-            WriteOutputRow(output, width, ring_[size_]);
+            ComputeOutputRow(r_ - k, width);
+            WriteOutputRow(output, width, outputRow_.get());
         }
     }
 }
 
-void UnsharpMaskPostProcess::RotateRing() {
-    uint16_t* recycled = ring_[0];
-    for (int k = 0; k < size_ - 1; ++k)
-        ring_[k] = ring_[k + 1];
-    ring_[size_ - 1] = recycled;
-}
-
+// Widens a row for the ring: the first pixel r times, the row, then the last pixel r times.
 void UnsharpMaskPostProcess::PushRow(const uint16_t* pixels, int width) {
-    uint16_t* line = ring_[size_ - 1];
+    uint16_t* line = ring_.get() + static_cast<size_t>(rowsReceived_ % size_) * rowSamples_;
+    ++rowsReceived_;
     const size_t channels = static_cast<size_t>(channels_);
     if (width <= 0)
         return;
@@ -174,71 +206,146 @@ void UnsharpMaskPostProcess::PushRow(const uint16_t* pixels, int width) {
                   line + (static_cast<size_t>(r_ + width + i)) * channels);
 }
 
-// Sums of kernel weight x sample over a row, cell by cell of the kernel, so that the loop runs
-// along the row's contiguous samples; integer sums give the same value in any order.
+void UnsharpMaskPostProcess::GatherLines(int back, const uint16_t** lines) const {
+    const int64_t last = rowsReceived_ - 1;
+    const int64_t centre = last - back;
+    for (int i = 0; i < size_; ++i) {
+        const int64_t received = std::clamp<int64_t>(centre - r_ + i, 0, last);
+        lines[i] = ring_.get() + static_cast<size_t>(received % size_) * rowSamples_;
+    }
+}
+
+namespace {
+
+// What a run of columns reads and where its results go. Offsets and counts are in samples.
+template <class Sum> struct RunArguments {
+    const uint16_t* const* lines; // the kernel's rows, with their margins
+    size_t offset;                // of the run's first sample in a line without margin
+    const int32_t* kernel;
+    int r;
+    size_t channels;
+    size_t samples;
+    int32_t full;
+    Sum* sums;
+    int32_t* columnLows;
+    int32_t* columnHighs;
+    uint16_t* out; // the run's first output sample
+};
+
+// Sums of kernel weight x sample over the run, cell by cell of the kernel, so that the loop runs
+// along the row's contiguous samples; integer sums give the same value in any order, and a cell
+// of weight 0 adds nothing.
 template <class Sum>
-void AccumulateKernel(uint16_t* const* ring, const int32_t* kernel, int size, size_t channels,
-                      size_t samples, Sum* sums) {
-    std::fill(sums, sums + samples, Sum{0});
+inline __attribute__((always_inline)) void AccumulateKernel(const RunArguments<Sum>& run) {
+    const int size = 2 * run.r + 1;
+    std::fill(run.sums, run.sums + run.samples, Sum{0});
     for (int i = 0; i < size; ++i) {
         for (int j = 0; j < size; ++j) {
-            const Sum weight = kernel[i * size + j];
-            const uint16_t* line = ring[i] + static_cast<size_t>(j) * channels;
-            for (size_t e = 0; e < samples; ++e)
+            const Sum weight = run.kernel[i * size + j];
+            if (weight == 0)
+                continue;
+            const uint16_t* line =
+                run.lines[i] + run.offset + static_cast<size_t>(j) * run.channels;
+            Sum* sums = run.sums;
+            for (size_t e = 0; e < run.samples; ++e)
                 sums[e] += weight * static_cast<Sum>(line[e]);
         }
     }
 }
 
-void UnsharpMaskPostProcess::ComputeOutputRow(int width) {
-    const int32_t full = (1 << bitsPerChannel_) - 1;
-    const size_t channels = static_cast<size_t>(channels_);
-    const size_t samples = static_cast<size_t>(width) * channels;
-    const int reach = std::min(r_, kMinMaxReach);
-    const size_t windowSamples = samples + static_cast<size_t>(2 * reach) * channels;
-    if (sumsFit32Bits_ && sums_.size() < samples)
-        sums_.resize(samples);
-    if (!sumsFit32Bits_ && wideSums_.size() < samples)
-        wideSums_.resize(samples);
-    if (columnLows_.size() < windowSamples) {
-        columnLows_.resize(windowSamples);
-        columnHighs_.resize(windowSamples);
+// The extremes over the centre rows, column by column, from the first column the centre cells
+// of the run's first pixel reach; then over the centre columns of each pixel, which bound the
+// sharpened value.
+template <int Reach, class Sum>
+inline __attribute__((always_inline)) void LimitToLocalRange(const RunArguments<Sum>& run) {
+    const size_t windowSamples = run.samples + static_cast<size_t>(2 * Reach) * run.channels;
+    const size_t firstColumn = run.offset + static_cast<size_t>(run.r - Reach) * run.channels;
+    int32_t* lows = run.columnLows;
+    int32_t* highs = run.columnHighs;
+    std::fill(lows, lows + windowSamples, run.full);
+    std::fill(highs, highs + windowSamples, 0);
+    for (int i = run.r - Reach; i <= run.r + Reach; ++i) {
+        const uint16_t* line = run.lines[i] + firstColumn;
+        for (size_t e = 0; e < windowSamples; ++e) {
+            lows[e] = std::min(lows[e], static_cast<int32_t>(line[e]));
+            highs[e] = std::max(highs[e], static_cast<int32_t>(line[e]));
+        }
     }
-    if (sumsFit32Bits_)
-        AccumulateKernel(ring_, kernel_.get(), size_, channels, samples, sums_.data());
+    const int32_t highBase = (kWeightOne12 - kOvershootKeep12) * run.full;
+    for (size_t e = 0; e < run.samples; ++e) {
+        int32_t lowest = lows[e];
+        int32_t highest = highs[e];
+        for (int j = 1; j <= 2 * Reach; ++j) {
+            lowest = std::min(lowest, lows[e + static_cast<size_t>(j) * run.channels]);
+            highest = std::max(highest, highs[e + static_cast<size_t>(j) * run.channels]);
+        }
+        const int32_t lo = (lowest * kOvershootKeep12) >> kWeightShift12;
+        const int32_t hi = (highest * kOvershootKeep12 + highBase) >> kWeightShift12;
+        const Sum value = run.sums[e] >> kWeightShift12;
+        run.out[e] = static_cast<uint16_t>(value < lo ? lo : (value > hi ? hi : value));
+    }
+}
+
+template <int Reach, class Sum>
+inline __attribute__((always_inline)) void SharpenRunBody(const RunArguments<Sum>& run) {
+    AccumulateKernel(run);
+    LimitToLocalRange<Reach>(run);
+}
+
+template <int Reach, class Sum> void SharpenRunBaseline(const RunArguments<Sum>& run) {
+    SharpenRunBody<Reach>(run);
+}
+
+// Integer arithmetic gives the same bits with wider vectors.
+template <int Reach, class Sum>
+__attribute__((target("avx2"))) void SharpenRunAvx2(const RunArguments<Sum>& run) {
+    SharpenRunBody<Reach>(run);
+}
+
+template <class Sum> void SharpenRun(const RunArguments<Sum>& run, RowPath path) {
+    const bool avx2 = path == RowPath::Avx2;
+    if (run.r >= kMinMaxReach)
+        (avx2 ? SharpenRunAvx2<kMinMaxReach, Sum> : SharpenRunBaseline<kMinMaxReach, Sum>)(run);
     else
-        AccumulateKernel(ring_, kernel_.get(), size_, channels, samples, wideSums_.data());
+        (avx2 ? SharpenRunAvx2<1, Sum> : SharpenRunBaseline<1, Sum>)(run);
+}
 
-    // The extremes over the centre rows, column by column, from the first column the centre
-    // cells of pixel 0 reach; then over the centre columns of each pixel.
-    const size_t firstColumn = static_cast<size_t>(r_ - reach) * channels;
-    for (size_t e = 0; e < windowSamples; ++e) {
-        int32_t lowest = full;
-        int32_t highest = 0;
-        for (int i = r_ - reach; i <= r_ + reach; ++i) {
-            const int32_t sample = ring_[i][firstColumn + e];
-            lowest = std::min(lowest, sample);
-            highest = std::max(highest, sample);
-        }
-        columnLows_[e] = lowest;
-        columnHighs_[e] = highest;
+} // namespace
+
+// The output row whose centre row was received `back` rows ago, run by run on every thread.
+void UnsharpMaskPostProcess::ComputeOutputRow(int back, int width) {
+    GatherLines(back, lines_.data());
+    const int runs = (width + runPixels_ - 1) / runPixels_;
+    const auto compute = [this, width](int run, int thread) {
+        const int firstPixel = run * runPixels_;
+        ComputeRun(lines_.data(), firstPixel, std::min(runPixels_, width - firstPixel),
+                   runScratch_[static_cast<size_t>(thread)]);
+    };
+    if (threads_ && runs > 1) {
+        threads_->Run(runs, compute);
+        return;
     }
+    for (int run = 0; run < runs; ++run)
+        compute(run, 0);
+}
 
-    uint16_t* output = ring_[size_];
-    for (size_t e = 0; e < samples; ++e) {
-        int32_t lowest = full;
-        int32_t highest = 0;
-        for (int j = 0; j <= 2 * reach; ++j) {
-            lowest = std::min(lowest, columnLows_[e + static_cast<size_t>(j) * channels]);
-            highest = std::max(highest, columnHighs_[e + static_cast<size_t>(j) * channels]);
-        }
-        const int32_t lo = (lowest * kOvershootKeep12) >> weightBits_;
-        const int32_t hi =
-            (highest * kOvershootKeep12 + (kWeightOne12 - kOvershootKeep12) * full) >> weightBits_;
-        const int64_t sum = sumsFit32Bits_ ? int64_t{sums_[e]} : wideSums_[e];
-        const int64_t value = sum >> weightBits_;
-        const int64_t limited = value < lo ? lo : (value > hi ? hi : value);
-        output[e] = static_cast<uint16_t>(limited);
+void UnsharpMaskPostProcess::ComputeRun(const uint16_t* const* lines, int firstPixel, int pixels,
+                                        RunScratch& scratch) {
+    const size_t channels = static_cast<size_t>(channels_);
+    const size_t offset = static_cast<size_t>(firstPixel) * channels;
+    const int32_t full = (1 << bitsPerChannel_) - 1;
+    const size_t samples = static_cast<size_t>(pixels) * channels;
+    uint16_t* out = outputRow_.get() + offset;
+    if (sumsFit32Bits_) {
+        SharpenRun(RunArguments<int32_t>{lines, offset, kernel_.get(), r_, channels, samples, full,
+                                         scratch.sums.get(), scratch.columnLows.get(),
+                                         scratch.columnHighs.get(), out},
+                   rowPath_);
+    } else {
+        SharpenRun(RunArguments<int64_t>{lines, offset, kernel_.get(), r_, channels, samples, full,
+                                         scratch.wideSums.get(), scratch.columnLows.get(),
+                                         scratch.columnHighs.get(), out},
+                   rowPath_);
     }
 }
 

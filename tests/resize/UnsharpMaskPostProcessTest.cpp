@@ -74,7 +74,7 @@ TEST(UnsharpMaskPostProcessTest, MatchesThePlainModelForEveryRadiusIntensityAndF
     const struct {
         int width;
         int height;
-    } sizes[] = {{1, 9}, {7, 3}, {33, 20}, {12, 1}};
+    } sizes[] = {{1, 9}, {7, 3}, {33, 20}, {12, 1}, {300, 6}}; // the last in several runs
     // Intensity 5 makes sums that leave 32 bits.
     const double intensities[] = {0.75, 1.5, 5.0};
     const double radii[] = {0.5, 1.0, 1.02, 1.875, 2.5, 4.0, 7.5};
@@ -90,38 +90,46 @@ TEST(UnsharpMaskPostProcessTest, MatchesThePlainModelForEveryRadiusIntensityAndF
             }
             for (const double intensity : intensities) {
                 for (const double radius : radii) {
-                    SCOPED_TRACE(::testing::Message()
-                                 << "format " << format.format << ", " << size.width << " x "
-                                 << size.height << ", intensity " << intensity << ", radius "
-                                 << radius);
-                    MemoryAccessor destination(format.format, size.width, size.height);
-                    UnsharpMaskPostProcess usm(destination);
-                    usm.SetIntensity(intensity);
-                    usm.SetRadius(radius);
-                    usm.Prepare(IxaRect(0, 0, size.width, size.height), format.format);
-                    const size_t rowSamples = static_cast<size_t>(size.width * format.channels);
-                    for (int y = 0; y < size.height; ++y)
-                        usm.ProcessRow(y, size.width, image.data() + y * rowSamples);
-                    std::vector<uint16_t> expected = image;
-                    if (usm.IsEnabled()) {
-                        expected = SharpenModel(image, size.width, size.height, format.channels,
-                                                format.bits, KernelOf(usm), usm.GetKernelRadius());
-                    }
-                    usm.Free();
-                    int mismatches = 0;
-                    size_t i = 0;
-                    for (int y = 0; y < size.height; ++y) {
-                        for (int x = 0; x < size.width; ++x) {
-                            for (int c = 0; c < format.channels; ++c, ++i) {
-                                if (destination.At(x, y, c) != expected[i] && ++mismatches <= 3) {
-                                    ADD_FAILURE()
-                                        << "sample " << x << "," << y << "," << c << ": "
-                                        << destination.At(x, y, c) << " instead of " << expected[i];
+                    for (const RowPath path : AvailableRowPaths()) {
+                        SCOPED_TRACE(::testing::Message()
+                                     << "format " << format.format << ", " << size.width << " x "
+                                     << size.height << ", intensity " << intensity << ", radius "
+                                     << radius << ", path " << static_cast<int>(path));
+                        MemoryAccessor destination(format.format, size.width, size.height);
+                        UnsharpMaskPostProcess usm(destination);
+                        ASSERT_TRUE(usm.SetRowPath(path));
+                        usm.SetIntensity(intensity);
+                        usm.SetRadius(radius);
+                        usm.Prepare(IxaRect(0, 0, size.width, size.height), format.format);
+                        if (size.width == 300 && usm.IsEnabled()) {
+                            ASSERT_LT(usm.GetColumnRunPixels(), 300 / 2);
+                        }
+                        const size_t rowSamples = static_cast<size_t>(size.width * format.channels);
+                        for (int y = 0; y < size.height; ++y)
+                            usm.ProcessRow(y, size.width, image.data() + y * rowSamples);
+                        std::vector<uint16_t> expected = image;
+                        if (usm.IsEnabled()) {
+                            expected =
+                                SharpenModel(image, size.width, size.height, format.channels,
+                                             format.bits, KernelOf(usm), usm.GetKernelRadius());
+                        }
+                        usm.Free();
+                        int mismatches = 0;
+                        size_t i = 0;
+                        for (int y = 0; y < size.height; ++y) {
+                            for (int x = 0; x < size.width; ++x) {
+                                for (int c = 0; c < format.channels; ++c, ++i) {
+                                    if (destination.At(x, y, c) != expected[i] &&
+                                        ++mismatches <= 3) {
+                                        ADD_FAILURE() << "sample " << x << "," << y << "," << c
+                                                      << ": " << destination.At(x, y, c)
+                                                      << " instead of " << expected[i];
+                                    }
                                 }
                             }
                         }
+                        EXPECT_EQ(mismatches, 0);
                     }
-                    EXPECT_EQ(mismatches, 0);
                 }
             }
         }
