@@ -283,8 +283,21 @@ public:
     VeltraneXlResult Execute();
 
 private:
+    // The source rows of up to RowBand::kMaxRows destination rows, their row taps and the rows
+    // computed from them.
+    struct Band {
+        explicit Band(size_t lineBytes) : lines(lineBytes, kBlockSize) {}
+        RowBand lines;
+        AxisTaps taps[RowBand::kMaxRows];
+        std::unique_ptr<uint8_t[]> rows;
+        bool fetchFailed = false;
+    };
+
     bool SetUp();
     VeltraneXlResult ResizeRows(int64_t startRow);
+    void GatherBand(Band& band, int64_t& next);
+    void ComputeBandRow(const Band& band, int k, uint8_t* out) const;
+    VeltraneXlResult WriteBand(const Band& band, int64_t& i, size_t rowBytes);
     void ProcessPixel(const AxisTaps& column, const AxisTaps& row, const uint8_t* const* rows,
                       uint8_t* out) const;
     uint8_t RefineChannel(const ChannelBlock& block, const AxisTaps& column, const AxisTaps& row,
@@ -345,79 +358,115 @@ VeltraneXlResult XlRun::Execute() {
 
 // Band by band: the job's thread fetches the band's source rows through the view's row window
 // (seven rows per destination row, as always), all threads compute the band's rows from copies
-// of them, and the job's thread alone asks the abort test and writes the rows in order.
+// of them, and the job's thread alone asks the abort test and writes the rows in order. While it
+// writes one band, the helpers compute the next.
 VeltraneXlResult XlRun::ResizeRows(int64_t startRow) {
     const size_t lineBytes = static_cast<size_t>(fetchWidth_) * static_cast<size_t>(bytesPerPixel_);
     const size_t rowBytes =
         static_cast<size_t>(destinationWidth_) * static_cast<size_t>(bytesPerPixel_);
-    RowThreads threads(RowThreads::HelperCount());
-    std::unique_ptr<uint8_t[]> bandRows = MakeCheckedArray<uint8_t>(rowBytes * RowBand::kMaxRows);
-    if (!bandRows) {
-        return VeltraneXlResult::Failed;
+    std::vector<Band> bands;
+    bands.reserve(2);
+    for (int k = 0; k < 2; ++k) {
+        Band& band = bands.emplace_back(lineBytes);
+        band.rows = MakeCheckedArray<uint8_t>(rowBytes * RowBand::kMaxRows);
+        if (!band.rows) {
+            return VeltraneXlResult::Failed;
+        }
     }
-    RowBand band(lineBytes, kBlockSize);
-    AxisTaps rowTaps[RowBand::kMaxRows];
-    const auto computeRow = [&](int k, int) {
-        const uint8_t* rows[kBlockSize];
-        for (int r = 0; r < kBlockSize; ++r) {
-            rows[r] = band.GetLine(k, r);
-        }
-        uint8_t* out = bandRows.get() + static_cast<size_t>(k) * rowBytes;
-        for (int64_t j = 0; j < destinationWidth_; ++j) {
-            ProcessPixel(columns_[j], rowTaps[k], rows, out + j * bytesPerPixel_);
-        }
+    // Declared after the bands, so that it waits for the helpers before the bands go.
+    RowThreads threads(RowThreads::HelperCount());
+    const auto begin = [&](Band& band) {
+        threads.Begin(band.lines.GetRowCount(), [this, &band, rowBytes](int k, int) {
+            ComputeBandRow(band, k, band.rows.get() + static_cast<size_t>(k) * rowBytes);
+        });
     };
 
-    const IxaRect& destinationRectangle = arguments_.destinationRectangle;
-    const float cubicA = sharpness_ / 3.0f;
+    int64_t next = startRow;
+    int slot = 0;
+    GatherBand(bands[0], next);
+    begin(bands[0]);
     int64_t i = startRow;
-    while (i < destinationHeight_) {
-        bool fetchFailed = false;
-        band.Clear();
-        while (i + band.GetRowCount() < destinationHeight_) {
-            const float q = static_cast<float>(i + band.GetRowCount()) * scaleY_ + originY_;
-            const AxisTaps taps = ComputeAxisTaps(q, cubicA);
-            const int64_t firstRow = taps.nearest - kBlockCentre;
-            if (!band.CanTake(firstRow)) {
-                break;
-            }
-            const IxaRect window(static_cast<int>(fetchX_), static_cast<int>(firstRow),
-                                 static_cast<int>(fetchWidth_), kBlockSize);
-            uint8_t* const* rows = source_->GetRows(window, kRowWindowKey);
-            if (rows == nullptr) {
-                fetchFailed = true;
-                break;
-            }
-            rowTaps[band.GetRowCount()] = taps;
-            band.AddRow(firstRow, rows);
+    for (;;) {
+        threads.Wait();
+        const Band& band = bands[static_cast<size_t>(slot)];
+        const bool more = !band.fetchFailed && next < destinationHeight_;
+        if (more) {
+            GatherBand(bands[static_cast<size_t>(1 - slot)], next);
+            begin(bands[static_cast<size_t>(1 - slot)]);
         }
-        const int count = band.GetRowCount();
-
-        threads.Run(count, computeRow);
-
-        for (int k = 0; k < count; ++k, ++i) {
-            if (arguments_.abortTest != nullptr && arguments_.abortTest(arguments_.job)) {
-                return VeltraneXlResult::Aborted;
-            }
-            uint8_t* out = destination_->LockWriteBuffer(
-                destinationRectangle.x, static_cast<int>(destinationRectangle.y + i),
-                static_cast<int>(destinationWidth_));
-            if (out == nullptr) {
-                return VeltraneXlResult::Failed;
-            }
-            std::copy_n(bandRows.get() + static_cast<size_t>(k) * rowBytes, rowBytes, out);
-            destination_->CommitWriteBuffer();
-            if (arguments_.pixelsDone != nullptr) {
-                arguments_.pixelsDone->fetch_add(static_cast<uint64_t>(destinationWidth_),
-                                                 std::memory_order_relaxed);
-            }
+        const VeltraneXlResult written = WriteBand(band, i, rowBytes);
+        if (written != VeltraneXlResult::Completed) {
+            return written;
         }
-        if (fetchFailed) {
+        if (band.fetchFailed) {
             // The row whose source rows could not be fetched is asked about like any other.
             if (arguments_.abortTest != nullptr && arguments_.abortTest(arguments_.job)) {
                 return VeltraneXlResult::Aborted;
             }
             return VeltraneXlResult::Failed;
+        }
+        if (!more) {
+            return VeltraneXlResult::Completed;
+        }
+        slot = 1 - slot;
+    }
+}
+
+// Fetches the source rows of the destination rows from `next` on into a band, as many as it
+// takes; `next` moves past them.
+void XlRun::GatherBand(Band& band, int64_t& next) {
+    const float cubicA = sharpness_ / 3.0f;
+    band.lines.Clear();
+    band.fetchFailed = false;
+    while (next < destinationHeight_) {
+        const float q = static_cast<float>(next) * scaleY_ + originY_;
+        const AxisTaps taps = ComputeAxisTaps(q, cubicA);
+        const int64_t firstRow = taps.nearest - kBlockCentre;
+        if (!band.lines.CanTake(firstRow)) {
+            break;
+        }
+        const IxaRect window(static_cast<int>(fetchX_), static_cast<int>(firstRow),
+                             static_cast<int>(fetchWidth_), kBlockSize);
+        uint8_t* const* rows = source_->GetRows(window, kRowWindowKey);
+        if (rows == nullptr) {
+            band.fetchFailed = true;
+            break;
+        }
+        band.taps[band.lines.GetRowCount()] = taps;
+        band.lines.AddRow(firstRow, rows);
+        ++next;
+    }
+}
+
+void XlRun::ComputeBandRow(const Band& band, int k, uint8_t* out) const {
+    const uint8_t* rows[kBlockSize];
+    for (int r = 0; r < kBlockSize; ++r) {
+        rows[r] = band.lines.GetLine(k, r);
+    }
+    for (int64_t j = 0; j < destinationWidth_; ++j) {
+        ProcessPixel(columns_[j], band.taps[k], rows, out + j * bytesPerPixel_);
+    }
+}
+
+// Asks the abort test before each row of the band and writes it as destination row i; i moves
+// past the rows written.
+VeltraneXlResult XlRun::WriteBand(const Band& band, int64_t& i, size_t rowBytes) {
+    const IxaRect& destinationRectangle = arguments_.destinationRectangle;
+    for (int k = 0; k < band.lines.GetRowCount(); ++k, ++i) {
+        if (arguments_.abortTest != nullptr && arguments_.abortTest(arguments_.job)) {
+            return VeltraneXlResult::Aborted;
+        }
+        uint8_t* out = destination_->LockWriteBuffer(destinationRectangle.x,
+                                                     static_cast<int>(destinationRectangle.y + i),
+                                                     static_cast<int>(destinationWidth_));
+        if (out == nullptr) {
+            return VeltraneXlResult::Failed;
+        }
+        std::copy_n(band.rows.get() + static_cast<size_t>(k) * rowBytes, rowBytes, out);
+        destination_->CommitWriteBuffer();
+        if (arguments_.pixelsDone != nullptr) {
+            arguments_.pixelsDone->fetch_add(static_cast<uint64_t>(destinationWidth_),
+                                             std::memory_order_relaxed);
         }
     }
     return VeltraneXlResult::Completed;
