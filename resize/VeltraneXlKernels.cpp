@@ -19,6 +19,27 @@ constexpr float kChromaCross = 1.94f;
 constexpr float kChromaSpread = 0.0591f;
 constexpr float kQuadraticPeak = 0.75f;
 
+// π in two parts: the double nearest to it and the remainder.
+constexpr double kPiHigh = kPi;
+constexpr double kPiLow = 1.2246467991473532e-16;
+// The arguments the smoothstep's sine takes: π(v + 0.5) rounded to single precision for v in
+// 0 .. 1.
+const float kSmoothstepSineLow = static_cast<float>(kPi * 0.5);
+const float kSmoothstepSineHigh = static_cast<float>(kPi * 1.5);
+
+// (-1)^(k+1) / (2k + 3)! for k = 0 .. 10: sin(y) = y + y^3 (t0 + y^2 (t1 + ...)).
+constexpr int kSineTermCount = 11;
+constexpr double Factorial(int n) {
+    return n <= 1 ? 1.0 : static_cast<double>(n) * Factorial(n - 1);
+}
+constexpr double SineTerm(int k) {
+    return (k % 2 == 0 ? -1.0 : 1.0) / Factorial(2 * k + 3);
+}
+constexpr double kSineTerms[kSineTermCount] = {
+    SineTerm(0), SineTerm(1), SineTerm(2), SineTerm(3), SineTerm(4),  SineTerm(5),
+    SineTerm(6), SineTerm(7), SineTerm(8), SineTerm(9), SineTerm(10),
+};
+
 // π·x with the product rounded to single precision.
 float PiTimes(float x) {
     return static_cast<float>(kPi * static_cast<double>(x));
@@ -100,8 +121,25 @@ int32_t LanczosWeight(float distance) {
     return LanczosTableEntry(static_cast<int>(position));
 }
 
+float SmoothstepSine(float x) {
+    if (!(x >= kSmoothstepSineLow && x <= kSmoothstepSineHigh)) {
+        return SineOf(x);
+    }
+    // sin(x) = -sin(y) with y = x - π in -π/2 .. π/2. x - kPiHigh is exact (the two lie within a
+    // factor of two of each other), and kPiLow carries the rest of π, so y is exact to far more
+    // than double precision; the odd series to y^23 leaves an error far below a double's last
+    // bit.
+    const double y = (static_cast<double>(x) - kPiHigh) - kPiLow;
+    const double y2 = y * y;
+    double series = kSineTerms[kSineTermCount - 1];
+    for (int k = kSineTermCount - 2; k >= 0; --k) {
+        series = series * y2 + kSineTerms[k];
+    }
+    return static_cast<float>(-(y + y * y2 * series));
+}
+
 float RepeatSmoothstep(float a, float b) {
-    const auto smoothstep = [](float v) { return 0.5f - 0.5f * SineOf(PiTimes(v + 0.5f)); };
+    const auto smoothstep = [](float v) { return 0.5f - 0.5f * SmoothstepSine(PiTimes(v + 0.5f)); };
     while (b > 1.0f) {
         a = smoothstep(a);
         b -= 1.0f;

@@ -26,6 +26,10 @@ int32_t LanczosTableEntry(int index);
 // The tabled Lanczos weight at a distance, 0 from distance 3 on.
 int32_t LanczosWeight(float distance);
 
+// sin(x) in double precision rounded to single: for x from π/2 to 3π/2 rounded to single
+// precision, the arguments of the smoothstep, from a series instead of the library's sine, to
+// the same bits.
+float SmoothstepSine(float x);
 // (1 - cos(πa)) / 2 applied b times to a, the fractional part of b as a blend.
 float RepeatSmoothstep(float a, float b);
 // How much to raise the edge threshold for a colour (1 .. 3): most for colours near a fixed

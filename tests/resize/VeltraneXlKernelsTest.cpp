@@ -125,6 +125,31 @@ TEST(VeltraneXlKernelsTest, RepeatSmoothstep) {
     }
 }
 
+TEST(VeltraneXlKernelsTest, SmoothstepSineGivesTheLibrarySinesBitsForEveryArgument) {
+    // Every float the smoothstep can pass, π(v + 0.5) rounded to single precision for v in
+    // 0 .. 1, against the library's double sine rounded to single precision, as the core
+    // computed it before.
+    const auto reference = [](float x) {
+        return static_cast<float>(std::sin(static_cast<double>(x)));
+    };
+    const float low = static_cast<float>(3.141592653589793 * 0.5);
+    const float high = static_cast<float>(3.141592653589793 * 1.5);
+    int64_t checked = 0;
+    int64_t mismatches = 0;
+    for (float x = low; x <= high; x = std::nextafter(x, 10.0f), ++checked) {
+        if (SmoothstepSine(x) != reference(x) && ++mismatches <= 3) {
+            ADD_FAILURE() << "sin(" << std::hexfloat << x << ") gave " << SmoothstepSine(x)
+                          << " instead of " << reference(x);
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(checked, 13000000);
+    // Outside that range it is the library's sine itself.
+    for (const float x : {0.0f, -1.0f, 1.5f, 4.75f, 100.0f}) {
+        EXPECT_EQ(SmoothstepSine(x), reference(x)) << x;
+    }
+}
+
 TEST(VeltraneXlKernelsTest, ChromaticityFactor) {
     const struct {
         int32_t r;
