@@ -184,36 +184,55 @@ float LanczosSample(const ChannelBlock& block, const AxisTaps& column, const Axi
     return static_cast<float>(sum) / kProductScale20;
 }
 
-// Bilinear blend of the extremes of four 3 × 3 blocks: centred on (x1, y1), and shifted one
-// pixel toward the sample along the columns, the rows, and both.
-LocalRange ComputeLocalRange(const ChannelBlock& block, const AxisTaps& column,
-                             const AxisTaps& row) {
+// The extremes of the 3 × 3 blocks of a channel's neighbourhood that a row's samples can ask
+// for: over the centred rows and over the rows shifted toward the sample (index 0 and 1), each
+// for the blocks starting at neighbourhood columns 0, 1 and 2. Every column of the destination
+// row with the same nearest source pixel shares them.
+struct BlockExtremes {
+    int32_t minima[2][3];
+    int32_t maxima[2][3];
+};
+
+BlockExtremes ComputeBlockExtremes(const ChannelBlock& block, const AxisTaps& row) {
     // Column extremes over the centred rows and over the rows shifted toward the sample, then
-    // their extremes over the centred and the shifted columns.
+    // their extremes over three neighbouring columns.
     const int centre = kNeighbourhoodCentre;
     const int rowStarts[2] = {centre - 1, centre - 1 + row.toward};
-    const int columnStarts[2] = {centre - 1, centre - 1 + column.toward};
-    int32_t columnMinima[2][kNeighbourhoodSize];
-    int32_t columnMaxima[2][kNeighbourhoodSize];
+    BlockExtremes extremes;
     for (int b = 0; b < 2; ++b) {
+        int32_t columnMinima[kNeighbourhoodSize];
+        int32_t columnMaxima[kNeighbourhoodSize];
         for (int k = 0; k < kNeighbourhoodSize; ++k) {
             const int32_t a = block.P(rowStarts[b], k);
             const int32_t m = block.P(rowStarts[b] + 1, k);
             const int32_t z = block.P(rowStarts[b] + 2, k);
-            columnMinima[b][k] = std::min(a, std::min(m, z));
-            columnMaxima[b][k] = std::max(a, std::max(m, z));
+            columnMinima[k] = std::min(a, std::min(m, z));
+            columnMaxima[k] = std::max(a, std::max(m, z));
+        }
+        for (int first = 0; first < 3; ++first) {
+            const int32_t* lows = columnMinima + first;
+            const int32_t* highs = columnMaxima + first;
+            extremes.minima[b][first] = std::min(lows[0], std::min(lows[1], lows[2]));
+            extremes.maxima[b][first] = std::max(highs[0], std::max(highs[1], highs[2]));
         }
     }
+    return extremes;
+}
+
+// Bilinear blend of the extremes of four 3 × 3 blocks: centred on (x1, y1), and shifted one
+// pixel toward the sample along the columns, the rows, and both.
+LocalRange ComputeLocalRange(const BlockExtremes& extremes, const AxisTaps& column,
+                             const AxisTaps& row) {
+    const int columnStarts[2] = {kNeighbourhoodCentre - 1,
+                                 kNeighbourhoodCentre - 1 + column.toward};
     // Blocks in the order: centred, shifted along the columns, along the rows, both ways.
     float minima[4];
     float maxima[4];
     for (int b = 0; b < 4; ++b) {
         const int rows = b >> 1;
         const int first = columnStarts[b & 1];
-        const int32_t* lows = columnMinima[rows] + first;
-        const int32_t* highs = columnMaxima[rows] + first;
-        minima[b] = static_cast<float>(std::min(lows[0], std::min(lows[1], lows[2])));
-        maxima[b] = static_cast<float>(std::max(highs[0], std::max(highs[1], highs[2])));
+        minima[b] = static_cast<float>(extremes.minima[rows][first]);
+        maxima[b] = static_cast<float>(extremes.maxima[rows][first]);
     }
     const float ax = std::fabs(column.offset);
     const float ay = std::fabs(row.offset);
@@ -226,6 +245,14 @@ LocalRange ComputeLocalRange(const ChannelBlock& block, const AxisTaps& column,
     };
     return {blend(minima), blend(maxima)};
 }
+
+// The 7 × 7 blocks of every channel around one nearest source pixel and their extremes, kept
+// while the columns of a destination row move on to the next nearest pixel.
+struct PixelBlocks {
+    int64_t nearest = std::numeric_limits<int64_t>::min();
+    ChannelBlock blocks[kMaxBytesPerPixel];
+    BlockExtremes extremes[kMaxBytesPerPixel];
+};
 
 // Central differences over the inner 3 × 3 of the neighbourhood, weighted by the quadratic taps.
 Gradients ComputeGradients(const ChannelBlock& block, const AxisTaps& column, const AxisTaps& row) {
@@ -298,10 +325,12 @@ private:
     void GatherBand(Band& band, int64_t& next);
     void ComputeBandRow(const Band& band, int k, uint8_t* out) const;
     VeltraneXlResult WriteBand(const Band& band, int64_t& i, size_t rowBytes);
-    void ProcessPixel(const AxisTaps& column, const AxisTaps& row, const uint8_t* const* rows,
+    void LoadBlocks(int64_t nearest, const AxisTaps& row, const uint8_t* const* rows,
+                    PixelBlocks& blocks) const;
+    void ProcessPixel(const AxisTaps& column, const AxisTaps& row, const PixelBlocks& blocks,
                       uint8_t* out) const;
     uint8_t RefineChannel(const ChannelBlock& block, const AxisTaps& column, const AxisTaps& row,
-                          int32_t s1, int64_t s2, float edgeThreshold) const;
+                          int32_t s1, const LocalRange& range, float edgeThreshold) const;
     float EdgeDirectedValue(const ChannelBlock& block, const AxisTaps& column, const AxisTaps& row,
                             const Gradients& gradients, const LocalRange& range, float s1,
                             float edgeThreshold) const;
@@ -443,8 +472,14 @@ void XlRun::ComputeBandRow(const Band& band, int k, uint8_t* out) const {
     for (int r = 0; r < kBlockSize; ++r) {
         rows[r] = band.lines.GetLine(k, r);
     }
+    const AxisTaps& row = band.taps[k];
+    PixelBlocks blocks;
     for (int64_t j = 0; j < destinationWidth_; ++j) {
-        ProcessPixel(columns_[j], band.taps[k], rows, out + j * bytesPerPixel_);
+        const AxisTaps& column = columns_[j];
+        if (column.nearest != blocks.nearest) {
+            LoadBlocks(column.nearest, row, rows, blocks);
+        }
+        ProcessPixel(column, row, blocks, out + j * bytesPerPixel_);
     }
 }
 
@@ -561,35 +596,56 @@ bool XlRun::SetUp() {
     return true;
 }
 
-void XlRun::ProcessPixel(const AxisTaps& column, const AxisTaps& row, const uint8_t* const* rows,
-                         uint8_t* out) const {
-    const int64_t blockX = column.nearest - kBlockCentre - fetchX_;
-    ChannelBlock blocks[kMaxBytesPerPixel];
-    int32_t s1[kMaxBytesPerPixel];
-    int64_t s2[kMaxBytesPerPixel];
+void XlRun::LoadBlocks(int64_t nearest, const AxisTaps& row, const uint8_t* const* rows,
+                       PixelBlocks& blocks) const {
+    const int64_t blockX = nearest - kBlockCentre - fetchX_;
     for (int c = 0; c < bytesPerPixel_; ++c) {
+        ChannelBlock& block = blocks.blocks[c];
         for (int r = 0; r < kBlockSize; ++r) {
             const uint8_t* pixel = rows[r] + blockX * bytesPerPixel_ + c;
             for (int k = 0; k < kBlockSize; ++k) {
-                blocks[c].values[r][k] = pixel[k * bytesPerPixel_];
+                block.values[r][k] = pixel[k * bytesPerPixel_];
             }
         }
-        const int64_t sharp = CubicSum(blocks[c], column, row, column.sharp, row.sharp);
+        blocks.extremes[c] = ComputeBlockExtremes(block, row);
+    }
+    blocks.nearest = nearest;
+}
+
+// A channel whose local range stays within the lowest edge threshold is flat whatever colour
+// the pixel has, so the chromaticity factor, which can only raise the threshold, is computed
+// only for pixels with a wider range.
+void XlRun::ProcessPixel(const AxisTaps& column, const AxisTaps& row, const PixelBlocks& blocks,
+                         uint8_t* out) const {
+    int32_t s1[kMaxBytesPerPixel];
+    LocalRange ranges[kMaxBytesPerPixel];
+    const float lowestThreshold = kEdgeThreshold * 1.0f + (edgeThresholdBase_ - kEdgeThreshold);
+    bool flat = true;
+    for (int c = 0; c < bytesPerPixel_; ++c) {
+        const int64_t sharp = CubicSum(blocks.blocks[c], column, row, column.sharp, row.sharp);
         s1[c] = static_cast<int32_t>(std::clamp<int64_t>(sharp / kProductOne20, 0, kChannelMax));
-        s2[c] = CubicSum(blocks[c], column, row, column.spline, row.spline);
+        ranges[c] = ComputeLocalRange(blocks.extremes[c], column, row);
+        flat = flat && static_cast<float>(ranges[c].hi - ranges[c].lo) <= lowestThreshold;
+    }
+    if (flat) {
+        for (int c = 0; c < bytesPerPixel_; ++c) {
+            out[c] = static_cast<uint8_t>(s1[c]);
+        }
+        return;
     }
 
     const float factor =
         chromaticity_ ? ChromaticityFactor(s1[redByte_], s1[greenByte_], s1[blueByte_]) : 1.0f;
     const float edgeThreshold = kEdgeThreshold * factor + (edgeThresholdBase_ - kEdgeThreshold);
     for (int c = 0; c < bytesPerPixel_; ++c) {
-        out[c] = RefineChannel(blocks[c], column, row, s1[c], s2[c], edgeThreshold);
+        out[c] = RefineChannel(blocks.blocks[c], column, row, s1[c], ranges[c], edgeThreshold);
     }
 }
 
+// The smooth B-spline sample the detail boost measures against is needed only past the flat
+// test.
 uint8_t XlRun::RefineChannel(const ChannelBlock& block, const AxisTaps& column, const AxisTaps& row,
-                             int32_t s1, int64_t s2, float edgeThreshold) const {
-    const LocalRange range = ComputeLocalRange(block, column, row);
+                             int32_t s1, const LocalRange& range, float edgeThreshold) const {
     if (static_cast<float>(range.hi - range.lo) <= edgeThreshold) {
         return static_cast<uint8_t>(s1);
     }
@@ -598,6 +654,7 @@ uint8_t XlRun::RefineChannel(const ChannelBlock& block, const AxisTaps& column, 
     if (gradients.magnitude > edgeThreshold) {
         value = EdgeDirectedValue(block, column, row, gradients, range, value, edgeThreshold);
     }
+    const int64_t s2 = CubicSum(block, column, row, column.spline, row.spline);
     return BoostDetail(value, s2, range);
 }
 
