@@ -106,7 +106,13 @@ void ImageAccessorBase::RowsFromChannels16(int count, const std::uint16_t* chann
     std::uint8_t* pixel = row;
     // The unused part of a padded pixel gets a defined, opaque value rather than whatever the
     // buffer held, as the pixel conversions also store.
-    if (info.bitsPerChannel == 8) {
+    if (info.bitsPerChannel == 8 && !padded) {
+        // The plain high bytes, in one loop over the row's samples that the compiler vectorises.
+        const std::size_t samples = ChannelIndex(count, n);
+        for (std::size_t k = 0; k < samples; ++k) {
+            row[k] = static_cast<std::uint8_t>(channels[k] >> 8);
+        }
+    } else if (info.bitsPerChannel == 8) {
         for (int i = 0; i < count; ++i, pixel += pixelBytes) {
             for (int c = 0; c < n; ++c) {
                 pixel[c] = static_cast<std::uint8_t>(channels[ChannelIndex(i, n) + c] >> 8);

@@ -380,6 +380,27 @@ TEST(ImageAccessorBase, WritesSixteenBitChannelsIntoEveryLayout) {
     }
 }
 
+TEST(ImageAccessorBase, LongEightBitRowsKeepEveryHighByte) {
+    // Rows long enough for the vector loop and its remainder, in formats without padding.
+    for (const PixelFormat format : {PF_GRAY_8, PF_RGB_24, PF_ARGB_32}) {
+        const int count = 41;
+        RawRowsAccessor probe(format, count, {Bytes()});
+        const auto samples = static_cast<size_t>(count * probe.GetChannelCount());
+        Channels channels(samples);
+        Bytes expected(samples);
+        for (size_t k = 0; k < samples; ++k) {
+            channels[k] = static_cast<std::uint16_t>(k * 1543 + 0x17);
+            expected[k] = static_cast<std::uint8_t>((k * 1543 + 0x17) / 256 % 256);
+        }
+        Bytes row(samples, 0x00);
+        row.push_back(0x5A);
+        expected.push_back(0x5A);
+        RawRowsAccessor accessor(format, count, {row});
+        accessor.WriteRow(0, count, 0, channels.data());
+        EXPECT_EQ(accessor.Row(0), expected) << "format " << format;
+    }
+}
+
 TEST(ImageAccessorBase, PackedGrayRoundTripsEveryLevel) {
     struct Case {
         PixelFormat format;
