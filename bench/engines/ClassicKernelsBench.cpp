@@ -152,12 +152,13 @@ void ClassicKernelRun(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * int64_t{destinationWidth} * destinationHeight);
 }
 
-// Every kernel at 2x, 4x and 0.5x, and Lanczos at 2x with unsharp masking.
+// Every kernel at 2x, 4x and 0.5x, and Lanczos at 2x and 4x with unsharp masking.
 // Rows are computed on several threads: wall time is what counts.
 BENCHMARK(ClassicKernelRun)
     ->UseRealTime()
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8}, {200, 400, 50}, {0}})
     ->Args({8, 200, 1})
+    ->Args({8, 400, 1})
     ->Unit(benchmark::kMillisecond);
 
 // The engine's part of enlarging a 2000 x 1072 photograph 4x with Lanczos (the amp-image job
