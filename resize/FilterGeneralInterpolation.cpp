@@ -535,6 +535,9 @@ void FilterGeneralInterpolation::ResampleRun::ComputeRow(Band& band, int row, in
 // had stopped there. False once cancelled.
 bool FilterGeneralInterpolation::ResampleRun::CommitBand(const Band& band) {
     const int dw = destRect_.width;
+    if (unsharp_)
+        unsharp_->SharpenAhead(currentRow_, band.lines.GetRowCount(), dw, band.out.get(),
+                               rowSamples_);
     for (int i = 0; i < band.lines.GetRowCount(); ++i, ++currentRow_) {
         for (int column = 0; column < dw; ++column) {
             if (job_.IsCancelled())

@@ -31,6 +31,9 @@ constexpr int64_t kSampleMax16 = 65535;
 constexpr int64_t kRunsPerRow = 16;
 constexpr int64_t kMinRunPixels = 64;
 constexpr int64_t kMaxRunPixels = 4096;
+// Rows SharpenAhead takes at once, and the memory its rows and theirs may hold.
+constexpr size_t kMaxRowsAhead = 16;
+constexpr size_t kAheadBudgetBytes = size_t{64} << 20;
 
 } // namespace
 
@@ -108,14 +111,26 @@ void UnsharpMaskPostProcess::Prepare(const IxaRect& rect, PixelFormat format) {
     enabled_ = true;
 }
 
-// One slot per row of the kernel, each as wide as the rectangle plus r pixels on either side,
-// in 16-bit samples whatever the format's own sample size, and the output row.
+// One slot per row of the kernel and per row taken ahead, each as wide as the rectangle plus r
+// pixels on either side, in 16-bit samples whatever the format's own sample size, and the output
+// rows. Rows taken ahead are kept within a memory budget.
 bool UnsharpMaskPostProcess::PrepareRing(const IxaRect& rect) {
     rowSamples_ = (static_cast<size_t>(rect.width) + 2 * static_cast<size_t>(r_)) *
                   static_cast<size_t>(channels_);
-    ring_ = MakeCheckedArray<uint16_t>(rowSamples_ * static_cast<size_t>(size_));
+    const size_t rowBytes = rowSamples_ * sizeof(uint16_t);
+    rowsAhead_ = static_cast<int>(std::min(kMaxRowsAhead, kAheadBudgetBytes / (2 * rowBytes)));
+    ringRows_ = size_ + rowsAhead_;
+    ring_ = MakeCheckedArray<uint16_t>(rowSamples_ * static_cast<size_t>(ringRows_));
     outputRow_ = MakeCheckedArray<uint16_t>(rowSamples_);
+    if (rowsAhead_ > 0) {
+        aheadOutputs_ =
+            MakeCheckedArray<uint16_t>(rowSamples_ * static_cast<size_t>(rowsAhead_ + r_));
+        if (!aheadOutputs_)
+            rowsAhead_ = 0;
+    }
     rowsReceived_ = 0;
+    rowsStored_ = 0;
+    aheadCount_ = 0;
     return ring_ && outputRow_;
 }
 
@@ -126,9 +141,11 @@ bool UnsharpMaskPostProcess::PrepareRuns(const IxaRect& rect) {
     const int64_t width = rect.width;
     int64_t run =
         std::clamp<int64_t>((width + kRunsPerRow - 1) / kRunsPerRow, kMinRunPixels, kMaxRunPixels);
-    run = std::max<int64_t>(run, (width + RowThreads::kMaxItems - 1) / RowThreads::kMaxItems);
+    // SharpenAhead hands out the runs of all the rows it computes at once.
+    const int64_t maxRunsPerRow = RowThreads::kMaxItems / (rowsAhead_ + r_ + 1);
+    run = std::max<int64_t>(run, (width + maxRunsPerRow - 1) / maxRunsPerRow);
     runPixels_ = static_cast<int>(run);
-    const int helpers = width > run ? RowThreads::HelperCount() : 0;
+    const int helpers = width > run || rowsAhead_ > 1 ? RowThreads::HelperCount() : 0;
     threads_ = helpers > 0 ? std::make_unique<RowThreads>(helpers) : nullptr;
     const int threadCount = threads_ ? threads_->GetThreadCount() : 1;
     const size_t samples = static_cast<size_t>(run) * static_cast<size_t>(channels_);
@@ -145,7 +162,7 @@ bool UnsharpMaskPostProcess::PrepareRuns(const IxaRect& rect) {
         if ((!scratch.sums && !scratch.wideSums) || !scratch.columnLows || !scratch.columnHighs)
             return false;
     }
-    lines_.assign(static_cast<size_t>(size_), nullptr);
+    lines_.assign(static_cast<size_t>(size_) * static_cast<size_t>(rowsAhead_ + r_ + 1), nullptr);
     return true;
 }
 
@@ -162,6 +179,7 @@ void UnsharpMaskPostProcess::Free() {
     runScratch_.clear();
     ring_.reset();
     outputRow_.reset();
+    aheadOutputs_.reset();
     kernel_.reset();
 }
 
@@ -175,24 +193,61 @@ void UnsharpMaskPostProcess::ProcessRow(int row, int width, const uint16_t* pixe
     if (lastRow_ == kNoRowYet)
         firstRow_ = y;
     lastRow_ = y;
-    PushRow(pixels, width);
+    // A row SharpenAhead took is in the ring already.
+    const int64_t received = rowsReceived_;
+    if (received == rowsStored_)
+        PushRow(pixels, width);
+    ++rowsReceived_;
     // Each row completes the output row r rows above it. Rows above the first received row
     // repeat it, and the rectangle's last row also completes the r rows above it, below which
     // it repeats.
     const int extra = y == rect_.height - 1 ? r_ : 0;
     for (int k = 0; k <= extra; ++k) {
         const int output = y - r_ + k;
-        if (output >= firstRow_) {
-            ComputeOutputRow(r_ - k, width);
-            WriteOutputRow(output, width, outputRow_.get());
+        if (output < firstRow_)
+            continue;
+        const int64_t centre = received - r_ + k;
+        const uint16_t* sharpened = RowSharpenedAhead(centre, width);
+        if (!sharpened) {
+            SharpenRows(centre, 1, received, width, outputRow_.get(), 0);
+            sharpened = outputRow_.get();
         }
+        WriteOutputRow(output, width, sharpened);
     }
+}
+
+// The announced rows go into the ring behind the received ones; the output rows they complete
+// are those whose lowest row they reach, and at the rectangle's end the rows below it too.
+void UnsharpMaskPostProcess::SharpenAhead(int row, int count, int width, const uint16_t* rows,
+                                          size_t stride) {
+    width = std::clamp(width, 0, rect_.width);
+    count = std::min(count, rowsAhead_);
+    const bool follows = lastRow_ == kNoRowYet || row == rect_.y + lastRow_ + 1;
+    if (!enabled_ || !ring_ || count <= 0 || rowsStored_ != rowsReceived_ || !follows)
+        return;
+    for (int i = 0; i < count; ++i)
+        PushRow(rows + static_cast<size_t>(i) * stride, width);
+    const int64_t last = rowsStored_ - 1;
+    const bool reachesEnd = row - rect_.y + count - 1 == rect_.height - 1;
+    const int64_t first = std::max<int64_t>(rowsReceived_ - r_, 0);
+    const int64_t end = reachesEnd ? last + 1 : last - r_ + 1;
+    aheadFirst_ = first;
+    aheadCount_ = static_cast<int>(std::max<int64_t>(end - first, 0));
+    aheadWidth_ = width;
+    if (aheadCount_ > 0)
+        SharpenRows(first, aheadCount_, last, width, aheadOutputs_.get(), rowSamples_);
+}
+
+const uint16_t* UnsharpMaskPostProcess::RowSharpenedAhead(int64_t centre, int width) const {
+    if (width != aheadWidth_ || centre < aheadFirst_ || centre >= aheadFirst_ + aheadCount_)
+        return nullptr;
+    return aheadOutputs_.get() + static_cast<size_t>(centre - aheadFirst_) * rowSamples_;
 }
 
 // Widens a row for the ring: the first pixel r times, the row, then the last pixel r times.
 void UnsharpMaskPostProcess::PushRow(const uint16_t* pixels, int width) {
-    uint16_t* line = ring_.get() + static_cast<size_t>(rowsReceived_ % size_) * rowSamples_;
-    ++rowsReceived_;
+    uint16_t* line = ring_.get() + static_cast<size_t>(rowsStored_ % ringRows_) * rowSamples_;
+    ++rowsStored_;
     const size_t channels = static_cast<size_t>(channels_);
     if (width <= 0)
         return;
@@ -206,12 +261,11 @@ void UnsharpMaskPostProcess::PushRow(const uint16_t* pixels, int width) {
                   line + (static_cast<size_t>(r_ + width + i)) * channels);
 }
 
-void UnsharpMaskPostProcess::GatherLines(int back, const uint16_t** lines) const {
-    const int64_t last = rowsReceived_ - 1;
-    const int64_t centre = last - back;
+void UnsharpMaskPostProcess::GatherLines(int64_t centre, int64_t last,
+                                         const uint16_t** lines) const {
     for (int i = 0; i < size_; ++i) {
         const int64_t received = std::clamp<int64_t>(centre - r_ + i, 0, last);
-        lines[i] = ring_.get() + static_cast<size_t>(received % size_) * rowSamples_;
+        lines[i] = ring_.get() + static_cast<size_t>(received % ringRows_) * rowSamples_;
     }
 }
 
@@ -312,30 +366,36 @@ template <class Sum> void SharpenRun(const RunArguments<Sum>& run, RowPath path)
 
 } // namespace
 
-// The output row whose centre row was received `back` rows ago, run by run on every thread.
-void UnsharpMaskPostProcess::ComputeOutputRow(int back, int width) {
-    GatherLines(back, lines_.data());
+// Every run of every output row is one item for the threads.
+void UnsharpMaskPostProcess::SharpenRows(int64_t first, int count, int64_t last, int width,
+                                         uint16_t* out, size_t stride) {
+    for (int i = 0; i < count; ++i)
+        GatherLines(first + i, last, lines_.data() + static_cast<size_t>(i) * size_);
     const int runs = (width + runPixels_ - 1) / runPixels_;
-    const auto compute = [this, width](int run, int thread) {
-        const int firstPixel = run * runPixels_;
-        ComputeRun(lines_.data(), firstPixel, std::min(runPixels_, width - firstPixel),
+    const auto compute = [this, width, runs, out, stride](int item, int thread) {
+        const int output = item / runs;
+        const int firstPixel = item % runs * runPixels_;
+        ComputeRun(lines_.data() + static_cast<size_t>(output) * size_, firstPixel,
+                   std::min(runPixels_, width - firstPixel),
+                   out + static_cast<size_t>(output) * stride,
                    runScratch_[static_cast<size_t>(thread)]);
     };
-    if (threads_ && runs > 1) {
-        threads_->Run(runs, compute);
+    const int items = runs * count;
+    if (threads_ && items > 1) {
+        threads_->Run(items, compute);
         return;
     }
-    for (int run = 0; run < runs; ++run)
-        compute(run, 0);
+    for (int item = 0; item < items; ++item)
+        compute(item, 0);
 }
 
 void UnsharpMaskPostProcess::ComputeRun(const uint16_t* const* lines, int firstPixel, int pixels,
-                                        RunScratch& scratch) {
+                                        uint16_t* out, RunScratch& scratch) {
     const size_t channels = static_cast<size_t>(channels_);
     const size_t offset = static_cast<size_t>(firstPixel) * channels;
     const int32_t full = (1 << bitsPerChannel_) - 1;
     const size_t samples = static_cast<size_t>(pixels) * channels;
-    uint16_t* out = outputRow_.get() + offset;
+    out += offset;
     if (sumsFit32Bits_) {
         SharpenRun(RunArguments<int32_t>{lines, offset, kernel_.get(), r_, channels, samples, full,
                                          scratch.sums.get(), scratch.columnLows.get(),

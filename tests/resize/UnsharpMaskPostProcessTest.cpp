@@ -178,6 +178,77 @@ TEST(UnsharpMaskPostProcessTest, AnEightBitFormatsRowsFitTheRing) {
     }
 }
 
+TEST(UnsharpMaskPostProcessTest, RowsSharpenedAheadAreWrittenWhenAndAsWithout) {
+    // Bands of every size, also past the rows the stage takes ahead, from the rectangle's first
+    // row or from a later one as a resumed preview starts: after every ProcessRow the same rows
+    // must have been written as by ProcessRow alone, with the values of the plain model.
+    const int width = 150;
+    const int height = 23;
+    const int channels = 3;
+    std::mt19937 random(17);
+    std::vector<uint16_t> image(static_cast<size_t>(width * height * channels));
+    for (uint16_t& sample : image)
+        sample = static_cast<uint16_t>(random() >> 16);
+    const size_t rowSamples = static_cast<size_t>(width * channels);
+    const IxaRect rect(3, 7, width, height);
+    for (const double radius : {1.0, 2.5, 4.0}) {
+        for (const int startRow : {0, 4}) {
+            const auto run = [&](int band, MemoryAccessor& destination) {
+                UnsharpMaskPostProcess usm(destination);
+                usm.SetIntensity(1.5);
+                usm.SetRadius(radius);
+                usm.Prepare(rect, PF_RGB_48);
+                std::vector<size_t> writtenAfterEachRow;
+                for (int y = startRow; y < height; y += std::max(band, 1)) {
+                    const int count = std::min(std::max(band, 1), height - y);
+                    if (band > 0)
+                        usm.SharpenAhead(rect.y + y, count, width, image.data() + y * rowSamples,
+                                         rowSamples);
+                    for (int i = 0; i < count; ++i) {
+                        usm.ProcessRow(rect.y + y + i, width, image.data() + (y + i) * rowSamples);
+                        writtenAfterEachRow.push_back(destination.writtenRows.size());
+                    }
+                }
+                usm.Free();
+                return writtenAfterEachRow;
+            };
+            MemoryAccessor plain(PF_RGB_48, rect.x + width, rect.y + height);
+            const std::vector<size_t> plainCounts = run(0, plain);
+            for (const int band : {1, 3, 7, 16, 40}) {
+                SCOPED_TRACE(::testing::Message() << "radius " << radius << ", from row "
+                                                  << startRow << ", bands of " << band);
+                MemoryAccessor ahead(PF_RGB_48, rect.x + width, rect.y + height);
+                EXPECT_EQ(run(band, ahead), plainCounts);
+                EXPECT_EQ(ahead.writtenRows, plain.writtenRows);
+                int mismatches = 0;
+                for (int y = rect.y; y < rect.y + height; ++y)
+                    for (int x = rect.x; x < rect.x + width; ++x)
+                        for (int c = 0; c < channels; ++c)
+                            mismatches += ahead.At(x, y, c) != plain.At(x, y, c) ? 1 : 0;
+                EXPECT_EQ(mismatches, 0);
+            }
+            if (startRow == 0) {
+                // The plain run itself is the model's image.
+                UnsharpMaskPostProcess probe(plain);
+                probe.SetIntensity(1.5);
+                probe.SetRadius(radius);
+                probe.Prepare(rect, PF_RGB_48);
+                const std::vector<uint16_t> expected = SharpenModel(
+                    image, width, height, channels, 16, KernelOf(probe), probe.GetKernelRadius());
+                probe.Free();
+                size_t i = 0;
+                int mismatches = 0;
+                for (int y = 0; y < height; ++y)
+                    for (int x = 0; x < width; ++x)
+                        for (int c = 0; c < channels; ++c, ++i)
+                            mismatches +=
+                                plain.At(rect.x + x, rect.y + y, c) != expected[i] ? 1 : 0;
+                EXPECT_EQ(mismatches, 0) << "radius " << radius;
+            }
+        }
+    }
+}
+
 TEST(UnsharpMaskPostProcessTest, KernelWeightsTruncateTowardZero) {
     // w = -(I / sum g) g + (I + 1) at the centre, g a Gaussian with a = 3 / radius^2, stored as
     // trunc(4096 w); the classic presets pass intensity 1 x 0.75 and radius 2.5 x 0.75.
