@@ -569,8 +569,7 @@ FilterGeneralInterpolation::FilterGeneralInterpolation()
 FilterGeneralInterpolation::~FilterGeneralInterpolation() = default;
 
 bool FilterGeneralInterpolation::SetRowPath(RowPath path) {
-    const std::vector<RowPath> available = AvailableRowPaths();
-    if (std::find(available.begin(), available.end(), path) == available.end())
+    if (!IsRowPathAvailable(path))
         return false;
     rowPath_ = path;
     return true;

@@ -8,3 +8,4 @@ enum class RowPath { Baseline, Avx2 };
 
 // The paths this machine can run, the fastest last.
 std::vector<RowPath> AvailableRowPaths();
+bool IsRowPathAvailable(RowPath path);

@@ -167,8 +167,7 @@ bool UnsharpMaskPostProcess::PrepareRuns(const IxaRect& rect) {
 }
 
 bool UnsharpMaskPostProcess::SetRowPath(RowPath path) {
-    const std::vector<RowPath> available = AvailableRowPaths();
-    if (std::find(available.begin(), available.end(), path) == available.end())
+    if (!IsRowPathAvailable(path))
         return false;
     rowPath_ = path;
     return true;
