@@ -45,6 +45,47 @@ void KeepAsDefaultUnit(UnitGroup group, SizeUnit unit) {
         app->SetDensityUnit(unit);
 }
 
+// The tool tips of one row of width, height, unit and common sizes.
+struct SizeRowTips {
+    const char* width;
+    const char* height;
+    const char* unit;
+    const char* presets;
+};
+
+struct SizeRow {
+    twEditDimension* width;
+    twEditDimension* height;
+    wxChoice* unit;
+    wxButton* presets;
+};
+
+// Lays out "width x height unit >" in `row`, the fields spread over the row's spare width.
+SizeRow AddSizeRow(wxSizer* row, wxStaticBox* box, UnitGroup group, const SizeRowTips& tips) {
+    SizeRow controls;
+    controls.width = new twEditDimension(box, wxID_ANY, group, kSizePixelReference);
+    controls.width->SetToolTip(translate(tips.width));
+    controls.height = new twEditDimension(box, wxID_ANY, group, kSizePixelReference);
+    controls.height->SetToolTip(translate(tips.height));
+    controls.unit = CreateUnitChoice(box, wxID_ANY, kUnitChoiceWithPercent, group);
+    controls.unit->SetToolTip(translate(tips.unit));
+    controls.presets =
+        new wxButton(box, wxID_ANY, ">", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    controls.presets->SetToolTip(translate(tips.presets));
+
+    row->Add(controls.width, 0, wxALIGN_CENTER_VERTICAL);
+    row->AddStretchSpacer();
+    row->Add(new wxStaticText(box, wxID_ANY, "x", wxDefaultPosition, wxDefaultSize,
+                              wxALIGN_CENTRE_HORIZONTAL),
+             0, wxALIGN_CENTER_VERTICAL);
+    row->AddStretchSpacer();
+    row->Add(controls.height, 0, wxALIGN_CENTER_VERTICAL);
+    row->AddStretchSpacer();
+    row->Add(controls.unit, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, kChoiceGap);
+    row->Add(controls.presets, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, kChoiceGap);
+    return controls;
+}
+
 } // namespace
 
 amDestSizePanel::amDestSizePanel(wxWindow* parent, amDestSizeView* view)
@@ -80,53 +121,36 @@ void amDestSizePanel::BuildControls() {
     auto* pixel = new wxStaticBoxSizer(wxHORIZONTAL, newSizeBox, translate("Pixel size"));
     wxStaticBox* pixelBox = pixel->GetStaticBox();
     pixelBox->SetToolTip(translate("Changes pixel size of the image"));
-    pixelWidth_ = new twEditDimension(pixelBox, wxID_ANY, kGroupPixelSize, kSizePixelReference);
-    pixelWidth_->SetToolTip(translate("Specifies the new width of the image in pixel units"));
-    pixelHeight_ = new twEditDimension(pixelBox, wxID_ANY, kGroupPixelSize, kSizePixelReference);
-    pixelHeight_->SetToolTip(translate("Specifies the new height of the image in pixel units"));
-    pixelUnit_ = CreatePixelUnitChoice(pixelBox, wxID_ANY, kUnitChoiceWithPercent);
-    pixelUnit_->SetToolTip(translate("Selects the pixel size units"));
-    pixelPresets_ =
-        new wxButton(pixelBox, wxID_ANY, ">", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-    pixelPresets_->SetToolTip(
-        translate("Selects pixel settings from a list of common pixel sizes"));
+    const SizeRow pixelRow = AddSizeRow(
+        pixel, pixelBox, kGroupPixelSize,
+        {"Specifies the new width of the image in pixel units",
+         "Specifies the new height of the image in pixel units", "Selects the pixel size units",
+         "Selects pixel settings from a list of common pixel sizes"});
+    pixelWidth_ = pixelRow.width;
+    pixelHeight_ = pixelRow.height;
+    pixelUnit_ = pixelRow.unit;
+    pixelPresets_ = pixelRow.presets;
 
     auto* print = new wxStaticBoxSizer(wxVERTICAL, newSizeBox, translate("Print size"));
     wxStaticBox* printBox = print->GetStaticBox();
     printBox->SetToolTip(translate("Changes printing size of the image"));
-    printWidth_ = new twEditDimension(printBox, wxID_ANY, kGroupPrintSize, kSizePixelReference);
-    printWidth_->SetToolTip(translate("Specifies the new width of the image in print units"));
-    printHeight_ = new twEditDimension(printBox, wxID_ANY, kGroupPrintSize, kSizePixelReference);
-    printHeight_->SetToolTip(translate("Specifies the new height of the image in print units"));
-    printUnit_ = CreatePrintUnitChoice(printBox, wxID_ANY, kUnitChoiceWithPercent);
-    printUnit_->SetToolTip(translate("Selects the print size units"));
-    printPresets_ =
-        new wxButton(printBox, wxID_ANY, ">", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-    printPresets_->SetToolTip(
-        translate("Selects print settings from a list of common print sizes"));
+    auto* printRowSizer = new wxBoxSizer(wxHORIZONTAL);
+    const SizeRow printRow = AddSizeRow(
+        printRowSizer, printBox, kGroupPrintSize,
+        {"Specifies the new width of the image in print units",
+         "Specifies the new height of the image in print units", "Selects the print size units",
+         "Selects print settings from a list of common print sizes"});
+    printWidth_ = printRow.width;
+    printHeight_ = printRow.height;
+    printUnit_ = printRow.unit;
+    printPresets_ = printRow.presets;
     resolution_ =
         new twEditDimension(printBox, wxID_ANY, kGroupResolution, kResolutionPixelReference);
     resolution_->SetToolTip(translate("Specifies the resolution of the new image in print units"));
     resolutionUnit_ = CreateResolutionUnitChoice(printBox, wxID_ANY, true);
     resolutionUnit_->SetToolTip(translate("Select the print resolution units"));
 
-    auto addPair = [](wxSizer* row, wxWindow* box, wxWindow* width, wxWindow* height,
-                      wxWindow* choice, wxWindow* button) {
-        row->Add(width, 0, wxALIGN_CENTER_VERTICAL);
-        row->AddStretchSpacer();
-        row->Add(new wxStaticText(box, wxID_ANY, "x", wxDefaultPosition, wxDefaultSize,
-                                  wxALIGN_CENTRE_HORIZONTAL),
-                 0, wxALIGN_CENTER_VERTICAL);
-        row->AddStretchSpacer();
-        row->Add(height, 0, wxALIGN_CENTER_VERTICAL);
-        row->AddStretchSpacer();
-        row->Add(choice, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, kChoiceGap);
-        row->Add(button, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, kChoiceGap);
-    };
-    addPair(pixel, pixelBox, pixelWidth_, pixelHeight_, pixelUnit_, pixelPresets_);
-    auto* printRow = new wxBoxSizer(wxHORIZONTAL);
-    addPair(printRow, printBox, printWidth_, printHeight_, printUnit_, printPresets_);
-    print->Add(printRow, 0, wxEXPAND);
+    print->Add(printRowSizer, 0, wxEXPAND);
     print->AddSpacer(kGroupGap);
     auto* resolutionRow = new wxBoxSizer(wxHORIZONTAL);
     resolutionRow->Add(resolution_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kResolutionFieldGap);
