@@ -3,7 +3,7 @@
 #include "app/GlobalBatchSettingsDialog.h"
 
 #include "BatchSettingsDriver.h"
-#include "Screenshot.h"
+#include "support/Screenshot.h"
 
 #include "framework/Config.h"
 #include "framework/SaveOptions.h"

@@ -1,6 +1,5 @@
 #include "AppWindowTest.h"
 
-#include "Screenshot.h"
 #include "app/BatchDoc.h"
 #include "app/MainMenuIds.h"
 #include "app/MainSplitterWindow.h"
@@ -11,6 +10,7 @@
 #include "app/amDestSizeView.h"
 #include "framework/UnitChoice.h"
 #include "framework/qlToolBar.h"
+#include "support/Screenshot.h"
 
 #include <wx/choice.h>
 #include <wx/gauge.h>

@@ -1,6 +1,5 @@
 #include "app/MainToolBar.h"
 
-#include "Screenshot.h"
 #include "app/MainMenuIds.h"
 #include "framework/Config.h"
 #include "framework/EmbeddedImages.h"
@@ -9,6 +8,7 @@
 #include "support/DialogExpectations.h"
 #include "support/DisplaySession.h"
 #include "support/ScopedEnvironment.h"
+#include "support/Screenshot.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>

@@ -1,6 +1,6 @@
 #include "PanelWindowTest.h"
 
-#include "Screenshot.h"
+#include "support/Screenshot.h"
 
 #include <wx/app.h>
 #include <wx/textctrl.h>

@@ -1,5 +1,5 @@
 #include "SaveTestSupport.h"
-#include "Screenshot.h"
+#include "support/Screenshot.h"
 
 #include "app/DiskFullRelay.h"
 #include "app/SaveDialogResizer.h"

@@ -3,7 +3,6 @@
 // of each main state kept in the build folder's screenshots.
 
 #include "AppWindowTest.h"
-#include "Screenshot.h"
 #include "app/amChoicebook.h"
 #include "app/amDestSizePanel.h"
 #include "app/amDestSizeView.h"
@@ -15,6 +14,7 @@
 #include "resize/Filter.h"
 #include "resize/ResizeMethodRegistry.h"
 #include "resize/amMethodPreset.h"
+#include "support/Screenshot.h"
 
 #include <wx/choice.h>
 #include <wx/textctrl.h>

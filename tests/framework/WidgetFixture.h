@@ -4,15 +4,12 @@
 // deliver events the way the toolkit does.
 
 #include "support/DisplaySession.h"
+#include "support/Screenshot.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <wx/app.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
-#include <wx/filename.h>
 #include <wx/frame.h>
-#include <wx/image.h>
 #include <wx/panel.h>
 #include <wx/uiaction.h>
 #define wxTEST_DIALOG_HOOK_CLASS TestDialogHook
@@ -138,19 +135,7 @@ protected:
 
     // Keeps a picture of a window with the test output, for a reader to look at.
     static void SaveScreenshot(wxWindow* window, const wxString& name) {
-        Settle();
-        const wxRect rect = window->GetScreenRect();
-        wxBitmap bitmap(rect.GetSize());
-        wxMemoryDC memory(bitmap);
-        wxScreenDC screen;
-        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-        memory.SelectObject(wxNullBitmap);
-        const wxString folder = wxString(AMP_BINARY_DIR) + "/screenshots";
-        wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) {
-            wxImage::AddHandler(new wxPNGHandler);
-        }
-        bitmap.ConvertToImage().SaveFile(folder + "/" + name + ".png", wxBITMAP_TYPE_PNG);
+        SaveWindowScreenshot(window, name);
     }
 
     DisplaySession session_{"test_framework"};

@@ -1,4 +1,4 @@
-#include "Screenshot.h"
+#include "support/Screenshot.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
