@@ -1,6 +1,7 @@
 // amp-image resize end to end: item command lines in, image files out.
 
 #include "support/ScopedEnvironment.h"
+#include "support/ToolRun.h"
 
 #include <gtest/gtest.h>
 
@@ -11,22 +12,8 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 namespace {
-
-struct RunResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string Sample(const std::string& name) {
     return std::string(AMP_SAMPLES_DIR) + "/" + name;
@@ -44,12 +31,7 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
-    RunResult Run(const std::string& arguments) {
-        const std::string out = dir_ + "/stdout.txt";
-        const std::string err = dir_ + "/stderr.txt";
-        const int raw = std::system((tool_ + " " + arguments + " >" + out + " 2>" + err).c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(out), ReadText(err)};
-    }
+    RunResult Run(const std::string& arguments) { return RunTool(tool_, arguments, dir_); }
 
     // The "key value" lines amp-image info prints about a file.
     std::map<std::string, std::string> Info(const std::string& path) {

@@ -1,5 +1,7 @@
 #include "CodecTestSupport.h"
 
+#include "support/ToolRun.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,24 +9,10 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 using namespace codectest;
 
 namespace {
-
-struct RunResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 bool Exists(const std::string& path) {
     struct stat info;
@@ -46,12 +34,7 @@ protected:
         std::system(("rm -rf " + dir_).c_str());
     }
 
-    RunResult Run(const std::string& arguments) {
-        const std::string out = dir_ + "/stdout.txt";
-        const std::string err = dir_ + "/stderr.txt";
-        const int raw = std::system((tool_ + " " + arguments + " >" + out + " 2>" + err).c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(out), ReadText(err)};
-    }
+    RunResult Run(const std::string& arguments) { return RunTool(tool_, arguments, dir_); }
 
     std::string tool_;
     std::string dir_;
