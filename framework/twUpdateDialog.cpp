@@ -36,12 +36,12 @@ twUpdateDialog::twUpdateDialog(wxWindow* parent, const wxString& message, const 
     buttons->Add(new wxButton(this, wxID_NO));
     buttons->Add(kButtonGap, kButtonGap);
     buttons->AddStretchSpacer();
-    m_detailsButton = new wxButton(this, wxID_ANY, DetailsLabel(false));
-    buttons->Add(m_detailsButton);
+    detailsButton_ = new wxButton(this, wxID_ANY, DetailsLabel(false));
+    buttons->Add(detailsButton_);
 
     wxString text = details;
     text.Replace("<br>", "\n");
-    m_details = new wxTextCtrl(
+    details_ = new wxTextCtrl(
         this, wxID_ANY, text, wxDefaultPosition,
         wxSize(kDetailsWidthInCharacters * GetCharWidth(), kDetailsHeightInLines * GetCharHeight()),
         wxTE_MULTILINE | wxTE_READONLY);
@@ -50,27 +50,27 @@ twUpdateDialog::twUpdateDialog(wxWindow* parent, const wxString& message, const 
     layout->Add(question, 0, wxLEFT | wxRIGHT | wxTOP, kBorder);
     layout->Add(new wxStaticLine(this), 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, kBorder);
     layout->Add(buttons, 0, wxEXPAND | wxALL, kBorder);
-    layout->Add(m_details, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
+    layout->Add(details_, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
     SetSizer(layout);
-    layout->Hide(m_details);
+    layout->Hide(details_);
     SetEscapeId(wxID_NO);
     Fit();
     Centre();
 
     Bind(wxEVT_BUTTON, &twUpdateDialog::OnYes, this, wxID_YES);
     Bind(wxEVT_BUTTON, &twUpdateDialog::OnNo, this, wxID_NO);
-    m_detailsButton->Bind(wxEVT_BUTTON, &twUpdateDialog::OnDetails, this);
+    detailsButton_->Bind(wxEVT_BUTTON, &twUpdateDialog::OnDetails, this);
 }
 
 void twUpdateDialog::ShowDetails(bool show) {
-    GetSizer()->Show(m_details, show);
-    m_detailsButton->SetLabel(DetailsLabel(show));
+    GetSizer()->Show(details_, show);
+    detailsButton_->SetLabel(DetailsLabel(show));
     GetSizer()->SetSizeHints(this);
     Fit();
 }
 
 bool twUpdateDialog::AreDetailsShown() const {
-    return m_details->IsShown();
+    return details_->IsShown();
 }
 
 void twUpdateDialog::OnYes(wxCommandEvent&) {

@@ -21,6 +21,6 @@ private:
     void OnNo(wxCommandEvent& event);
     void OnDetails(wxCommandEvent& event);
 
-    wxButton* m_detailsButton = nullptr;
-    wxTextCtrl* m_details = nullptr;
+    wxButton* detailsButton_ = nullptr;
+    wxTextCtrl* details_ = nullptr;
 };

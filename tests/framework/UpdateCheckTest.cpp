@@ -163,10 +163,10 @@ TEST_F(UpdateCheckServerTest, EveryKindOfAnswerEndsWithoutHanging) {
 class ReportRecorder : public wxLog {
 public:
     ReportRecorder()
-        : m_previous(wxLog::SetActiveTarget(this)), m_enabled(wxLog::EnableLogging(true)) {}
+        : previous_(wxLog::SetActiveTarget(this)), enabled_(wxLog::EnableLogging(true)) {}
     ~ReportRecorder() override {
-        wxLog::EnableLogging(m_enabled);
-        wxLog::SetActiveTarget(m_previous);
+        wxLog::EnableLogging(enabled_);
+        wxLog::SetActiveTarget(previous_);
     }
 
     std::vector<wxString> errors;
@@ -181,25 +181,25 @@ protected:
     }
 
 private:
-    wxLog* m_previous;
-    bool m_enabled;
+    wxLog* previous_;
+    bool enabled_;
 };
 
 // Answers the update dialog and notes whether it had the notes to show.
 class ExpectUpdateDialog : public wxExpectModalBase<twUpdateDialog, ExpectUpdateDialog> {
 public:
     ExpectUpdateDialog(int answer, bool& detailsHidden)
-        : m_answer(answer), m_detailsHidden(&detailsHidden) {}
+        : answer_(answer), detailsHidden_(&detailsHidden) {}
 
 protected:
     int OnInvoked(twUpdateDialog* dialog) const override {
-        *m_detailsHidden = !dialog->AreDetailsShown();
-        return m_answer;
+        *detailsHidden_ = !dialog->AreDetailsShown();
+        return answer_;
     }
 
 private:
-    int m_answer;
-    bool* m_detailsHidden;
+    int answer_;
+    bool* detailsHidden_;
 };
 
 class CheckForUpdatesTest : public ::testing::Test {
