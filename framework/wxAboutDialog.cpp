@@ -110,8 +110,8 @@ wxAboutDialog::wxAboutDialog(wxWindow* parent, const wxString& name, const wxStr
     Create(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE,
            "dialog");
 
-    m_html = new MyHtmlWindow(this);
-    m_html->SetPage(
+    html_ = new MyHtmlWindow(this);
+    html_->SetPage(
         BuildAboutPage(name, version, flags, wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
     auto* close = new wxButton(this, wxID_CANCEL, translate("Close"), wxDefaultPosition,
                                wxDefaultSize, 0, wxDefaultValidator, "button");
@@ -119,11 +119,11 @@ wxAboutDialog::wxAboutDialog(wxWindow* parent, const wxString& name, const wxStr
 
     const wxImage image = LoadEmbeddedImage(kAboutImagePng);
     if (image.IsOk())
-        m_html->SetInitialSize(wxSize(static_cast<int>(image.GetWidth() * kPageWidthPerImageWidth),
-                                      image.GetHeight() * kPageHeightPerImageHeight));
+        html_->SetInitialSize(wxSize(static_cast<int>(image.GetWidth() * kPageWidthPerImageWidth),
+                                     image.GetHeight() * kPageHeightPerImageHeight));
 
     auto* inner = new wxBoxSizer(wxVERTICAL);
-    inner->Add(m_html, 1, wxEXPAND | wxTOP, 5);
+    inner->Add(html_, 1, wxEXPAND | wxTOP, 5);
     inner->Add(close, 0, wxTOP, 10);
     auto* outer = new wxBoxSizer(wxVERTICAL);
     outer->Add(inner, 1, wxEXPAND | wxALL, 5);
@@ -140,10 +140,10 @@ AboutImageScope::AboutImageScope() {
     if (!image.IsOk())
         return;
     wxMemoryFSHandler::AddFile(kAboutImageName, image, wxBITMAP_TYPE_PNG);
-    m_added = true;
+    added_ = true;
 }
 
 AboutImageScope::~AboutImageScope() {
-    if (m_added)
+    if (added_)
         wxMemoryFSHandler::RemoveFile(kAboutImageName);
 }

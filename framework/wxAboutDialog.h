@@ -22,10 +22,10 @@ class wxAboutDialog : public wxDialog {
 public:
     wxAboutDialog(wxWindow* parent, const wxString& name, const wxString& version, int flags);
 
-    MyHtmlWindow* GetHtmlWindow() const { return m_html; }
+    MyHtmlWindow* GetHtmlWindow() const { return html_; }
 
 private:
-    MyHtmlWindow* m_html = nullptr;
+    MyHtmlWindow* html_ = nullptr;
 };
 
 // The page's text; the face colour is the body's background.
@@ -41,5 +41,5 @@ public:
     AboutImageScope& operator=(const AboutImageScope&) = delete;
 
 private:
-    bool m_added = false;
+    bool added_ = false;
 };
