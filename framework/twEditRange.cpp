@@ -3,6 +3,7 @@
 #include "framework/ValueChangedEvent.h"
 #include "framework/twTrackBar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <wx/bmpbuttn.h>
 #include <wx/image.h>
@@ -56,10 +57,13 @@ private:
 
 class twEditRange::Spin : public wxSpinButton {
 public:
-    Spin(twEditRange* owner, int height)
-        : wxSpinButton(owner, wxID_ANY, wxDefaultPosition, wxSize(-1, height),
+    Spin(twEditRange* owner, int fieldHeight)
+        : wxSpinButton(owner, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                        wxSP_VERTICAL | wxSP_ARROW_KEYS | wxSP_WRAP),
           owner_(owner) {
+        // The spin matches the field's height only where that is not below its own smallest
+        // height: GTK squeezes a lower spin button's buttons and warns at every layout.
+        SetInitialSize(wxSize(-1, std::max(fieldHeight, GetBestSize().GetHeight())));
         SetRange(kSpinLow, kSpinHigh);
         SetValue(kSpinMiddle);
         Bind(wxEVT_SPIN_UP, [this](wxSpinEvent&) { owner_->StepBy(owner_->step_); });

@@ -293,6 +293,16 @@ TEST_F(EditRangeTest, ADynamicallyCreatedFieldIgnoresItsRange) {
     delete object;
 }
 
+// A spin button lower than the toolkit's own smallest height has its buttons squeezed, and GTK
+// warns about it at every layout.
+TEST_F(EditRangeTest, TheSpinIsNeverLowerThanTheToolkitNeedsNorThanTheField) {
+    twEditRange* field = MakeField(5, 1, 10);
+    frame_->Layout();
+    const wxSpinButton* spin = field->GetSpinButton();
+    EXPECT_GE(spin->GetSize().GetHeight(), spin->GetBestSize().GetHeight());
+    EXPECT_GE(spin->GetSize().GetHeight(), field->GetTextField()->GetSize().GetHeight());
+}
+
 TEST_F(EditRangeTest, TheDropButtonIsMadeOnlyWhenAsked) {
     EXPECT_EQ(MakeField(5, 1, 10)->GetDropButton(), nullptr);
     wxBitmapButton* button = MakeField(5, 1, 10, 1, true)->GetDropButton();
