@@ -10,7 +10,6 @@ namespace {
 
 constexpr size_t kArgbBytes = 4;
 constexpr int kMostColours = 256;
-constexpr int kMostPixelBytes = 8;
 
 // Writes count copies of the first Bytes bytes of pattern.
 template <size_t Bytes>
@@ -49,29 +48,18 @@ void ConvertThroughPaletteInPieces(const uint8_t* indices, uint8_t* destination,
     }
 }
 
-// A palette has at most 256 colours: for rows longer than the palette each is converted once,
-// and every pixel of a whole-byte format becomes a copy of its colour. Converting pixel by pixel
-// through the drawing code made a palette image of a few megapixels take seconds.
+// A row longer than its palette converts each colour once and copies it to its pixels.
 void ConvertThroughPalette(const uint8_t* indices, uint8_t* destination, int indexBits,
                            PixelFormat destinationFormat, int count, const uint32_t* palette) {
-    const int destinationBits = GetBitsPerPixel(destinationFormat);
-    const int colours = 1 << indexBits;
-    if (destinationBits % 8 != 0 || destinationBits / 8 > kMostPixelBytes || count < colours) {
+    const std::vector<uint8_t> colours =
+        count >= (1 << indexBits) ? ConvertPaletteColours(palette, indexBits, destinationFormat)
+                                  : std::vector<uint8_t>();
+    if (colours.empty()) {
         ConvertThroughPaletteInPieces(indices, destination, indexBits, destinationFormat, count,
                                       palette);
         return;
     }
-    uint8_t argb[kMostColours * kArgbBytes];
-    for (int i = 0; i < colours; ++i) {
-        StoreLE32(argb + kArgbBytes * static_cast<size_t>(i), palette[i]);
-    }
-    uint8_t converted[kMostColours * kMostPixelBytes];
-    ConvertPixelRow(argb, converted, PF_ARGB_32, destinationFormat, colours, nullptr);
-    const size_t pixelBytes = static_cast<size_t>(destinationBits / 8);
-    for (int i = 0; i < count; ++i) {
-        std::memcpy(destination + pixelBytes * static_cast<size_t>(i),
-                    converted + pixelBytes * ReadIndex(indices, i, indexBits), pixelBytes);
-    }
+    LookUpPaletteColours(indices, indexBits, colours, destinationFormat, destination, count);
 }
 
 bool IsChannelWidth8Or16(int bitsPerChannel) {
@@ -127,6 +115,34 @@ void ConvertPixelRow(const void* source, void* destination, PixelFormat sourceFo
     const IxaImage sourceRow(const_cast<void*>(source), count, 1, sourceFormat);
     IxaImage destinationRow(destination, count, 1, destinationFormat);
     sourceRow.Draw(destinationRow, 0, 0, 0);
+}
+
+std::vector<uint8_t> ConvertPaletteColours(const uint32_t* palette, int indexBits,
+                                           PixelFormat format) {
+    const int pixelBits = GetBitsPerPixel(format);
+    if (pixelBits % 8 != 0 || indexBits < 1 || indexBits > 8) {
+        return {};
+    }
+    const int colours = 1 << indexBits;
+    uint8_t argb[kMostColours * kArgbBytes];
+    for (int i = 0; i < colours; ++i) {
+        StoreLE32(argb + kArgbBytes * static_cast<size_t>(i), palette[i]);
+    }
+    std::vector<uint8_t> converted(static_cast<size_t>(colours) *
+                                   static_cast<size_t>(pixelBits / 8));
+    ConvertPixelRow(argb, converted.data(), PF_ARGB_32, format, colours, nullptr);
+    return converted;
+}
+
+void LookUpPaletteColours(const void* indices, int indexBits, const std::vector<uint8_t>& colours,
+                          PixelFormat format, void* destination, int count) {
+    const auto* in = static_cast<const uint8_t*>(indices);
+    auto* out = static_cast<uint8_t*>(destination);
+    const size_t pixelBytes = static_cast<size_t>(GetBitsPerPixel(format) / 8);
+    for (int i = 0; i < count; ++i) {
+        std::memcpy(out + pixelBytes * static_cast<size_t>(i),
+                    colours.data() + pixelBytes * ReadIndex(in, i, indexBits), pixelBytes);
+    }
 }
 
 void CopyRows(void* destination, const void* source, int rowBytes, int rows, int destinationStride,

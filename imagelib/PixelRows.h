@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // Operations on rows of pixels.
 
@@ -12,6 +13,14 @@
 // looked up in it.
 void ConvertPixelRow(const void* source, void* destination, PixelFormat sourceFormat,
                      PixelFormat destinationFormat, int count, const uint32_t* palette);
+// The 1 << indexBits colours of a palette (ARGB entries) in the format, one pixel each, made
+// once for every row of an image; empty for formats of less than a byte per pixel.
+std::vector<uint8_t> ConvertPaletteColours(const uint32_t* palette, int indexBits,
+                                           PixelFormat format);
+// Writes count pixels of the format those colours are in, each the colour of its index of
+// indexBits bits.
+void LookUpPaletteColours(const void* indices, int indexBits, const std::vector<uint8_t>& colours,
+                          PixelFormat format, void* destination, int count);
 // Copies rows of rowBytes bytes; overlapping blocks are allowed.
 void CopyRows(void* destination, const void* source, int rowBytes, int rows, int destinationStride,
               int sourceStride);

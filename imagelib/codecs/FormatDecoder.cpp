@@ -43,6 +43,8 @@ bool FormatDecoder::Begin() {
         nativeLine_ = std::make_unique<ImageLine>(*GetImageInfo());
         ok = nativeLine_->GetData() != nullptr || GetImageInfo()->GetWidth() == 0;
         nativePalette_.clear();
+        paletteColours_.clear();
+        paletteColoursFormat_.reset();
         if (nativeLine_->GetPalette() != nullptr) {
             nativePalette_ = nativeLine_->GetPalette()->ToArgbValues();
         }
@@ -74,7 +76,7 @@ bool FormatDecoder::ReadLine(ImageLine& line) {
         const int width = nativeLine_->GetWidth();
         if (ok && nativeFormat == PF_RGB_24 && line.GetPixelFormat() == PF_BGR_24) {
             SwapRedAndBlue24(nativeLine_->GetData(), line.GetData(), width);
-        } else if (ok) {
+        } else if (ok && !LookUpPaletteRow(line)) {
             ConvertPixelRow(nativeLine_->GetData(), line.GetData(), nativeFormat,
                             line.GetPixelFormat(), width,
                             nativePalette_.empty() ? nullptr : nativePalette_.data());
@@ -82,6 +84,26 @@ bool FormatDecoder::ReadLine(ImageLine& line) {
     }
     AdvanceLineCounter();
     return ok;
+}
+
+// The palette's colours are converted once for all rows of a format: converting them for
+// every row made tall palette images slow.
+bool FormatDecoder::LookUpPaletteRow(ImageLine& line) {
+    if (nativePalette_.empty()) {
+        return false;
+    }
+    const PixelFormat format = line.GetPixelFormat();
+    const int indexBits = GetBitsPerPixel(nativeLine_->GetPixelFormat());
+    if (paletteColoursFormat_ != format) {
+        paletteColours_ = ConvertPaletteColours(nativePalette_.data(), indexBits, format);
+        paletteColoursFormat_ = format;
+    }
+    if (paletteColours_.empty()) {
+        return false;
+    }
+    LookUpPaletteColours(nativeLine_->GetData(), indexBits, paletteColours_, format, line.GetData(),
+                         nativeLine_->GetWidth());
+    return true;
 }
 
 bool FormatDecoder::ReadNextLine(ImageLine& line) {
@@ -92,6 +114,8 @@ void FormatDecoder::End() {
     ResetImageInfo(nullptr);
     nativeLine_.reset();
     nativePalette_.clear();
+    paletteColours_.clear();
+    paletteColoursFormat_.reset();
     if (GetState() != CODEC_FAILED) {
         SetState(CODEC_FINISHED);
     }

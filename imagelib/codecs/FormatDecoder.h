@@ -4,6 +4,7 @@
 #include "imagelib/codecs/ImageLine.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // Reads one file: the header first, then the image row by row in any pixel
@@ -38,9 +39,15 @@ protected:
                       double resolutionY);
 
 private:
+    // Fills the line from the native line's palette indices; false where it cannot.
+    bool LookUpPaletteRow(ImageLine& line);
+
     std::unique_ptr<ImageLine> nativeLine_;
     // The native line's palette as ARGB values, made once: every row is converted through it.
     std::vector<uint32_t> nativePalette_;
+    // Its colours in the format rows were last asked for, where that format allows it.
+    std::vector<uint8_t> paletteColours_;
+    std::optional<PixelFormat> paletteColoursFormat_;
 };
 
 // Ends and deletes a decoder and nulls the pointer; nothing for null.

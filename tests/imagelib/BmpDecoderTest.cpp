@@ -618,6 +618,44 @@ TEST_F(BmpDecoderTest, PaletteRowsBecomeTheirPaletteColours) {
     }
 }
 
+// The palette's colours are converted once per format asked for: rows asked for in turns of
+// two formats each come out in their own.
+TEST_F(BmpDecoderTest, PaletteRowsAskedForInTurnsOfTwoFormatsComeOutInEach) {
+    const std::vector<uint8_t> bytes =
+        ReadFileBytes(std::string(AMP_TEST_DATA_DIR) + "/findings/bmp-rle8-wide-palette-rows.bmp");
+    IxaFilePtr indexFile = MemFileWith(bytes);
+    IxaFilePtr colourFile = MemFileWith(bytes);
+    BmpDecoder indexDecoder;
+    BmpDecoder colourDecoder;
+    indexDecoder.Bind(indexFile.get());
+    colourDecoder.Bind(colourFile.get());
+    ASSERT_TRUE(indexDecoder.Begin());
+    ASSERT_TRUE(colourDecoder.Begin());
+    const ImageInfo& info = *indexDecoder.GetImageInfo();
+    const uint8_t* palette = info.GetPalette()->GetEntries();
+    const int width = static_cast<int>(info.GetWidth());
+    ImageLine indices(width, PF_PALETTE_8, nullptr, info.GetPalette());
+    ImageLine rgb(width, PF_RGB_24, nullptr, nullptr);
+    ImageLine argb(width, PF_ARGB_32, nullptr, nullptr);
+    int differing = 0;
+    for (int y = 0; y < 8; ++y) {
+        const bool inRgb = y % 2 == 0;
+        ImageLine& colours = inRgb ? rgb : argb;
+        ASSERT_TRUE(indexDecoder.ReadLine(indices));
+        ASSERT_TRUE(colourDecoder.ReadLine(colours));
+        const size_t pixelBytes = inRgb ? 3 : 4;
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* entry = palette + 4 * static_cast<size_t>(indices.GetData()[x]);
+            const uint8_t* pixel = colours.GetData() + pixelBytes * static_cast<size_t>(x);
+            if (pixel[0] != entry[0] || pixel[1] != entry[1] || pixel[2] != entry[2] ||
+                (!inRgb && pixel[3] != 0xFF)) {
+                ++differing;
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(BmpDecoderTest, RunLengthDataEndingEarlyIsTruncated) {
     BmpFields fields;
     fields.bits = 8;
