@@ -3,6 +3,11 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
 #include <string>
 #include <vector>
 
@@ -36,6 +41,8 @@ public:
         argv.push_back(nullptr);
         int argc = static_cast<int>(arguments.size());
         started_ = wxEntryStart(argc, argv.data());
+        if (!started_)
+            ReportStartFailure(programName);
     }
     ~DisplaySession() {
         if (started_)
@@ -52,5 +59,35 @@ public:
     }
 
 private:
+    // Says on stderr what is known of a failed start: GTK gives no reason when it cannot open
+    // the display. A connection of our own shows whether the display answers at all; libxcb
+    // itself prints the reason of a server that refuses it.
+    static void ReportStartFailure(const char* programName) {
+        const char* display = std::getenv("DISPLAY");
+        const char* authority = std::getenv("XAUTHORITY");
+        std::fprintf(stderr, "%s: the toolkit did not start on DISPLAY=%s (XAUTHORITY=%s)\n",
+                     programName, display != nullptr ? display : "(unset)",
+                     authority != nullptr ? authority : "(unset)");
+        using Connect = void* (*)(const char* name, int* screen);
+        using HasError = int (*)(void* connection);
+        using Disconnect = void (*)(void* connection);
+        const auto connect = reinterpret_cast<Connect>(::dlsym(RTLD_DEFAULT, "xcb_connect"));
+        const auto hasError =
+            reinterpret_cast<HasError>(::dlsym(RTLD_DEFAULT, "xcb_connection_has_error"));
+        const auto disconnect =
+            reinterpret_cast<Disconnect>(::dlsym(RTLD_DEFAULT, "xcb_disconnect"));
+        if (connect == nullptr || hasError == nullptr || disconnect == nullptr)
+            return;
+        errno = 0;
+        void* connection = connect(nullptr, nullptr);
+        const int connectErrno = errno;
+        const int error = hasError(connection);
+        disconnect(connection);
+        std::fprintf(stderr,
+                     "%s: a new connection to the display %s (xcb error %d; errno %d, %s)\n",
+                     programName, error == 0 ? "works" : "fails", error, connectErrno,
+                     std::strerror(connectErrno));
+    }
+
     bool started_ = false;
 };
