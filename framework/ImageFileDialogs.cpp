@@ -87,6 +87,17 @@ wxString WithExtension(const wxString& fileName, const wxString& extension) {
     return fileName + "." + extension;
 }
 
+// The format whose extension the typed name ends in; empty when no encoder writes it. A typed
+// ".jpg" outweighs the file-type list, which stays at its old entry as the user types: the
+// file must hold what its name says.
+wxString FormatOfTypedName(const wxString& fileName) {
+    const wxString extension = wxFileName(fileName).GetExt();
+    if (extension.empty())
+        return wxString();
+    const int index = FindEncoderIndex(extension.Lower().utf8_str());
+    return index != -1 ? EncoderExtension(index) : wxString();
+}
+
 wxString SuggestedSaveName(const wxString& documentFile, const wxString& format) {
     if (documentFile.empty())
         return wxString();
@@ -145,7 +156,9 @@ bool ShowSaveAsDialog(wxWindow* parent, wxString& fileName, wxString& format) {
     while (dialog.ShowModal() == wxID_OK) {
         if (dialog.GetPath().empty())
             continue;
-        const wxString chosenFormat = EncoderExtension(dialog.GetFilterIndex());
+        wxString chosenFormat = FormatOfTypedName(dialog.GetPath());
+        if (chosenFormat.empty())
+            chosenFormat = EncoderExtension(dialog.GetFilterIndex());
         const wxString path = WithExtension(dialog.GetPath(), chosenFormat);
         if (!MayWrite(parent, path)) {
             dialog.SetPath(path);

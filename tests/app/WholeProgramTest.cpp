@@ -3,21 +3,33 @@
 // of each main state kept in the build folder's screenshots.
 
 #include "AppWindowTest.h"
+#include "SaveTestSupport.h"
+#include "app/MainMenuIds.h"
 #include "app/amChoicebook.h"
 #include "app/amDestSizePanel.h"
 #include "app/amDestSizeView.h"
+#include "app/amImageNavigator.h"
 #include "app/amMethodView.h"
 #include "app/amPresetCombo.h"
 #include "app/amResizeMethodPanel.h"
 #include "document/FilterDoc.h"
 #include "framework/twEditDimension.h"
+#include "framework/twSavePrefsDialog.h"
 #include "resize/Filter.h"
 #include "resize/ResizeMethodRegistry.h"
 #include "resize/amMethodPreset.h"
 #include "support/Screenshot.h"
 
+#include <fstream>
 #include <wx/choice.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
+
+using savetest::AnswerDialog;
+using savetest::CloseWhenEnded;
+using savetest::ReadBack;
+using savetest::ReadBackImage;
+using savetest::ScriptedDialogs;
 
 namespace {
 
@@ -25,8 +37,42 @@ constexpr int kVeltrane = 9;
 // The Veltrane preset list's entry "Text".
 constexpr int kTextPreset = 8;
 
+// The first bytes of a file, which name its format.
+std::string Signature(const std::string& path, size_t length) {
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes(length, '\0');
+    file.read(bytes.data(), static_cast<std::streamsize>(length));
+    bytes.resize(static_cast<size_t>(file.gcount()));
+    return bytes;
+}
+
+const std::string kJpegSignature = "\xFF\xD8\xFF";
+
 class WholeProgramTest : public AppWindowTest {
 protected:
+    // A menu command the user can reach: its item is enabled once its menu opened.
+    void Choose(int id, bool checked = false) {
+        wxMenuItem* item = Frame().GetMenuBar()->FindItem(id);
+        ASSERT_NE(item, nullptr) << id;
+        OpenMenu(item->GetMenu());
+        ASSERT_TRUE(item->IsEnabled()) << item->GetItemLabelText();
+        Command(id, checked);
+    }
+
+    // Renders the preview as View > Preview does, and waits for the render to end.
+    void Preview() {
+        Choose(kMenuAutoPreview, false);
+        Choose(kMenuPreview);
+        amImageNavigator& navigator = *Frame().GetNavigator();
+        while (navigator.GetRenderState() == IxaImageNavigator::kRenderRunning) {
+            DeliverQueued();
+            wxMilliSleep(1);
+        }
+        // The frame's timer shows the finished render.
+        navigator.OnTimer();
+        DeliverQueued();
+    }
+
     // Sends the choice's event for the entry, as picking it does.
     static void Pick(wxChoice* choice, int entry) {
         choice->SetSelection(entry);
@@ -74,7 +120,7 @@ protected:
 
 } // namespace
 
-TEST_F(WholeProgramTest, AnOpenedImageTakesAMethodAPresetAndANewSize) {
+TEST_F(WholeProgramTest, AnOpenedImageIsResizedPreviewedAndSavedAsAnotherFormat) {
     ProvideExampleImage();
     const std::string photo = CopySample("hopper.png", "photo.png");
     StartApp({photo});
@@ -100,5 +146,31 @@ TEST_F(WholeProgramTest, AnOpenedImageTakesAMethodAPresetAndANewSize) {
     EXPECT_EQ(height, 200);
     EXPECT_EQ(ShownText(kValuePixelWidth), "200");
     EXPECT_EQ(ShownText(kValuePixelHeight), "200");
-    SaveWindowScreenshot(&Frame(), "whole-program-sized");
+
+    Preview();
+    const IxaImage& rendered = Frame().GetNavigator()->GetRenderBuffer();
+    EXPECT_GT(rendered.GetWidth(), 0);
+    EXPECT_GT(rendered.GetHeight(), 0);
+    SaveWindowScreenshot(&Frame(), "whole-program-preview");
+
+    // File > Save As: the file dialog, the format's options, then the progress dialog, which
+    // the user closes once it says Done.
+    const std::string saved = files / "enlarged.jpg";
+    {
+        ScriptedDialogs dialogs;
+        dialogs.Expect(ExpectFileDialog(wxString::FromUTF8(saved)));
+        dialogs.Expect(AnswerDialog<twSavePrefsDialog>(wxID_OK));
+        dialogs.OnSaveDialog([](SaveDialog& dialog) {
+            CloseWhenEnded(dialog,
+                           [&dialog] { SaveWindowScreenshot(&dialog, "whole-program-saved"); });
+        });
+        Choose(kMenuSaveAs);
+        EXPECT_EQ(dialogs.SaveDialogsShown(), 1);
+    }
+    const ReadBackImage written = ReadBack(saved);
+    ASSERT_TRUE(written.ok);
+    EXPECT_EQ(written.width, 200u);
+    EXPECT_EQ(written.height, 200u);
+    EXPECT_EQ(Signature(saved, kJpegSignature.size()), kJpegSignature);
+    EXPECT_EQ(document.GetOutputPath(), wxString::FromUTF8(saved));
 }

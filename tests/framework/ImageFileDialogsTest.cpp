@@ -199,6 +199,39 @@ TEST_F(ImageFileDialogsWindowTest, SaveAsAppendsTheChosenFormatsExtension) {
     EXPECT_EQ(GetLastImageFolder(), folder.Path());
 }
 
+// The file-type list keeps its entry while the user types a name: a typed extension of a
+// format the program writes decides the format, so that the file holds what its name says.
+TEST_F(ImageFileDialogsWindowTest, ATypedExtensionOfAWritableFormatDecidesTheFormat) {
+    struct Case {
+        const char* typed;
+        const char* filter; // the list's entry left as it was
+        const char* format;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"beach.jpg", "tif", "jpg", "beach.jpg"},
+        {"beach.JPEG", "tif", "jpg", "beach.JPEG"},
+        {"beach.bmp", "png", "bmp", "beach.bmp"},
+        {"beach.tif", "tif", "tif", "beach.tif"},
+        // Not an extension the program writes: the list's format, the name as typed.
+        {"beach.v2", "png", "png", "beach.v2"},
+        {"beach", "png", "png", "beach.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        wxString fileName = "/photos/photo.tif";
+        wxString format = c.filter;
+        SeenFileDialog seen;
+        bool result = false;
+        wxTEST_DIALOG(
+            result = app->ShowSaveAsDialog(fileName, format),
+            ExpectFileDialog(wxID_OK, seen, folder / c.typed, FindEncoderIndex(c.filter)));
+        ASSERT_TRUE(result);
+        EXPECT_EQ(format, c.format);
+        EXPECT_EQ(fileName, folder / c.saved);
+    }
+}
+
 TEST_F(ImageFileDialogsWindowTest, SaveAsAsksBeforeReplacingTheCompletedName) {
     WriteWholeFile(folder / "beach.png", "an older picture");
     wxString fileName = "/photos/photo.tif";

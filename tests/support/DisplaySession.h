@@ -15,9 +15,12 @@
 #include <sanitizer/lsan_interface.h>
 
 // The font library also fills its process-long cache from the toolkit's own threads, where
-// the session's look-away does not reach. Weak, so that every test file may include this.
+// the session's look-away does not reach. The toolkit's base library drops its first table of
+// interned names, made when the library loads, once a long session outgrows it, and never
+// frees it, on purpose. Our own objects are made with new and stay watched. Weak, so that
+// every test file may include this.
 extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\nleak:libglib-2.0.so\n";
 }
 #endif
 
