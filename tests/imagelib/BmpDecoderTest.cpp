@@ -72,6 +72,26 @@ std::vector<uint8_t> Rows16(const std::vector<std::vector<uint16_t>>& rowsBottom
 
 class BmpDecoderTest : public CodecTest {};
 
+std::vector<uint8_t> FindingBytes(const std::string& name) {
+    return ReadFileBytes(std::string(AMP_TEST_DATA_DIR) + "/findings/" + name);
+}
+
+// Two decoders over the same bytes: one gives palette indexes, the other colours, so that
+// each colour can be checked against the palette entry of its index.
+struct IndexAndColourDecoders {
+    explicit IndexAndColourDecoders(const std::vector<uint8_t>& bytes)
+        : indexFile(MemFileWith(bytes)), colourFile(MemFileWith(bytes)) {
+        index.Bind(indexFile.get());
+        colour.Bind(colourFile.get());
+    }
+    bool Begin() { return index.Begin() && colour.Begin(); }
+
+    IxaFilePtr indexFile;
+    IxaFilePtr colourFile;
+    BmpDecoder index;
+    BmpDecoder colour;
+};
+
 // The references round 5- and 6-bit channels, and some palette entries of the 8-bit
 // files, to the nearest level where the files widen by bit replication: one level apart.
 int LargestDifference(const RgbaImage& a, const RgbaImage& b) {
@@ -556,8 +576,7 @@ TEST_F(BmpDecoderTest, RunLengthFilesDeclaringUnreachablePixelsFailAtOnce) {
     for (const char* name :
          {"bmp-rle8-huge-height.bmp", "bmp-rle8-slow.bmp", "bmp-rle8-wide.bmp"}) {
         SCOPED_TRACE(name);
-        IxaFilePtr file =
-            MemFileWith(ReadFileBytes(std::string(AMP_TEST_DATA_DIR) + "/findings/" + name));
+        IxaFilePtr file = MemFileWith(FindingBytes(name));
         BmpDecoder decoder;
         decoder.Bind(file.get());
         EXPECT_FALSE(decoder.Begin());
@@ -580,16 +599,10 @@ TEST_F(BmpDecoderTest, PaletteRowsBecomeTheirPaletteColours) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<uint8_t> bytes =
-            ReadFileBytes(std::string(AMP_TEST_DATA_DIR) + "/findings/" + c.name);
-        IxaFilePtr indexFile = MemFileWith(bytes);
-        IxaFilePtr colourFile = MemFileWith(bytes);
-        BmpDecoder indexDecoder;
-        BmpDecoder colourDecoder;
-        indexDecoder.Bind(indexFile.get());
-        colourDecoder.Bind(colourFile.get());
-        ASSERT_TRUE(indexDecoder.Begin());
-        ASSERT_TRUE(colourDecoder.Begin());
+        IndexAndColourDecoders decoders(FindingBytes(c.name));
+        ASSERT_TRUE(decoders.Begin());
+        BmpDecoder& indexDecoder = decoders.index;
+        BmpDecoder& colourDecoder = decoders.colour;
         const ImageInfo& info = *indexDecoder.GetImageInfo();
         ASSERT_EQ(info.GetWidth(), c.width);
         ASSERT_EQ(info.GetHeight(), c.height);
@@ -621,16 +634,10 @@ TEST_F(BmpDecoderTest, PaletteRowsBecomeTheirPaletteColours) {
 // The palette's colours are converted once per format asked for: rows asked for in turns of
 // two formats each come out in their own.
 TEST_F(BmpDecoderTest, PaletteRowsAskedForInTurnsOfTwoFormatsComeOutInEach) {
-    const std::vector<uint8_t> bytes =
-        ReadFileBytes(std::string(AMP_TEST_DATA_DIR) + "/findings/bmp-rle8-wide-palette-rows.bmp");
-    IxaFilePtr indexFile = MemFileWith(bytes);
-    IxaFilePtr colourFile = MemFileWith(bytes);
-    BmpDecoder indexDecoder;
-    BmpDecoder colourDecoder;
-    indexDecoder.Bind(indexFile.get());
-    colourDecoder.Bind(colourFile.get());
-    ASSERT_TRUE(indexDecoder.Begin());
-    ASSERT_TRUE(colourDecoder.Begin());
+    IndexAndColourDecoders decoders(FindingBytes("bmp-rle8-wide-palette-rows.bmp"));
+    ASSERT_TRUE(decoders.Begin());
+    BmpDecoder& indexDecoder = decoders.index;
+    BmpDecoder& colourDecoder = decoders.colour;
     const ImageInfo& info = *indexDecoder.GetImageInfo();
     const uint8_t* palette = info.GetPalette()->GetEntries();
     const int width = static_cast<int>(info.GetWidth());
