@@ -3,7 +3,9 @@
 // of each main state kept in the build folder's screenshots.
 
 #include "AppWindowTest.h"
+#include "BatchSettingsDriver.h"
 #include "SaveTestSupport.h"
+#include "app/BatchMenuRules.h"
 #include "app/MainMenuIds.h"
 #include "app/amChoicebook.h"
 #include "app/amDestSizePanel.h"
@@ -20,9 +22,13 @@
 #include "resize/amMethodPreset.h"
 #include "support/Screenshot.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <wx/choice.h>
+#include <wx/dirdlg.h>
 #include <wx/menu.h>
+#include <wx/modalhook.h>
 #include <wx/textctrl.h>
 
 using savetest::AnswerDialog;
@@ -37,6 +43,21 @@ constexpr int kVeltrane = 9;
 // The Veltrane preset list's entry "Text".
 constexpr int kTextPreset = 8;
 
+// Answers the folder dialog with the folder, as accepting the native chooser leaves it.
+class ExpectFolderDialog : public wxExpectModalBase<wxDirDialog, ExpectFolderDialog> {
+public:
+    explicit ExpectFolderDialog(const wxString& folder) : folder_(folder) {}
+
+protected:
+    int OnInvoked(wxDirDialog* dialog) const override {
+        dialog->wxDirDialogBase::SetPath(folder_);
+        return wxID_OK;
+    }
+
+private:
+    wxString folder_;
+};
+
 // The first bytes of a file, which name its format.
 std::string Signature(const std::string& path, size_t length) {
     std::ifstream file(path, std::ios::binary);
@@ -47,9 +68,37 @@ std::string Signature(const std::string& path, size_t length) {
 }
 
 const std::string kJpegSignature = "\xFF\xD8\xFF";
+const std::string kPngSignature = "\x89PNG\r\n\x1A\n";
+
+constexpr int BatchCommandId(BatchCommand command) {
+    return kMenuBatchFirst + command;
+}
+
+// Answers whatever the program asks while it closes with No, as a failure: a test that ends with
+// its batch saved is asked nothing, and one that failed half-way must not leave the question
+// open on the test display.
+class NothingAskedOnClose : public wxModalDialogHook {
+public:
+    NothingAskedOnClose() { Register(); }
+    ~NothingAskedOnClose() override { Unregister(); }
+    NothingAskedOnClose(const NothingAskedOnClose&) = delete;
+    NothingAskedOnClose& operator=(const NothingAskedOnClose&) = delete;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        ADD_FAILURE() << "asked on closing: \"" << dialog->GetTitle() << "\"";
+        return wxID_NO;
+    }
+    void Exit(wxDialog*) override {}
+};
 
 class WholeProgramTest : public AppWindowTest {
 protected:
+    void TearDown() override {
+        NothingAskedOnClose answer;
+        AppWindowTest::TearDown();
+    }
+
     // A menu command the user can reach: its item is enabled once its menu opened.
     void Choose(int id, bool checked = false) {
         wxMenuItem* item = Frame().GetMenuBar()->FindItem(id);
@@ -173,4 +222,108 @@ TEST_F(WholeProgramTest, AnOpenedImageIsResizedPreviewedAndSavedAsAnotherFormat)
     EXPECT_EQ(written.height, 200u);
     EXPECT_EQ(Signature(saved, kJpegSignature.size()), kJpegSignature);
     EXPECT_EQ(document.GetOutputPath(), wxString::FromUTF8(saved));
+}
+
+TEST_F(WholeProgramTest, ABatchOfThreeImagesIsSavedAsABatchFileAndReopened) {
+    ProvideExampleImage();
+    const std::string photo = CopySample("hopper.png", "photo.png");
+    StartApp({photo});
+    Frame().SetSize(1200, 900);
+    const std::string album = files / "album";
+    std::filesystem::create_directory(album);
+    const std::vector<std::string> images = {CopySample("hopper.png", "album/one.png"),
+                                             CopySample("hopper.jpg", "album/two.jpg"),
+                                             CopySample("hopper.tif", "album/three.tif")};
+
+    Choose(BatchCommandId(kBatchNew));
+    ASSERT_TRUE(app->IsBatchMode());
+    {
+        ScriptedDialogs dialogs;
+        dialogs.Expect(ExpectFolderDialog(wxString::FromUTF8(album)));
+        Choose(BatchCommandId(kBatchAddFolder));
+    }
+    BatchDoc* batch = app->GetCurrentBatch();
+    ASSERT_EQ(batch->GetItemCount(), 3);
+    SaveWindowScreenshot(&Frame(), "whole-program-batch");
+
+    const std::string batchFile = files / "album.amb";
+    {
+        ScriptedDialogs dialogs;
+        dialogs.Expect(ExpectFileDialog(wxString::FromUTF8(batchFile)));
+        Choose(BatchCommandId(kBatchSaveAs));
+    }
+    ASSERT_TRUE(std::filesystem::exists(batchFile));
+    EXPECT_FALSE(app->GetCurrentBatch()->IsModified());
+
+    Choose(BatchCommandId(kBatchClose));
+    EXPECT_FALSE(app->IsBatchMode());
+
+    {
+        ScriptedDialogs dialogs;
+        dialogs.Expect(ExpectFileDialog(wxString::FromUTF8(batchFile)));
+        Choose(BatchCommandId(kBatchOpen));
+    }
+    ASSERT_TRUE(app->IsBatchMode());
+    batch = app->GetCurrentBatch();
+    EXPECT_EQ(batch->GetFilename(), wxString::FromUTF8(batchFile));
+    std::vector<std::string> reopened;
+    for (int index = 0; index < batch->GetItemCount(); ++index)
+        reopened.push_back(batch->GetItems()[index]->GetFilename().ToStdString());
+    std::sort(reopened.begin(), reopened.end());
+    std::vector<std::string> expected = images;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(reopened, expected);
+    SaveWindowScreenshot(&Frame(), "whole-program-batch-reopened");
+
+    // Every row selected, a new width reaches every item; each sample is 128 pixels square, so
+    // with the aspect kept 160 wide is 160 high.
+    Choose(BatchCommandId(kBatchSelectAll));
+    ASSERT_EQ(batch->GetCount(), 3);
+    TypePixelWidth("160");
+    for (int index = 0; index < batch->GetItemCount(); ++index) {
+        int width = 0;
+        int height = 0;
+        DestinationSize(*batch->GetItems()[index], width, height);
+        EXPECT_EQ(width, 160) << index;
+        EXPECT_EQ(height, 160) << index;
+    }
+    EXPECT_TRUE(batch->IsModified());
+    SaveWindowScreenshot(&Frame(), "whole-program-batch-resized");
+
+    // Batch > Run...: a new folder, which the program offers to create, and the format; then
+    // the progress dialog with a log per item.
+    const std::string results = files / "results";
+    SeenMessageBox createFolder;
+    {
+        ScriptedDialogs dialogs;
+        dialogs.Expect(UseBatchSettings([&results](GlobalBatchSettingsDialog& dialog) {
+            dialog.GetFolderText()->SetValue(wxString::FromUTF8(results));
+            ChooseFormatKey(dialog, "png");
+            SaveWindowScreenshot(&dialog, "whole-program-batch-settings");
+            EXPECT_TRUE(PressStartBatch(dialog));
+            return wxID_OK;
+        }));
+        dialogs.Expect(ExpectMessageBox(wxID_YES, createFolder));
+        dialogs.OnSaveDialog([](SaveDialog& dialog) {
+            CloseWhenEnded(dialog,
+                           [&dialog] { SaveWindowScreenshot(&dialog, "whole-program-batch-run"); });
+        });
+        Choose(BatchCommandId(kBatchRun));
+        EXPECT_EQ(dialogs.SaveDialogsShown(), 1);
+    }
+    EXPECT_NE(createFolder.message.Find(wxString::FromUTF8(results)), wxNOT_FOUND)
+        << createFolder.message;
+    // Each item at the new size, in the chosen folder and format.
+    for (const char* name : {"one.png", "two.png", "three.png"}) {
+        SCOPED_TRACE(name);
+        const std::string output = results + "/" + name;
+        const ReadBackImage written = ReadBack(output);
+        ASSERT_TRUE(written.ok);
+        EXPECT_EQ(written.width, 160u);
+        EXPECT_EQ(written.height, 160u);
+        EXPECT_EQ(Signature(output, kPngSignature.size()), kPngSignature);
+    }
+    // The run's settings belong to the batch: Batch > Save keeps them.
+    Choose(BatchCommandId(kBatchSave));
+    EXPECT_FALSE(app->GetCurrentBatch()->IsModified());
 }
