@@ -227,8 +227,10 @@ qlToolBar* MainFrame::ShowToolBar(bool show, int iconSize) {
 
 void MainFrame::SetBatchLayout(bool batch) {
     if (batch) {
-        batchView_->FitColumnsToWidth();
         SplitForBatch(0);
+        // Only the split gives the hidden list its width: shared out before, every column
+        // would be empty and the rows would show nothing.
+        batchView_->FitColumnsToWidth();
         return;
     }
     if (splitter_->IsSplit())

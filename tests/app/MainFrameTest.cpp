@@ -1,6 +1,7 @@
 #include "AppWindowTest.h"
 
 #include "app/BatchDoc.h"
+#include "app/BatchListCtrl.h"
 #include "app/MainMenuIds.h"
 #include "app/MainSplitterWindow.h"
 #include "app/StatusBar.h"
@@ -113,6 +114,19 @@ TEST_F(MainFrameTest, BatchModeShowsTheBatchPanelBelowAndImageModeHidesIt) {
     app->SetBatch(nullptr, true);
     EXPECT_FALSE(Frame().GetSplitter()->IsSplit());
     EXPECT_FALSE(batchPanel->IsShown());
+}
+
+TEST_F(MainFrameTest, ANewBatchSharesTheListsShownWidthAmongItsFiveColumns) {
+    StartApp();
+    Frame().SetSize(1000, 800);
+    Command(kToolNewBatch);
+    BatchListCtrl* list = Frame().GetBatchView()->GetList();
+    const int width = list->GetClientSize().GetWidth();
+    // A list that shows nothing of its rows would have no width to share.
+    ASSERT_GT(width, 100);
+    ASSERT_EQ(list->GetColumnCount(), 5);
+    for (int column = 0; column < 5; ++column)
+        EXPECT_EQ(list->GetColumnWidth(column), width / 5) << "column " << column;
 }
 
 TEST_F(MainFrameTest, TheGaugeShowsWhileTheProgressMovesAndHidesAtZero) {
