@@ -149,6 +149,9 @@ std::string FormatBatchFile(const BatchFileContents& contents) {
 
 BatchFileStatus ParseBatchFile(const std::string& text, BatchFileContents& contents) {
     ReaderAssertionsPassedOver passedOver;
+    // The toolkit reports each damaged line of the text under an empty file name; the
+    // callers say in their own words which file did not open.
+    wxLogNull syntaxMessagesPassedOver;
     wxMemoryInputStream in(text.data(), text.size());
     wxFileConfig config(in);
     KeepTextsAsWritten(config);

@@ -1,6 +1,7 @@
 #include "app/BatchFile.h"
 
 #include "support/DialogExpectations.h"
+#include "support/ErrorRecorder.h"
 #include "support/GermanLocale.h"
 
 #include <gtest/gtest.h>
@@ -246,5 +247,21 @@ TEST(BatchFile, DamagedTextIsReadWithoutHarm) {
             continue;
         EXPECT_EQ(status, *c.status) << c.text.substr(0, 40);
         EXPECT_EQ(contents.commands.size(), c.commands) << c.text.substr(0, 40);
+    }
+}
+
+TEST(BatchFile, TheSyntaxOfDamagedLinesIsNotReportedLineByLine) {
+    // The reader's own messages name the file; the toolkit's name none ("file ''") and would
+    // come after them, one per damaged line.
+    const std::string cases[] = {
+        std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+        "Version=1.1\n[Items/Item0\nCmd=a\n",
+        "Version=1.1\n=\n[Items/Item0]\n = x\nCmd=a\n",
+    };
+    for (size_t index = 0; index < std::size(cases); ++index) {
+        ErrorRecorder recorder;
+        BatchFileContents contents;
+        ParseBatchFile(cases[index], contents);
+        EXPECT_TRUE(recorder.errors.empty()) << "case " << index << ": " << recorder.errors.front();
     }
 }
