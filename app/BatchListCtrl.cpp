@@ -84,8 +84,10 @@ void BatchListCtrl::FitColumnsToWidth() {
 }
 
 void BatchListCtrl::AutoSizeColumns() {
+    // Sized to the texts of the rows alone, the columns of a batch that opened without items
+    // (or with texts shorter than the titles) would cut their titles off or hide them.
     for (int column = 0; column < kColumnCount; ++column)
-        SetColumnWidth(column, wxLIST_AUTOSIZE);
+        SetColumnWidth(column, wxLIST_AUTOSIZE_USEHEADER);
 }
 
 void BatchListCtrl::FitFileName(long row) {

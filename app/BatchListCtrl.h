@@ -28,6 +28,7 @@ public:
 
     // Every column a fifth of the client width.
     void FitColumnsToWidth();
+    // Every column as wide as its texts and its title.
     void AutoSizeColumns();
 
 private:

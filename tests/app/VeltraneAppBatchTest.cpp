@@ -1,12 +1,14 @@
 #include "AppWindowTest.h"
 
 #include "app/BatchDoc.h"
+#include "app/BatchListCtrl.h"
 #include "app/MainMenuIds.h"
 #include "app/RecentBatches.h"
 #include "app/amBatchPanel.h"
 #include "app/amBatchView.h"
 
 #include <filesystem>
+#include <wx/log.h>
 #include <wx/menu.h>
 
 // Batches across runs of the program: the one open at the end comes back at the next start.
@@ -102,4 +104,34 @@ TEST_F(VeltraneAppBatchTest, TheNewBatchToolAndBatchNewReachTheSameCommand) {
     Command(kToolNewBatch);
     EXPECT_TRUE(app->IsBatchMode());
     EXPECT_TRUE(Frame().GetBatchView()->GetPanel()->IsShown());
+}
+
+TEST_F(VeltraneAppBatchTest, AReopenedBatchShowsEveryColumnTitleWholeWithOrWithoutItems) {
+    StartApp();
+    Frame().SetSize(1000, 800);
+    app->SetBatch(std::make_unique<BatchDoc>(*app, true), true);
+    const std::string image = CopySample("hopper.png", "item.png");
+    ASSERT_TRUE(app->GetCurrentBatch()->AddImageFile(image));
+    const wxString path = files / "one.amb";
+    ASSERT_TRUE(app->GetCurrentBatch()->WriteBatchFile(path));
+    app->GetCurrentBatch()->Modify(false);
+    BatchListCtrl* list = Frame().GetBatchView()->GetList();
+    for (const bool itemFileGone : {false, true}) {
+        SCOPED_TRACE(itemFileGone ? "the item's file is gone" : "the item opens");
+        if (itemFileGone)
+            std::filesystem::remove(image);
+        // The item that no longer opens is reported; here only the columns matter.
+        wxLogNull quiet;
+        ASSERT_TRUE(app->OpenBatch(path, false));
+        EXPECT_EQ(list->GetItemCount(), itemFileGone ? 0 : 1);
+        for (int column = 0; column < list->GetColumnCount(); ++column) {
+            wxListItem title;
+            title.SetMask(wxLIST_MASK_TEXT);
+            list->GetColumn(column, title);
+            EXPECT_GT(list->GetColumnWidth(column), list->GetTextExtent(title.GetText()).GetWidth())
+                << title.GetText();
+        }
+    }
+    // The batch lost its item: closing it would ask to save the change.
+    app->GetCurrentBatch()->Modify(false);
 }
