@@ -7,6 +7,7 @@
 #include "framework/Units.h"
 #include "imagelib/codecs/FormatCodecRegistry.h"
 #include "imagelib/codecs/ImageLine.h"
+#include "platform/ProcessInfo.h"
 
 #include <wx/log.h>
 
@@ -22,6 +23,13 @@ std::unique_ptr<FormatDecoder> CreateSourceDecoder(IxaFile* file, const wxString
         return nullptr;
     return codec->CreateDecoderFor(file);
 }
+
+// The system grants any request and fails only when the pages are touched, and a decoder
+// that meets the end of its data early (JPEG) goes on delivering filler rows: a few
+// kilobytes declaring 65000 by 65000 pixels would fill the machine row by row. The decoded
+// source is followed by its converted lines and the destination, so an image needing more
+// than this share of the memory is refused as if its allocation had failed.
+constexpr uint64_t kMachineMemoryShareDivisor = 4;
 
 void LogOutOfMemory(uint32_t width, uint32_t height, PixelFormat format, bool whole) {
     const int clampedWidth =
@@ -118,6 +126,9 @@ DecodedPixels ReadImageWithProgress(IxaFile* file, const wxString& formatName, b
     }
     DecodeTarget target;
     if (width > kIntMax || height > kIntMax ||
+        !FitsInMachineMemory(
+            UncompressedImageSize(static_cast<int>(width), static_cast<int>(height), format),
+            PhysicalMemoryBytes()) ||
         !target.Allocate(static_cast<int>(width), static_cast<int>(height), format, whole)) {
         LogOutOfMemory(width, height, format, whole);
         DeleteFormatDecoder(decoder);
@@ -131,6 +142,10 @@ DecodedPixels ReadImageWithProgress(IxaFile* file, const wxString& formatName, b
     if (result != DecodeResult::kDecoded)
         return {};
     return target.Take();
+}
+
+bool FitsInMachineMemory(uint64_t imageBytes, uint64_t machineBytes) {
+    return machineBytes == 0 || imageBytes <= machineBytes / kMachineMemoryShareDivisor;
 }
 
 std::unique_ptr<IxaImage> LoadWholeImage(IxaFile* file, const wxString& formatName) {

@@ -6,6 +6,7 @@
 
 #include <wx/string.h>
 
+#include <cstdint>
 #include <memory>
 
 class IxaFile;
@@ -26,3 +27,7 @@ struct DecodedPixels {
 };
 // The common body of both loads, with the delayed progress dialog.
 DecodedPixels ReadImageWithProgress(IxaFile* file, const wxString& formatName, bool whole);
+
+// Whether decoded pixels of that many bytes leave the machine room to work on them; a
+// machine that does not tell its memory holds anything.
+bool FitsInMachineMemory(uint64_t imageBytes, uint64_t machineBytes);

@@ -5,6 +5,7 @@
 #include "document/ImageLoading.h"
 #include "document/LoadProgress.h"
 #include "imagelib/IxaFile.h"
+#include "platform/ProcessInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,40 @@ TEST_F(ImageLoading, AFileDeclaringFarMoreRowsThanItHoldsFailsAtOnce) {
     ASSERT_NE(file, nullptr);
     CollectingLog log;
     EXPECT_EQ(LoadLineImage(file.get(), ""), nullptr);
+}
+
+TEST(MachineMemory, DecodedImagesUpToAQuarterOfTheMemoryFit) {
+    constexpr uint64_t kGiB = 1024ull * 1024 * 1024;
+    const struct {
+        uint64_t imageBytes;
+        uint64_t machineBytes;
+        bool fits;
+    } cases[] = {
+        {4 * kGiB, 16 * kGiB, true},        // exactly a quarter
+        {4 * kGiB + 1, 16 * kGiB, false},   // a byte more
+        {12675000000ull, 16 * kGiB, false}, // 65000 x 65000 pixels of 24 bits
+        {UINT64_MAX, 0, true},              // the system does not tell
+        {0, 1, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FitsInMachineMemory(c.imageBytes, c.machineBytes), c.fits)
+            << c.imageBytes << " bytes on " << c.machineBytes;
+    }
+}
+
+// A few kilobytes declaring 65000 x 65000 pixels, whose missing rows the JPEG library fills
+// in: the load is refused before any row is decoded instead of filling the machine.
+TEST_F(ImageLoading, AJpegDeclaringMorePixelsThanTheMachineHoldsIsRefused) {
+    constexpr uint64_t kDeclaredBytes = 65000ull * 65000 * 3;
+    if (FitsInMachineMemory(kDeclaredBytes, PhysicalMemoryBytes()))
+        GTEST_SKIP() << "this machine could hold the image";
+    IxaFilePtr file =
+        OpenSourceFile(wxString(AMP_TEST_DATA_DIR) + "/findings/jpeg-huge-declared-size.jpg", "");
+    ASSERT_NE(file, nullptr);
+    CollectingLog log;
+    EXPECT_EQ(LoadLineImage(file.get(), ""), nullptr);
+    EXPECT_TRUE(log.Contains(" of lines, 65000 x 65000 pixels)"))
+        << (log.messages.empty() ? wxString("no message") : log.messages.front());
 }
 
 // Presses abort as soon as the dialog shows.
