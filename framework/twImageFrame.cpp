@@ -16,6 +16,15 @@ constexpr const char* kFrameName = "frame";
 constexpr const char* kPlacementKey = "WindowSettings/Main";
 constexpr const char* kRecentImagesPath = "/Recent Images";
 constexpr int kRecentImageCount = 9;
+// Without a stored place the window starts maximised; restored, it keeps this share of the
+// work area free on each side.
+constexpr int kDefaultMarginDivisor = 8;
+
+wxRect DefaultNormalRect(const wxRect& workArea) {
+    const int marginX = workArea.width / kDefaultMarginDivisor;
+    const int marginY = workArea.height / kDefaultMarginDivisor;
+    return workArea.Deflate(marginX, marginY);
+}
 
 std::vector<wxRect> DisplayRects() {
     std::vector<wxRect> rects;
@@ -53,20 +62,25 @@ void twImageFrame::RestoreAndShow(bool show) {
     wxString text;
     if (ConfigReadAppString(kPlacementKey, text))
         placement = ParseWindowPlacement(text, wxGetClientDisplayRect(), DisplayRects());
-    if (placement) {
-        SetSize(placement->normal);
-        normalRect_ = placement->normal;
-    }
-    if (!placement || placement->maximized)
+    normalRect_ = placement ? placement->normal : DefaultNormalRect(wxGetClientDisplayRect());
+    SetSize(normalRect_);
+    maximized_ = !placement || placement->maximized;
+    if (maximized_)
         Maximize();
     if (show)
         Show();
 }
 
+bool twImageFrame::Show(bool show) {
+    if (!show && IsShown())
+        maximized_ = IsMaximized();
+    return wxFrame::Show(show);
+}
+
 void twImageFrame::StorePlacement() {
     WindowPlacement placement;
     placement.normal = normalRect_;
-    placement.maximized = IsMaximized();
+    placement.maximized = IsShown() ? IsMaximized() : maximized_;
     const wxString text = FormatWindowPlacement(placement, wxGetClientDisplayRect());
     if (!text.empty())
         ConfigWriteAppString(kPlacementKey, text);

@@ -20,6 +20,8 @@ public:
     // Puts the window where it was at the end of the last run, or maximises it when there is no
     // usable stored place; then shows it when asked.
     void RestoreAndShow(bool show);
+    // Notes whether the window is maximised before it is hidden.
+    bool Show(bool show = true) override;
 
     // Inserts the Recent Images submenu after the second separator from the end of the menu;
     // a menu with fewer separators gets none.
@@ -46,6 +48,9 @@ private:
     // The toolkit reports no normal rectangle while the window is maximised, so the last one
     // seen before is kept.
     wxRect normalRect_;
+    // A hidden window no longer tells whether it is maximised, and the main window hides
+    // itself before it is destroyed: the state is noted while it is still known.
+    bool maximized_ = false;
     std::unique_ptr<wxFileHistory> recentImages_;
     wxWindowID clearRecentImagesId_ = wxID_NONE;
 };

@@ -1,6 +1,7 @@
 #include "framework/twImageFrame.h"
 #include "TestImageApp.h"
 #include "framework/Config.h"
+#include "framework/WindowPlacement.h"
 #include "support/DisplaySession.h"
 #include "support/ScopedEnvironment.h"
 
@@ -105,6 +106,39 @@ TEST_F(twImageFrameTest, AnUnusablePlaceMaximises) {
         EXPECT_TRUE(frame->IsMaximized()) << text;
         delete frame;
     }
+}
+
+// The main window hides itself before it is destroyed, and a hidden window no longer tells
+// that it is maximised.
+TEST_F(twImageFrameTest, AMaximisedFrameHiddenBeforeItGoesStillStoresTheMark) {
+    ASSERT_TRUE(ConfigWriteAppString(kPlacementKey, "0.2500;0.2500;0.5000;0.5000;Maximize"));
+    twImageFrame* frame = NewFrame();
+    frame->RestoreAndShow(true);
+    Flush();
+    ASSERT_TRUE(frame->IsMaximized());
+    frame->Hide();
+    Flush();
+    delete frame;
+    EXPECT_EQ(StoredPlacement(), "0.2500;0.2500;0.5000;0.5000;Maximize");
+}
+
+// Maximised at the first start, the window has never had a size of its own: the one it gets
+// back when the user restores it must still be a window to work in.
+TEST_F(twImageFrameTest, AFirstStartStoresAUsableNormalRectangleWithTheMark) {
+    const wxRect workArea = wxGetClientDisplayRect();
+    twImageFrame* frame = NewFrame();
+    frame->RestoreAndShow(true);
+    Flush();
+    ASSERT_TRUE(frame->IsMaximized());
+    delete frame;
+    const wxString stored = StoredPlacement();
+    EXPECT_TRUE(stored.EndsWith(";Maximize")) << stored;
+    const std::optional<WindowPlacement> placement =
+        ParseWindowPlacement(stored, workArea, {workArea});
+    ASSERT_TRUE(placement.has_value()) << stored;
+    EXPECT_GE(placement->normal.width, workArea.width / 2) << stored;
+    EXPECT_GE(placement->normal.height, workArea.height / 2) << stored;
+    EXPECT_TRUE(workArea.Contains(placement->normal)) << stored;
 }
 
 TEST_F(twImageFrameTest, RecentImagesKeepNineAndSurviveARestart) {
