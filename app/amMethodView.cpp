@@ -157,6 +157,10 @@ void amMethodView::ShowSettings(const amMethodSettings& settings, const std::vec
         GetChoicebook()->SetPageEvents(true);
         currentPage_ = index;
         ShowDetails(detailsShown_, true);
+    } else {
+        // The starting page is current before any settings arrive: this applies the stored
+        // choice to it the first time, and changes nothing after.
+        ShowDetails(detailsShown_, false);
     }
     if (!page->GetMethod().GetEnabledPresets().empty())
         page->SelectPreset(MatchPresetEntry(page->GetMethod(), settings, mixed));

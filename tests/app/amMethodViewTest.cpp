@@ -193,6 +193,28 @@ TEST_F(amMethodViewTest, DetailsStayHiddenUntilAskedAndTheChoiceSurvivesARestart
     EXPECT_TRUE(view->GetPage(kBilinear)->IsDetailsBlockShown());
 }
 
+// The page of the default method is shown from the start, so opening an image of that method
+// changes no page: the stored choice must still be applied, and the first click hide the block.
+TEST_F(amMethodViewTest, DetailsShownAtTheLastRunAreShownOnTheStartingPage) {
+    const int method = GetDefaultResizeMethodIndex();
+    FilterDoc& first = AddItem(method);
+    Select({&first});
+    Click(Page(method).GetDetailsButton());
+    ASSERT_TRUE(Page(method).IsDetailsBlockShown());
+
+    view.reset();
+    view = std::make_unique<amMethodView>(frame);
+    view->SetDocument(&selection);
+    selection.UpdateAllViews();
+    ASSERT_TRUE(view->AreDetailsShown());
+    amResizeMethodPanel& page = Page(method);
+    EXPECT_TRUE(page.IsDetailsBlockShown());
+    EXPECT_EQ(page.GetDetailsButton()->GetLabel(), "<<");
+    Click(page.GetDetailsButton());
+    EXPECT_FALSE(view->AreDetailsShown());
+    EXPECT_FALSE(page.IsDetailsBlockShown());
+}
+
 TEST_F(amMethodViewTest, PresetButtonsFollowTheEntryAndTheDetails) {
     FilterDoc& first = AddItem(kBilinear);
     Select({&first});
