@@ -84,6 +84,12 @@ void BatchListCtrl::FitColumnsToWidth() {
 }
 
 void BatchListCtrl::AutoSizeColumns() {
+    // The rows were added while the column was as narrow as the list then was: sized to
+    // those shortened names, the column would keep them short however wide the list grows.
+    for (long row = 0; row < GetItemCount(); ++row) {
+        if (const FilterDoc* document = GetRowDocument(row))
+            SetItem(row, kFileName, document->GetFilename());
+    }
     // Sized to the texts of the rows alone, the columns of a batch that opened without items
     // (or with texts shorter than the titles) would cut their titles off or hide them.
     for (int column = 0; column < kColumnCount; ++column)

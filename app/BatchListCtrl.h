@@ -28,7 +28,7 @@ public:
 
     // Every column a fifth of the client width.
     void FitColumnsToWidth();
-    // Every column as wide as its texts and its title.
+    // Every column as wide as its texts and its title, the file names in full.
     void AutoSizeColumns();
 
 private:

@@ -135,3 +135,14 @@ TEST_F(VeltraneAppBatchTest, AReopenedBatchShowsEveryColumnTitleWholeWithOrWitho
     // The batch lost its item: closing it would ask to save the change.
     app->GetCurrentBatch()->Modify(false);
 }
+
+TEST_F(VeltraneAppBatchTest, TheBatchReopenedAtStartNamesItsItemsInFull) {
+    const wxString path = EndRunWithBatchOpen();
+    CreateApp();
+    Start();
+    ASSERT_TRUE(app->IsBatchMode());
+    ASSERT_EQ(app->GetCurrentBatch()->GetFilename(), path);
+    BatchListCtrl* list = Frame().GetBatchView()->GetList();
+    ASSERT_EQ(list->GetItemCount(), 1);
+    EXPECT_EQ(list->GetItemText(0, 0).ToStdString(), files / "item.png");
+}
