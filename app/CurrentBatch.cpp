@@ -127,9 +127,11 @@ void CurrentBatch::ShowItems(BatchDoc& batch, const wxString& path) {
     }
 }
 
-bool CurrentBatch::CloseBatch() {
+bool CurrentBatch::CloseBatch(wxString* closedFile) {
     if (!ConfirmGiveUp())
         return false;
+    if (closedFile != nullptr)
+        *closedFile = batch_ ? batch_->GetFilename() : wxString();
     if (batchMode_ && window_ != nullptr) {
         window_->StopPreviewRender();
         SetBatch(nullptr, true);

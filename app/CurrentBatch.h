@@ -42,8 +42,10 @@ public:
     // ask: the questions about the current batch come first. False when the file is missing,
     // cannot be read or the user cancels; the current batch then stays.
     bool OpenBatch(const wxString& path, bool ask);
-    // Returns to image mode; false when the user keeps the batch.
-    bool CloseBatch();
+    // Returns to image mode; false when the user keeps the batch. closedFile, when given,
+    // receives the file the closed batch is kept in (after a save asked for here), empty for
+    // a batch never saved.
+    bool CloseBatch(wxString* closedFile = nullptr);
 
 private:
     // The questions before the current batch is given up; false when the user cancels.

@@ -302,10 +302,13 @@ void MainFrame::AssignMnemonics() {
 
 bool MainFrame::SaveSettingsOnClose(bool canVeto) {
     if (canVeto) {
-        const bool batchWasOpen = app_.IsBatchMode();
-        if (!app_.CloseBatchAsking())
+        const bool batchMode = app_.IsBatchMode();
+        wxString closedFile;
+        if (!app_.CloseBatchAsking(&closedFile))
             return false;
-        WriteAppSettingBool(AppSetting::BatchWasOpen, batchWasOpen);
+        // The next start reopens the most recent batch file: for a batch never saved that
+        // would be another batch than the one the user left.
+        WriteAppSettingBool(AppSetting::BatchWasOpen, batchMode && !closedFile.empty());
     }
     Hide();
     if (previewTimer_) {

@@ -261,8 +261,8 @@ bool VeltraneApp::OpenBatch(const wxString& path, bool ask) {
     return currentBatch_->OpenBatch(path, ask);
 }
 
-bool VeltraneApp::CloseBatchAsking() {
-    return currentBatch_->CloseBatch();
+bool VeltraneApp::CloseBatchAsking(wxString* closedFile) {
+    return currentBatch_->CloseBatch(closedFile);
 }
 
 void VeltraneApp::NewBatch() {

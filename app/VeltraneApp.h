@@ -74,8 +74,8 @@ public:
     void RemoveRecentBatch(const wxString& path);
 
     // Asks what becomes of the open image and of unsaved batch changes, then leaves batch
-    // mode; false when the user cancels.
-    bool CloseBatchAsking();
+    // mode; false when the user cancels. closedFile: as CurrentBatch::CloseBatch gives it.
+    bool CloseBatchAsking(wxString* closedFile);
 
     // "normal" (0) or "batch" (1); only the normal mode has an effect once the main window
     // exists.

@@ -22,6 +22,7 @@ protected:
         EXPECT_TRUE(batch.AddImageFile(CopySample("hopper.png", "item.png")));
         const wxString path = files / "holiday.amb";
         EXPECT_TRUE(batch.WriteBatchFile(path));
+        batch.SetFilename(path);
         batch.Modify(false);
         app->AddRecentBatch(path);
         CloseApp();
@@ -84,7 +85,48 @@ TEST_F(VeltraneAppBatchTest, ClosingWithAChangedBatchAsksAndCancelKeepsTheWindow
     wxTEST_DIALOG(Frame().Close(), ExpectMessageBox(wxID_NO, seen));
     DeliverQueued();
     EXPECT_EQ(app->GetMainFrame(), nullptr);
-    EXPECT_TRUE(ReadAppSettingBool(AppSetting::BatchWasOpen, false));
+    // Never saved, so there is no file for the next start to reopen.
+    EXPECT_FALSE(ReadAppSettingBool(AppSetting::BatchWasOpen, true));
+}
+
+TEST_F(VeltraneAppBatchTest, ANewBatchLeftUnsavedAtTheEndIsNotReplacedByAnOlderOneAtTheNextStart) {
+    const wxString example = ProvideExampleImage();
+    EndRunWithBatchOpen();
+    CreateApp();
+    Start();
+    ASSERT_TRUE(app->IsBatchMode());
+    app->NewBatch();
+    ASSERT_TRUE(app->GetCurrentBatch()->AddImageFile(CopySample("hopper.jpg", "new.jpg")));
+    SeenMessageBox seen;
+    wxTEST_DIALOG(Frame().Close(), ExpectMessageBox(wxID_NO, seen));
+    DeliverQueued();
+    ASSERT_EQ(app->GetMainFrame(), nullptr);
+    CloseApp();
+
+    CreateApp();
+    Start();
+    EXPECT_FALSE(app->IsBatchMode());
+    EXPECT_EQ(SelectedImagePath(), example);
+    EXPECT_EQ(app->GetRecentBatches().GetCount(), 1u);
+}
+
+TEST_F(VeltraneAppBatchTest, AChangedBatchWithAFileLeftUnsavedReopensFromItsFile) {
+    const wxString path = EndRunWithBatchOpen();
+    CreateApp();
+    Start();
+    ASSERT_TRUE(app->IsBatchMode());
+    ASSERT_TRUE(app->GetCurrentBatch()->AddImageFile(CopySample("hopper.jpg", "more.jpg")));
+    SeenMessageBox seen;
+    wxTEST_DIALOG(Frame().Close(), ExpectMessageBox(wxID_NO, seen));
+    DeliverQueued();
+    ASSERT_EQ(app->GetMainFrame(), nullptr);
+    CloseApp();
+
+    CreateApp();
+    Start();
+    ASSERT_TRUE(app->IsBatchMode());
+    EXPECT_EQ(app->GetCurrentBatch()->GetFilename(), path);
+    EXPECT_EQ(app->GetCurrentBatch()->GetItemCount(), 1);
 }
 
 TEST_F(VeltraneAppBatchTest, ClearMenuEmptiesTheRecentBatchesAndThenIsDisabled) {
