@@ -25,7 +25,7 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "Installing needs root, through sudo, which is not available to $(id -un). As root, run:" >&2
     [ ${#missing[@]} -eq 0 ] || echo "  apt-get install ${missing[*]}" >&2
     [ "$need_locale" -eq 0 ] ||
-      echo "  sed -i 's/^# *\\(de_DE.UTF-8 UTF-8\\)/\\1/' /etc/locale.gen && locale-gen" >&2
+      echo "  sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen && locale-gen" >&2
     echo "then run this command again." >&2
     exit 1
   fi
