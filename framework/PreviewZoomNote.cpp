@@ -21,7 +21,7 @@ void ShowPreviewZoomNoteOnce(wxWindow* parent) {
     ShowHideableMessage("PreviewZoomWarning",
                         translate("Note that this option doesn't actually resize the image. It "
                                   "merely magnifies the preview temporarily."),
-                        wxTheApp->GetAppDisplayName(), wxOK | wxICON_INFORMATION, parent,
+                        wxTheApp->GetAppDisplayName(), wxOK | wxICON_EXCLAMATION, parent,
                         common.get(), &options);
 }
 

@@ -7,17 +7,41 @@
 #include "framework/PreviewZoomNote.h"
 #include "framework/ScrollBar.h"
 #include "framework/wxPMessageDialog.h"
+#include <algorithm>
+#include <wx/artprov.h>
 #include <wx/checkbox.h>
+#include <wx/statbmp.h>
 
 namespace {
 
 // Reads the zoom note and closes it with OK, its box left unticked.
+// Whether the two bitmaps hold the same pixels.
+bool SamePixels(const wxBitmap& first, const wxBitmap& second) {
+    if (!first.IsOk() || !second.IsOk() || first.GetSize() != second.GetSize())
+        return false;
+    const wxImage a = first.ConvertToImage();
+    const wxImage b = second.ConvertToImage();
+    const size_t bytes = static_cast<size_t>(a.GetWidth()) * a.GetHeight() * 3;
+    return std::equal(a.GetData(), a.GetData() + bytes, b.GetData());
+}
+
 class ReadNote : public wxExpectModalBase<wxPMessageDialog, ReadNote> {
 protected:
     int OnInvoked(wxPMessageDialog* dialog) const override {
         const wxCheckBox* box = dialog->GetCheckBox();
         EXPECT_EQ(box != nullptr ? box->GetLabel() : wxString(),
                   "Don't display this message again");
+        // The note warns: it carries the warning sign, not the information sign.
+        const wxStaticBitmap* icon = nullptr;
+        for (const wxWindow* child : dialog->GetChildren()) {
+            if (icon == nullptr)
+                icon = dynamic_cast<const wxStaticBitmap*>(child);
+        }
+        EXPECT_NE(icon, nullptr);
+        if (icon != nullptr) {
+            EXPECT_TRUE(SamePixels(icon->GetBitmap(),
+                                   wxArtProvider::GetBitmap(wxART_WARNING, wxART_MESSAGE_BOX)));
+        }
         return kMessageOk;
     }
 };
