@@ -6,6 +6,7 @@
 #include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <wx/filesys.h>
 
 namespace {
@@ -53,7 +54,8 @@ TEST_F(wxAboutDialogTest, TheBoxShowsThePageAndItsLinksGoToTheBrowser) {
     });
     {
         const AboutImageScope image;
-        EXPECT_NE(wxFileSystem().OpenFile("memory:about.png"), nullptr);
+        const std::unique_ptr<wxFSFile> picture(wxFileSystem().OpenFile("memory:about.png"));
+        EXPECT_NE(picture, nullptr);
         wxAboutDialog dialog(nullptr, "Tarnwick Ampliform Pro 2", "2.3.4", 3);
         EXPECT_EQ(dialog.GetTitle(), "About Tarnwick Ampliform Pro 2 2.3.4");
         EXPECT_EQ(dialog.GetName(), "dialog");

@@ -12,30 +12,24 @@
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-
-// The font library also fills its process-long cache from the toolkit's own threads, where
-// the session's look-away does not reach. The toolkit's base library drops its first table of
-// interned names, made when the library loads, once a long session outgrows it, and never
-// frees it, on purpose. Our own objects are made with new and stay watched. Weak, so that
-// every test file may include this.
+// The font library fills a cache for the life of the process, also from the toolkit's own
+// threads, and never frees it. Weak, so that every test file may include this.
 extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libglib-2.0.so\n";
+    return "leak:libfontconfig.so\n";
 }
 #endif
 
 // Starts the toolkit with a display for one test, with a plain application object or the
 // given one and the given arguments after the program's name; the toolkit deletes the
-// application object on clean-up. The application's OnInit is not called. The font and desktop-bus
-// libraries under the toolkit keep caches for the life of the process, which the leak checker would
-// report, so it looks away meanwhile.
+// application object on clean-up. The application's OnInit is not called. The leak checker
+// watches the whole session (see LoadTimeAllocations.cpp for what it does not).
 class DisplaySession {
 public:
     explicit DisplaySession(const char* programName, wxApp* app = nullptr,
                             std::vector<std::string> arguments = {}) {
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_disable();
-#endif
+        // The toolkit's accessibility bridge, which no test uses, keeps what it reads on
+        // starting for the life of the process.
+        setenv("NO_AT_BRIDGE", "1", 1);
         wxApp::SetInstance(app != nullptr ? app : new wxApp);
         arguments.insert(arguments.begin(), programName);
         std::vector<char*> argv;
@@ -50,16 +44,11 @@ public:
     ~DisplaySession() {
         if (started_)
             wxEntryCleanup();
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_enable();
-#endif
     }
     DisplaySession(const DisplaySession&) = delete;
     DisplaySession& operator=(const DisplaySession&) = delete;
 
-    bool Started() const {
-        return started_;
-    }
+    bool Started() const { return started_; }
 
 private:
     // Says on stderr what is known of a failed start: GTK gives no reason when it cannot open
