@@ -50,6 +50,9 @@ protected:
         frame_->Show();
     }
     void TearDown() override {
+        // Without a display there is no application object, and nothing was made.
+        if (!session_.Started())
+            return;
         delete frame_;
         wxTheApp->ProcessPendingEvents();
     }
