@@ -41,7 +41,8 @@ BatchAdditionResultsDialog::BatchAdditionResultsDialog(wxWindow* parent,
         rejectedText->Hide();
         rejected_->Hide();
     }
-    SetSizer(sizer);
+    // The share of the parent's size never makes the dialog smaller than its controls.
+    SetSizerAndFit(sizer);
     if (parent != nullptr) {
         const wxSize size = parent->GetSize();
         SetSize(size.GetWidth() * kParentShare / 100, size.GetHeight() * kParentShare / 100);

@@ -16,10 +16,13 @@ constexpr int kSliderWidth = 100;
 constexpr int kEditRightBorder = 4;
 constexpr const char* kEndTextSample = "100";
 
+// As wide as the label needs for the widest end, which is a little more than the text's own
+// extent: the label keeps the size it took for the sample.
 wxStaticText* MakeEndText(wxWindow* parent, double value) {
-    const int width = parent->GetTextExtent(kEndTextSample).GetWidth();
-    return new wxStaticText(parent, wxID_ANY, wxString::Format("%.0f", value), wxDefaultPosition,
-                            wxSize(width, -1), wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
+    auto* text = new wxStaticText(parent, wxID_ANY, kEndTextSample, wxDefaultPosition,
+                                  wxDefaultSize, wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
+    text->SetLabel(wxString::Format("%.0f", value));
+    return text;
 }
 
 } // namespace

@@ -58,7 +58,8 @@ GlobalBatchSettingsDialog::GlobalBatchSettingsDialog(wxWindow* parent, const wxS
     if (auto* start = dynamic_cast<wxButton*>(FindWindow(wxID_OK)))
         start->SetLabel(translate("Start Batch"));
     AssignControlMnemonics(this, {}, wxString(), true);
-    Fit();
+    // The dialog may be made larger, never smaller than its controls.
+    GetSizer()->SetSizeHints(this);
     Centre();
 
     browseButton_->Bind(wxEVT_BUTTON, &GlobalBatchSettingsDialog::OnBrowse, this);

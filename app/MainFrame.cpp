@@ -34,6 +34,7 @@
 #include "framework/twCommandProcessor.h"
 #include "framework/wxAboutDialog.h"
 
+#include <algorithm>
 #include <wx/accel.h>
 #include <wx/cmdproc.h>
 #include <wx/gauge.h>
@@ -96,6 +97,7 @@ MainFrame::MainFrame(VeltraneApp& app)
 
     statusBar_ = new StatusBar(this);
     SetStatusBar(statusBar_);
+    FitMinimumSize();
     statusBar_->SetFieldBoundary(navigator_->GetPanel());
     SetTitle(app_.GetAppName());
     AssignMnemonics();
@@ -230,12 +232,14 @@ void MainFrame::SetBatchLayout(bool batch) {
         SplitForBatch(0);
         // Only the split gives the hidden list its width: shared out before, every column
         // would be empty and the rows would show nothing.
+        batchView_->GetPanel()->Layout();
         batchView_->FitColumnsToWidth();
-        return;
+    } else {
+        if (splitter_->IsSplit())
+            splitter_->Unsplit(batchView_->GetPanel());
+        batchView_->GetPanel()->Hide();
     }
-    if (splitter_->IsSplit())
-        splitter_->Unsplit(batchView_->GetPanel());
-    batchView_->GetPanel()->Hide();
+    FitMinimumSize();
 }
 
 void MainFrame::SplitForBatch(int sash) {
@@ -248,6 +252,28 @@ void MainFrame::SplitForBatch(int sash) {
         splitter_->Unsplit(batchPanel);
     splitter_->SplitHorizontally(mainPanel_, batchPanel, sash);
     batchPanel->Show();
+}
+
+void MainFrame::FitMinimumSize() {
+    if (mainPanel_ == nullptr)
+        return;
+    wxSize minimum = mainPanel_->GetBestSize();
+    // The splitter keeps both panes at their own least heights when the window shrinks.
+    mainPanel_->SetMinSize(wxSize(wxDefaultCoord, minimum.y));
+    if (splitter_->IsSplit()) {
+        // The panel's own minimum, taken from its controls when it was made: its group box
+        // measures itself by where its controls lie now.
+        const wxSize batch = batchView_->GetPanel()->GetMinSize();
+        minimum.x = std::max(minimum.x, batch.x);
+        minimum.y += splitter_->GetSashSize() + batch.y;
+    }
+    if (GetMinClientSize() == minimum)
+        return;
+    SetMinClientSize(minimum);
+    // A window smaller than its panels now need grows to hold them.
+    const wxSize client = GetClientSize();
+    if (client.x < minimum.x || client.y < minimum.y)
+        SetClientSize(std::max(client.x, minimum.x), std::max(client.y, minimum.y));
 }
 
 void MainFrame::SetTitle(const wxString& title) {
@@ -388,6 +414,8 @@ void MainFrame::OnIdle(wxIdleEvent& event) {
     RefreshCommandStates();
     if (batchMenu_ != nullptr && batchView_)
         batchView_->UpdateBatchMenu(batchMenu_);
+    // A panel's texts and rows change without telling the window either.
+    FitMinimumSize();
     event.Skip();
 }
 

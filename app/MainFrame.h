@@ -95,6 +95,9 @@ public:
     void SetProgress(double fraction) override;
 
 private:
+    // The panels shown, the batch panel's too in batch mode, keep every control whole; the side
+    // panel scrolls, and the preview may be small.
+    void FitMinimumSize();
     void CreateMenus();
     void RestoreSettings();
     void RestoreUnits();

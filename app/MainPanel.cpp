@@ -19,14 +19,31 @@ namespace {
 constexpr int kSideScrollRateY = 16;
 constexpr int kSideBorder = 4;
 
+// The side panel scrolls only vertically: it is as wide as its widest row and the scroll bar,
+// measured anew whenever a row comes or goes (a method's settings shown), and may be as short as
+// the window lets it be.
+class SidePanel : public wxScrolledWindow {
+public:
+    explicit SidePanel(wxWindow* parent)
+        : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                           wxVSCROLL | wxTAB_TRAVERSAL | wxBORDER_NONE) {
+        SetScrollRate(0, kSideScrollRateY);
+        SetMinSize(wxSize(wxDefaultCoord, 0));
+    }
+
+protected:
+    wxSize DoGetBestSize() const override {
+        const wxSize content = GetSizer() != nullptr ? GetSizer()->CalcMin() : wxSize();
+        return wxSize(content.x + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this), content.y);
+    }
+};
+
 } // namespace
 
 MainPanel::MainPanel(wxWindow* parent, PreviewGauge& gauge, MainPanelViews& views)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE,
               "panel"),
-      sidePanel_(new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                      wxVSCROLL | wxTAB_TRAVERSAL | wxBORDER_NONE)) {
-    sidePanel_->SetScrollRate(0, kSideScrollRateY);
+      sidePanel_(new SidePanel(this)) {
     views.originalView = std::make_unique<amOriginalView>(sidePanel_);
     views.destSizeView = std::make_unique<amDestSizeView>(sidePanel_);
     views.methodView = std::make_unique<amMethodView>(sidePanel_);
@@ -53,10 +70,5 @@ MainPanel::MainPanel(wxWindow* parent, PreviewGauge& gauge, MainPanelViews& view
     auto* topSizer = new wxBoxSizer(wxHORIZONTAL);
     topSizer->Add(sidePanel_, 0, wxEXPAND);
     topSizer->Add(views.navigator->GetTopSizer(), 1, wxEXPAND);
-    // Wide enough for the side panel's widest row and its scroll bar, so that only vertical
-    // scrolling is ever needed.
-    const int sideWidth =
-        sideSizer->CalcMin().x + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
-    topSizer->SetItemMinSize(sidePanel_, sideWidth, -1);
     SetSizer(topSizer);
 }

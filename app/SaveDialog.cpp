@@ -153,10 +153,9 @@ void SaveDialog::CreateControls() {
     }
 
     sizer->Add(CreateButtonRow(border), 0, wxEXPAND | wxALL, border);
-    if (singleMode_)
-        SetSizerAndFit(sizer);
-    else
-        SetSizer(sizer);
+    // The batch dialog takes a share of its parent's size later, but never less than its
+    // controls need.
+    SetSizerAndFit(sizer);
 }
 
 wxStaticText* SaveDialog::AddTimeRow(wxWindow* box, wxSizer* rows, const wxString& label) {
@@ -175,7 +174,8 @@ wxSizer* SaveDialog::CreateButtonRow(int border) {
                                  singleMode_ ? translate("Browse to Resized Image")
                                              : translate("Browse to Folder"));
     browseButton_->Hide();
-    row->Add(browseButton_, 0);
+    // Apart from the button at the end even when the dialog is no wider than its buttons.
+    row->Add(browseButton_, 0, wxRIGHT, border);
     row->AddStretchSpacer();
     // The OK id: once no job runs, the button closes the dialog as OK does.
     abortButton_ = new wxButton(this, wxID_OK, abortText_);

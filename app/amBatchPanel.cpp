@@ -3,6 +3,7 @@
 #include "app/BatchDropTarget.h"
 #include "app/BatchListCtrl.h"
 #include "app/amBatchView.h"
+#include "framework/DialogLayout.h"
 #include "framework/Translations.h"
 
 #include <wx/button.h>
@@ -29,11 +30,15 @@ amBatchPanel::amBatchPanel(wxWindow* parent, amBatchView* view)
     addFolder_ = new wxButton(folder->GetStaticBox(), wxID_ANY, translate("Add Folder..."));
     includeSubfolders_ =
         new wxCheckBox(folder->GetStaticBox(), wxID_ANY, translate("Include subfolders"));
-    folder->Add(addFolder_, 0, wxEXPAND | wxBOTTOM, kGap);
-    folder->Add(includeSubfolders_);
+    auto* folderContent = new wxBoxSizer(wxVERTICAL);
+    folderContent->Add(addFolder_, 0, wxEXPAND | wxBOTTOM, kGap);
+    folderContent->Add(includeSubfolders_);
+    AddGroupContent(folder, folderContent);
     adding->Add(folder, 0, wxEXPAND);
 
     list_ = new BatchListCtrl(box);
+    // The list scrolls: the panel's smallest width is that of its buttons, not of the columns.
+    list_->SetMinSize(wxSize(0, wxDefaultCoord));
 
     auto* acting = new wxBoxSizer(wxVERTICAL);
     selectAll_ = new wxButton(box, wxID_ANY, translate("Select All"));
@@ -48,12 +53,15 @@ amBatchPanel::amBatchPanel(wxWindow* parent, amBatchView* view)
     acting->Add(new wxStaticLine(box), 0, wxEXPAND | wxTOP | wxBOTTOM, kGap);
     acting->Add(run_, 0, wxEXPAND);
 
-    batch->Add(adding, 0, wxEXPAND | wxRIGHT, kGap);
-    batch->Add(list_, 1, wxEXPAND);
-    batch->Add(acting, 0, wxEXPAND | wxLEFT, kGap);
+    auto* batchContent = new wxBoxSizer(wxHORIZONTAL);
+    batchContent->Add(adding, 0, wxEXPAND | wxRIGHT, kGap);
+    batchContent->Add(list_, 1, wxEXPAND);
+    batchContent->Add(acting, 0, wxEXPAND | wxLEFT, kGap);
+    AddGroupContent(batch, batchContent, 1);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(batch, 1, wxEXPAND);
-    SetSizer(sizer);
+    // The splitter never makes the panel lower than its controls need.
+    SetSizerAndFit(sizer);
 
     list_->Bind(wxEVT_LIST_ITEM_SELECTED, &amBatchPanel::OnItemSelected, this);
     list_->Bind(wxEVT_LIST_ITEM_DESELECTED, &amBatchPanel::OnItemDeselected, this);

@@ -31,7 +31,9 @@ wxSize amChoicebook::DoGetBestSize() const {
     const wxSize best = wxChoicebook::DoGetBestSize();
     widestWidth_ = std::max(widestWidth_, best.GetWidth());
     lastHeight_ = best.GetHeight();
+    // The book sets its choice off the page by a margin of its own, which the page's height
+    // alone leaves out.
     if (const wxWindow* page = GetCurrentPage())
-        lastHeight_ = GetChoiceCtrl()->GetBestSize().GetHeight() + page->GetBestSize().GetHeight();
+        lastHeight_ = CalcSizeFromPage(page->GetBestSize()).GetHeight();
     return wxSize(widestWidth_, lastHeight_);
 }

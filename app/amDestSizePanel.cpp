@@ -4,6 +4,7 @@
 #include "app/amDestSizeView.h"
 #include "document/Dimension.h"
 #include "document/amUpdateViewHint.h"
+#include "framework/DialogLayout.h"
 #include "framework/Translations.h"
 #include "framework/UnitChoice.h"
 #include "framework/ValueChangedEvent.h"
@@ -110,22 +111,25 @@ void amDestSizePanel::BuildControls() {
     auto* newSize = new wxStaticBoxSizer(wxVERTICAL, this, translate("New size"));
     wxStaticBox* newSizeBox = newSize->GetStaticBox();
     newSizeBox->SetToolTip(translate("Changes image size"));
+    auto* newSizeContent = new wxBoxSizer(wxVERTICAL);
 
     auto* sizeRow = new wxBoxSizer(wxHORIZONTAL);
     sizeRow->Add(new wxStaticText(newSizeBox, wxID_ANY, translate("Uncompressed size:")), 0,
                  wxALIGN_CENTER_VERTICAL);
     sizeText_ = new wxStaticText(newSizeBox, wxID_ANY, "-");
     sizeRow->Add(sizeText_, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, kChoiceGap);
-    newSize->Add(sizeRow, 0, wxEXPAND);
+    newSizeContent->Add(sizeRow, 0, wxEXPAND);
 
     auto* pixel = new wxStaticBoxSizer(wxHORIZONTAL, newSizeBox, translate("Pixel size"));
     wxStaticBox* pixelBox = pixel->GetStaticBox();
     pixelBox->SetToolTip(translate("Changes pixel size of the image"));
+    auto* pixelRowSizer = new wxBoxSizer(wxHORIZONTAL);
     const SizeRow pixelRow = AddSizeRow(
-        pixel, pixelBox, kGroupPixelSize,
+        pixelRowSizer, pixelBox, kGroupPixelSize,
         {"Specifies the new width of the image in pixel units",
          "Specifies the new height of the image in pixel units", "Selects the pixel size units",
          "Selects pixel settings from a list of common pixel sizes"});
+    AddGroupContent(pixel, pixelRowSizer, 1);
     pixelWidth_ = pixelRow.width;
     pixelHeight_ = pixelRow.height;
     pixelUnit_ = pixelRow.unit;
@@ -150,23 +154,26 @@ void amDestSizePanel::BuildControls() {
     resolutionUnit_ = CreateResolutionUnitChoice(printBox, wxID_ANY, true);
     resolutionUnit_->SetToolTip(translate("Select the print resolution units"));
 
-    print->Add(printRowSizer, 0, wxEXPAND);
-    print->AddSpacer(kGroupGap);
+    auto* printContent = new wxBoxSizer(wxVERTICAL);
+    printContent->Add(printRowSizer, 0, wxEXPAND);
+    printContent->AddSpacer(kGroupGap);
     auto* resolutionRow = new wxBoxSizer(wxHORIZONTAL);
     resolutionRow->Add(resolution_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kResolutionFieldGap);
     resolutionRow->AddSpacer(resolution_->GetBestSize().GetWidth() + kResolutionSpaceExtra);
     resolutionRow->Add(resolutionUnit_, 0, wxALIGN_CENTER_VERTICAL);
-    print->Add(resolutionRow, 0, wxEXPAND);
+    printContent->Add(resolutionRow, 0, wxEXPAND);
+    AddGroupContent(print, printContent, 1);
 
-    newSize->Add(pixel, 0, wxEXPAND);
-    newSize->AddSpacer(kGroupGap);
-    newSize->Add(print, 0, wxEXPAND);
+    newSizeContent->Add(pixel, 0, wxEXPAND);
+    newSizeContent->AddSpacer(kGroupGap);
+    newSizeContent->Add(print, 0, wxEXPAND);
     aspectBox_ = new wxCheckBox(newSizeBox, wxID_ANY, translate("Maintain aspect ratio"),
                                 wxDefaultPosition, wxDefaultSize, wxCHK_3STATE);
     aspectBox_->SetToolTip(translate(
         "Forces the width and height proportions to stay the same as the original image"));
     aspectBox_->Set3StateValue(wxCHK_CHECKED);
-    newSize->Add(aspectBox_, 0, wxTOP | wxBOTTOM, kAspectBorder);
+    newSizeContent->Add(aspectBox_, 0, wxTOP | wxBOTTOM, kAspectBorder);
+    AddGroupContent(newSize, newSizeContent, 1);
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(newSize, 0, wxEXPAND);

@@ -26,11 +26,14 @@ int& LastShownPage() {
 amPrefsDialog::amPrefsDialog(wxWindow* parent, BatchHost& host)
     : wxDialog(parent, wxID_ANY, translate("Preferences")), host_(host) {
     notebook_ = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, kNotebookName);
-    notebook_->SetMinSize(kNotebookMinimumSize);
     presetsPage_ = new amPresetPrefsPanel(notebook_, host.GetSelectedMethodIndex());
     formatsPage_ = new amFormatPrefsPanel(notebook_);
     notebook_->AddPage(presetsPage_, translate("Presets"));
     notebook_->AddPage(formatsPage_, translate("Image Formats"));
+    // At least that size, and larger where a page's controls need more.
+    wxSize minimum = kNotebookMinimumSize;
+    minimum.IncTo(notebook_->GetBestSize());
+    notebook_->SetMinSize(minimum);
     notebook_->SetSelection(static_cast<size_t>(LastShownPage()));
 
     auto* content = new wxBoxSizer(wxVERTICAL);

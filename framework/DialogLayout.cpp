@@ -5,6 +5,7 @@
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/sizer.h>
+#include <wx/statbox.h>
 
 namespace {
 constexpr int kDefaultBorder = 6;
@@ -29,4 +30,8 @@ wxSizer* CreateOkCancelSizer(wxDialog* dialog, wxSizer* content, bool bottomSpac
     if (bottomSpace)
         sizer->AddSpacer(kDefaultBorder);
     return sizer;
+}
+
+void AddGroupContent(wxStaticBoxSizer* group, wxSizer* content, int proportion) {
+    group->Add(content, proportion, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kDefaultBorder);
 }

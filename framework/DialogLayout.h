@@ -4,6 +4,7 @@
 
 class wxDialog;
 class wxSizer;
+class wxStaticBoxSizer;
 
 // The border of the dialogs' sizer flags, in pixels.
 int GetDefaultBorder();
@@ -12,3 +13,8 @@ int GetDefaultBorder();
 // (translated), and a space below them when asked. The caller sets it on the
 // dialog; the buttons carry the standard ids.
 wxSizer* CreateOkCancelSizer(wxDialog* dialog, wxSizer* content, bool bottomSpace);
+
+// Adds the content of a group box to the box's sizer, the default border away from the frame at
+// the sides and below. GTK 3 tells the sizer of no frame, so content laid against it is drawn
+// over the frame, and a box inside a box loses a pixel at each side to its parent's frame.
+void AddGroupContent(wxStaticBoxSizer* group, wxSizer* content, int proportion = 0);

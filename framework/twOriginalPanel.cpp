@@ -1,6 +1,7 @@
 #include "framework/twOriginalPanel.h"
 
 #include "framework/ByteSize.h"
+#include "framework/DialogLayout.h"
 #include "framework/Translations.h"
 #include "framework/UnitChoice.h"
 #include "framework/qlImageApp.h"
@@ -47,10 +48,12 @@ twOriginalPanel::twOriginalPanel(wxWindow* parent, twOriginalView& view)
     auto* resolutionRow = new wxBoxSizer(wxHORIZONTAL);
     resolutionRow->Add(resolutionText_, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, kRowGap);
     resolutionRow->Add(resolutionUnitChoice_);
-    group->Add(sizeText_, 0, wxEXPAND | wxBOTTOM, kRowGap);
-    group->Add(pixelText_, 0, wxEXPAND | wxBOTTOM, kRowGap);
-    group->Add(printRow, 0, wxEXPAND | wxBOTTOM, kRowGap);
-    group->Add(resolutionRow, 0, wxEXPAND);
+    auto* content = new wxBoxSizer(wxVERTICAL);
+    content->Add(sizeText_, 0, wxEXPAND | wxBOTTOM, kRowGap);
+    content->Add(pixelText_, 0, wxEXPAND | wxBOTTOM, kRowGap);
+    content->Add(printRow, 0, wxEXPAND | wxBOTTOM, kRowGap);
+    content->Add(resolutionRow, 0, wxEXPAND);
+    AddGroupContent(group, content, 1);
     SetSizer(group);
 
     printUnitChoice_->Bind(wxEVT_CHOICE, &twOriginalPanel::OnPrintUnit, this);

@@ -1,5 +1,7 @@
 #include "framework/twSliderImpl.h"
 
+#include "framework/DialogLayout.h"
+
 #include <wx/sizer.h>
 #include <wx/slider.h>
 #include <wx/statbox.h>
@@ -21,14 +23,16 @@ twSliderImpl::twSliderImpl(wxWindow* parent, const wxString& title, const wxStri
                            const wxString& rightCaption, int value, int minValue, int maxValue,
                            bool groupBox)
     : twSlider(parent) {
-    wxSizer* frame = nullptr;
+    wxBoxSizer* frame = nullptr;
+    wxStaticBoxSizer* group = nullptr;
     wxWindow* owner = this;
     if (groupBox) {
         wxString label = title;
         label.Replace(":", "");
         auto* box =
             new wxStaticBox(this, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, 0, "groupBox");
-        frame = new wxStaticBoxSizer(box, wxVERTICAL);
+        group = new wxStaticBoxSizer(box, wxVERTICAL);
+        frame = group;
         owner = box;
     } else {
         frame = new wxBoxSizer(wxHORIZONTAL);
@@ -53,7 +57,10 @@ twSliderImpl::twSliderImpl(wxWindow* parent, const wxString& title, const wxStri
     column->Add(captionLine_, 0, wxEXPAND);
     column->AddSpacer(kLineSpacing);
     column->Add(slider_, 0, wxEXPAND);
-    frame->Add(column, 1, wxEXPAND);
+    if (group != nullptr)
+        AddGroupContent(group, column, 1);
+    else
+        frame->Add(column, 1, wxEXPAND);
     SetSizerAndFit(frame);
 
     slider_->Bind(wxEVT_SLIDER, [this](wxCommandEvent& event) {

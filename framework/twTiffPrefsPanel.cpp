@@ -1,6 +1,7 @@
 #include "framework/twTiffPrefsPanel.h"
 
 #include "framework/Config.h"
+#include "framework/DialogLayout.h"
 #include "framework/SaveOptions.h"
 #include "framework/Translations.h"
 #include "framework/twSlider.h"
@@ -29,18 +30,20 @@ twTiffPrefsPanel::twTiffPrefsPanel(wxWindow* parent, const BasicImageInfo* image
 void twTiffPrefsPanel::CreateControls() {
     auto* compression = new wxStaticBoxSizer(wxVERTICAL, this, translate("Compression"));
     wxStaticBox* box = compression->GetStaticBox();
+    auto* content = new wxBoxSizer(wxVERTICAL);
     for (int i = 0; i < kCompressionCount; ++i) {
         // One group: checking a button unchecks the others (the toolkit cannot
         // uncheck a button that stands alone).
         compressionButtons_[i] =
             new wxRadioButton(box, wxID_ANY, translate(kCompressionLabels[i]), wxDefaultPosition,
                               wxDefaultSize, i == 0 ? wxRB_GROUP : 0);
-        compression->Add(compressionButtons_[i], 0, wxALL, kButtonBorder);
+        content->Add(compressionButtons_[i], 0, wxALL, kButtonBorder);
         compressionButtons_[i]->Bind(wxEVT_RADIOBUTTON,
                                      [this, i](wxCommandEvent&) { SelectCompression(i); });
     }
     qualitySlider_ = CreateQualitySlider(box, TiffJpegQuality, false);
-    compression->Add(qualitySlider_, 0, wxEXPAND);
+    content->Add(qualitySlider_, 0, wxEXPAND);
+    AddGroupContent(compression, content, 1);
     GetPageSizer()->Add(compression, 0, wxEXPAND);
 
     const wxString byteOrders[] = {translate("IBM PC (Intel)"), translate("Macintosh (PowerPC)")};

@@ -118,9 +118,17 @@ wxAboutDialog::wxAboutDialog(wxWindow* parent, const wxString& name, const wxStr
     close->SetDefault();
 
     const wxImage image = LoadEmbeddedImage(kAboutImagePng);
-    if (image.IsOk())
-        html_->SetInitialSize(wxSize(static_cast<int>(image.GetWidth() * kPageWidthPerImageWidth),
-                                     image.GetHeight() * kPageHeightPerImageHeight));
+    if (image.IsOk()) {
+        wxSize pageSize(static_cast<int>(image.GetWidth() * kPageWidthPerImageWidth),
+                        image.GetHeight() * kPageHeightPerImageHeight);
+        // A picture narrower than the page's longest unbreakable line (an address, a long word)
+        // would cut that line off: the page is at least as wide as it lays out.
+        wxHtmlContainerCell* page = html_->GetInternalRepresentation();
+        page->Layout(pageSize.GetWidth());
+        pageSize.IncTo(
+            wxSize(page->GetWidth() + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, html_), 0));
+        html_->SetInitialSize(pageSize);
+    }
 
     auto* inner = new wxBoxSizer(wxVERTICAL);
     inner->Add(html_, 1, wxEXPAND | wxTOP, 5);

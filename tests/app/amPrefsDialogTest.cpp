@@ -139,7 +139,12 @@ TEST_F(PrefsDialogTest, HiddenPresetsAreStoredOnOkAndStayHiddenAtTheNextStart) {
             EXPECT_EQ(view.notebook->GetPageText(0), "Presets");
             EXPECT_EQ(view.notebook->GetPageText(1), "Image Formats");
             EXPECT_EQ(view.notebook->GetSelection(), 0);
-            EXPECT_EQ(view.notebook->GetMinSize(), wxSize(320, 320));
+            // At least 320 x 320, and as large as the pages' controls need.
+            const wxSize least = view.notebook->GetMinSize();
+            EXPECT_GE(least.x, 320);
+            EXPECT_GE(least.y, 320);
+            EXPECT_GE(least.x, view.notebook->GetBestSize().x);
+            EXPECT_GE(least.y, view.notebook->GetBestSize().y);
             EXPECT_EQ(view.book->GetSelection(), 2);
             // Every button and box label has its mnemonic.
             EXPECT_TRUE(FindButton(&view.dialog, "Disable All")->GetLabel().Contains("&"));

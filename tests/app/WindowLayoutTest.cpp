@@ -1,0 +1,255 @@
+// The main window as a new user meets it, at the size it takes and at the smallest size it can
+// be given: every control lies whole inside its parent, none covers another, and every label,
+// button and choice has the room its text needs.
+
+#include "AppWindowTest.h"
+
+#include "app/BatchAdditionResultsDialog.h"
+#include "app/BatchDoc.h"
+#include "app/GlobalBatchSettingsDialog.h"
+#include "app/MainMenuIds.h"
+#include "app/MainPanel.h"
+#include "app/MainSplitterWindow.h"
+#include "app/amBatchPanel.h"
+#include "app/amBatchView.h"
+#include "app/amChoicebook.h"
+#include "app/amDestSizePanel.h"
+#include "app/amDestSizeView.h"
+#include "app/amMethodView.h"
+#include "framework/HideableMessage.h"
+#include "framework/twSavePrefsDialog.h"
+#include "framework/twUpdateDialog.h"
+#include "framework/wxPMessageDialog.h"
+#include "support/LayoutCheck.h"
+#include "support/Screenshot.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/listctrl.h>
+#include <wx/scrolwin.h>
+#include <wx/sizer.h>
+
+namespace {
+
+// A size a desktop gives a maximised window.
+const wxSize kDesktopSize(1280, 1000);
+
+std::string Lines(const std::vector<std::string>& faults) {
+    std::string text;
+    for (const std::string& fault : faults)
+        text += fault + "\n";
+    return text;
+}
+
+// Whether a shown dialog's controls are all whole, once the toolkit placed them.
+::testing::AssertionResult DialogWhollyShown(wxDialog& dialog, const std::string& name) {
+    dialog.Show();
+    if (!AwaitPlacement(&dialog))
+        return ::testing::AssertionFailure() << name << " was never placed";
+    SaveWindowScreenshot(&dialog, "layout-" + name);
+    const std::vector<std::string> faults = FindLayoutFaults(&dialog);
+    if (faults.empty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << name << ":\n" << Lines(faults);
+}
+
+// Checks the modal dialog a command opens, and closes it.
+class CheckLayoutOfDialog : public wxExpectModalBase<wxDialog, CheckLayoutOfDialog> {
+public:
+    explicit CheckLayoutOfDialog(std::string name) : name_(std::move(name)) {}
+
+protected:
+    int OnInvoked(wxDialog* dialog) const override {
+        EXPECT_TRUE(DialogWhollyShown(*dialog, name_));
+        return wxID_CANCEL;
+    }
+
+private:
+    std::string name_;
+};
+
+} // namespace
+
+class WindowLayoutTest : public AppWindowTest {
+protected:
+    void StartOnExample() {
+        ProvideExampleImage();
+        StartApp();
+        ASSERT_FALSE(SelectedImagePath().empty());
+    }
+    // The window as the user leaves it after resizing it, the events of the new size delivered.
+    void Resize(const wxSize& size) {
+        Frame().SetSize(size);
+        AwaitLayout();
+    }
+    // The toolkit places the window's bars and panels in a pass of its own once the display
+    // gave the window its size: until then they stand where they were.
+    void AwaitLayout() {
+        constexpr int kMostTurns = 100000;
+        const wxWindow* statusBar = Frame().GetStatusBar();
+        for (int turn = 0; turn < kMostTurns; ++turn) {
+            DeliverQueued();
+            if (IsPlacedAsLaidOut(&Frame()) &&
+                statusBar->GetScreenRect().GetBottom() == Frame().GetScreenRect().GetBottom())
+                return;
+            wxTheApp->Yield(true);
+        }
+        ADD_FAILURE() << "the window was not laid out at its new size";
+    }
+    void ShrinkToSmallest() { Resize(wxSize(1, 1)); }
+    amDestSizePanel& SizePanel() { return *Frame().GetDestSizeView()->GetPanel(); }
+    // The user picks an entry of a choice.
+    void Choose(wxWindow* window, int entry) {
+        auto* choice = dynamic_cast<wxChoice*>(window);
+        ASSERT_NE(choice, nullptr);
+        ASSERT_LT(entry, static_cast<int>(choice->GetCount()));
+        choice->SetSelection(entry);
+        wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
+        event.SetInt(entry);
+        event.SetEventObject(choice);
+        choice->GetEventHandler()->ProcessEvent(event);
+        AwaitLayout();
+    }
+    ::testing::AssertionResult WhollyShown(const std::string& state) {
+        const std::vector<std::string> faults = FindLayoutFaults(&Frame());
+        if (faults.empty())
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << state << ":\n" << Lines(faults);
+    }
+};
+
+TEST_F(WindowLayoutTest, TheCommonSizeButtonsLieWhollyInsideTheirGroups) {
+    StartOnExample();
+    for (const wxSize& size : {kDesktopSize, wxSize(1, 1)}) {
+        Resize(size);
+        for (bool print : {false, true}) {
+            const wxButton* button = SizePanel().GetPresetButton(print);
+            EXPECT_TRUE(IsWhollyVisible(button))
+                << (print ? "print" : "pixel") << " button at " << Frame().GetSize().x << "x"
+                << Frame().GetSize().y;
+            EXPECT_GE(button->GetSize().x, button->GetBestSize().x);
+        }
+    }
+}
+
+TEST_F(WindowLayoutTest, ImageModeShowsEveryControlWholeLargeAndSmall) {
+    StartOnExample();
+    Resize(kDesktopSize);
+    SaveWindowScreenshot(&Frame(), "layout-image-mode");
+    EXPECT_TRUE(WhollyShown("desktop size"));
+    ShrinkToSmallest();
+    SaveWindowScreenshot(&Frame(), "layout-image-mode-smallest");
+    EXPECT_TRUE(WhollyShown("smallest size"));
+}
+
+TEST_F(WindowLayoutTest, TheWindowCannotBeMadeSmallerThanItsPanelsNeed) {
+    StartOnExample();
+    ShrinkToSmallest();
+    const wxSize smallest = Frame().GetSize();
+    EXPECT_EQ(smallest, Frame().GetMinSize());
+    // The side panel scrolls, but only up and down: its widest row is always whole.
+    EXPECT_GE(Frame().GetMainPanel()->GetSidePanel()->GetClientSize().x,
+              SizePanel().GetBestSize().x);
+
+    app->SetBatch(std::make_unique<BatchDoc>(*app, true), true);
+    ShrinkToSmallest();
+    EXPECT_GT(Frame().GetSize().y, smallest.y) << "the batch panel needs its own height";
+    EXPECT_GE(Frame().GetBatchView()->GetPanel()->GetSize().y,
+              Frame().GetBatchView()->GetPanel()->GetMinSize().y);
+}
+
+TEST_F(WindowLayoutTest, EveryUnitOfTheSizePanelFitsItsRow) {
+    StartOnExample();
+    ShrinkToSmallest();
+    for (SizeValue value : {kValuePixelWidth, kValuePrintWidth, kValueHorizontalResolution}) {
+        const auto* choice = dynamic_cast<wxChoice*>(SizePanel().GetValueControl(value, true));
+        ASSERT_NE(choice, nullptr);
+        for (int entry = 0; entry < static_cast<int>(choice->GetCount()); ++entry) {
+            Choose(SizePanel().GetValueControl(value, true), entry);
+            EXPECT_TRUE(WhollyShown(choice->GetString(entry).utf8_string()));
+        }
+    }
+}
+
+TEST_F(WindowLayoutTest, EveryMethodShowsItsSettingsWholeWithThePresetsShownAndHidden) {
+    StartOnExample();
+    amMethodView* methods = Frame().GetMethodView();
+    amChoicebook* book = methods->GetChoicebook();
+    for (int page = 0; page < static_cast<int>(book->GetPageCount()); ++page) {
+        Choose(book->GetChoiceCtrl(), page);
+        for (int turn = 0; turn < 2; ++turn) {
+            ShrinkToSmallest();
+            const std::string state = book->GetPageText(static_cast<size_t>(page)).utf8_string() +
+                                      (methods->AreDetailsShown() ? ", settings shown" : "");
+            EXPECT_TRUE(WhollyShown(state));
+            if (methods->AreDetailsShown() && page + 1 == static_cast<int>(book->GetPageCount()))
+                SaveWindowScreenshot(&Frame(), "layout-method-settings-smallest");
+            methods->ToggleDetails();
+            AwaitLayout();
+        }
+    }
+}
+
+TEST_F(WindowLayoutTest, BatchModeShowsTheBatchPanelWholeWithReadableColumnTitles) {
+    StartOnExample();
+    Resize(kDesktopSize);
+    app->SetBatch(std::make_unique<BatchDoc>(*app, true), true);
+    AwaitLayout();
+    SaveWindowScreenshot(&Frame(), "layout-batch-mode");
+    EXPECT_TRUE(WhollyShown("batch mode"));
+    auto* list =
+        dynamic_cast<wxListCtrl*>(Frame().GetBatchView()->GetPanel()->FindWindow("listCtrl"));
+    ASSERT_NE(list, nullptr);
+    for (int column = 0; column < list->GetColumnCount(); ++column)
+        EXPECT_GT(list->GetColumnWidth(column), 0) << "column " << column;
+
+    ShrinkToSmallest();
+    SaveWindowScreenshot(&Frame(), "layout-batch-mode-smallest");
+    EXPECT_TRUE(WhollyShown("batch mode, smallest size"));
+}
+
+TEST_F(WindowLayoutTest, TheDialogsShowEveryControlWhole) {
+    StartOnExample();
+    Resize(kDesktopSize);
+    wxTEST_DIALOG(Command(kMenuPreferences), CheckLayoutOfDialog("preferences"));
+    wxTEST_DIALOG(Command(kMenuAbout), CheckLayoutOfDialog("about"));
+    for (const char* format : {"jpg", "png", "tif"}) {
+        for (bool always : {false, true}) {
+            twSavePrefsDialog dialog(&Frame(), format, always, nullptr);
+            EXPECT_TRUE(DialogWhollyShown(dialog, std::string("save-options-") + format +
+                                                      (always ? "" : "-with-shift-box")));
+        }
+    }
+    {
+        HideableMessageOptions options;
+        options.choices = {"Resize the image", "Keep the original size"};
+        options.answer = 0;
+        wxPMessageDialog dialog(&Frame(), "A message that asks\nwhat to do next.", "Ampliform",
+                                wxYES_NO | wxICON_QUESTION, options);
+        EXPECT_TRUE(DialogWhollyShown(dialog, "message-with-choices"));
+    }
+    {
+        twUpdateDialog dialog(&Frame(), "An update has been found.", "Version 2.4\n- faster");
+        EXPECT_TRUE(DialogWhollyShown(dialog, "update"));
+        dialog.ShowDetails(true);
+        EXPECT_TRUE(DialogWhollyShown(dialog, "update-details"));
+    }
+}
+
+TEST_F(WindowLayoutTest, ResizableDialogsCannotBeMadeSmallerThanTheirControls) {
+    StartOnExample();
+    Resize(kDesktopSize);
+    GlobalBatchSettingsDialog settings(&Frame(), "/srv/photos/out/", "jpg", kFileExistsOverwrite,
+                                       true);
+    const ImageAdditionList results = {{"/srv/photos/one.jpg", true},
+                                       {"/srv/photos/notes.txt", false}};
+    BatchAdditionResultsDialog additions(&Frame(), results);
+    for (wxDialog* dialog : std::initializer_list<wxDialog*>{&settings, &additions}) {
+        const std::string name = dialog->GetTitle().utf8_string();
+        ASSERT_TRUE(dialog->HasFlag(wxRESIZE_BORDER)) << name;
+        dialog->SetSize(1, 1);
+        EXPECT_TRUE(DialogWhollyShown(*dialog, name));
+        EXPECT_GE(dialog->GetClientSize().x, dialog->GetSizer()->CalcMin().x) << name;
+        EXPECT_GE(dialog->GetClientSize().y, dialog->GetSizer()->CalcMin().y) << name;
+    }
+}
