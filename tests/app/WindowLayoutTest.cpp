@@ -182,8 +182,6 @@ TEST_F(WindowLayoutTest, EveryMethodShowsItsSettingsWholeWithThePresetsShownAndH
             const std::string state = book->GetPageText(static_cast<size_t>(page)).utf8_string() +
                                       (methods->AreDetailsShown() ? ", settings shown" : "");
             EXPECT_TRUE(WhollyShown(state));
-            if (methods->AreDetailsShown() && page + 1 == static_cast<int>(book->GetPageCount()))
-                SaveWindowScreenshot(&Frame(), "layout-method-settings-smallest");
             methods->ToggleDetails();
             AwaitLayout();
         }
