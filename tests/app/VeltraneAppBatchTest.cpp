@@ -28,6 +28,15 @@ protected:
         CloseApp();
         return path;
     }
+
+    // Quits answering No to saving the changed batch.
+    void EndRunWithoutSavingTheBatch() {
+        SeenMessageBox seen;
+        wxTEST_DIALOG(Frame().Close(), ExpectMessageBox(wxID_NO, seen));
+        DeliverQueued();
+        ASSERT_EQ(app->GetMainFrame(), nullptr);
+        CloseApp();
+    }
 };
 
 TEST_F(VeltraneAppBatchTest, TheBatchOpenAtTheEndReopensInsteadOfTheExample) {
@@ -92,19 +101,12 @@ TEST_F(VeltraneAppBatchTest, ClosingWithAChangedBatchAsksAndCancelKeepsTheWindow
 TEST_F(VeltraneAppBatchTest, ANewBatchLeftUnsavedAtTheEndIsNotReplacedByAnOlderOneAtTheNextStart) {
     const wxString example = ProvideExampleImage();
     EndRunWithBatchOpen();
-    CreateApp();
-    Start();
+    StartApp();
     ASSERT_TRUE(app->IsBatchMode());
     app->NewBatch();
     ASSERT_TRUE(app->GetCurrentBatch()->AddImageFile(CopySample("hopper.jpg", "new.jpg")));
-    SeenMessageBox seen;
-    wxTEST_DIALOG(Frame().Close(), ExpectMessageBox(wxID_NO, seen));
-    DeliverQueued();
-    ASSERT_EQ(app->GetMainFrame(), nullptr);
-    CloseApp();
-
-    CreateApp();
-    Start();
+    ASSERT_NO_FATAL_FAILURE(EndRunWithoutSavingTheBatch());
+    StartApp();
     EXPECT_FALSE(app->IsBatchMode());
     EXPECT_EQ(SelectedImagePath(), example);
     EXPECT_EQ(app->GetRecentBatches().GetCount(), 1u);
@@ -112,18 +114,11 @@ TEST_F(VeltraneAppBatchTest, ANewBatchLeftUnsavedAtTheEndIsNotReplacedByAnOlderO
 
 TEST_F(VeltraneAppBatchTest, AChangedBatchWithAFileLeftUnsavedReopensFromItsFile) {
     const wxString path = EndRunWithBatchOpen();
-    CreateApp();
-    Start();
+    StartApp();
     ASSERT_TRUE(app->IsBatchMode());
     ASSERT_TRUE(app->GetCurrentBatch()->AddImageFile(CopySample("hopper.jpg", "more.jpg")));
-    SeenMessageBox seen;
-    wxTEST_DIALOG(Frame().Close(), ExpectMessageBox(wxID_NO, seen));
-    DeliverQueued();
-    ASSERT_EQ(app->GetMainFrame(), nullptr);
-    CloseApp();
-
-    CreateApp();
-    Start();
+    ASSERT_NO_FATAL_FAILURE(EndRunWithoutSavingTheBatch());
+    StartApp();
     ASSERT_TRUE(app->IsBatchMode());
     EXPECT_EQ(app->GetCurrentBatch()->GetFilename(), path);
     EXPECT_EQ(app->GetCurrentBatch()->GetItemCount(), 1);
