@@ -2,9 +2,9 @@
 # Installs the Debian 12 packages the build and the tests need, only when some are missing.
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libwxgtk3.2-dev libjpeg62-turbo-dev libpng-dev libtiff-dev
-  zlib1g-dev libexiv2-dev liblcms2-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
-  xdg-utils locales exiv2 libtiff-tools clang-format git)
+packages=(cmake g++ make pkg-config libwxgtk3.2-dev libgtk-3-dev libjpeg62-turbo-dev libpng-dev
+  libtiff-dev zlib1g-dev libexiv2-dev liblcms2-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb
+  xauth xdg-utils locales exiv2 libtiff-tools clang-format git)
 
 missing=()
 for p in "${packages[@]}"; do

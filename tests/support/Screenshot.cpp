@@ -1,55 +1,20 @@
 #include "support/Screenshot.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include <cairo.h>
+#include <gtk/gtk.h>
 #include <memory>
 #include <wx/app.h>
 #include <wx/filename.h>
-#include <wx/image.h>
-#include <wx/utils.h>
 #include <wx/window.h>
 
 namespace {
 
-struct DisplayCloser {
-    void operator()(Display* display) const { XCloseDisplay(display); }
+struct SurfaceDestroyer {
+    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
 };
-struct ImageDestroyer {
-    void operator()(XImage* image) const { XDestroyImage(image); }
+struct ContextDestroyer {
+    void operator()(cairo_t* context) const { cairo_destroy(context); }
 };
-
-// One 8-bit channel of a true-colour pixel.
-unsigned char Channel(unsigned long pixel, unsigned long mask) {
-    return mask == 0 ? 0 : static_cast<unsigned char>((pixel & mask) >> __builtin_ctzl(mask));
-}
-
-// The pixels shown on the X display in the rectangle, read over a connection of its own: the
-// toolkit's screen device context keeps answering with the first picture it read.
-wxImage ReadScreen(const wxRect& rect) {
-    std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
-    if (!display)
-        return wxImage();
-    const Window root = DefaultRootWindow(display.get());
-    XWindowAttributes screen;
-    XGetWindowAttributes(display.get(), root, &screen);
-    const wxRect visible = rect.Intersect(wxRect(0, 0, screen.width, screen.height));
-    if (visible.IsEmpty())
-        return wxImage();
-    std::unique_ptr<XImage, ImageDestroyer> pixels(
-        XGetImage(display.get(), root, visible.x, visible.y, static_cast<unsigned>(visible.width),
-                  static_cast<unsigned>(visible.height), AllPlanes, ZPixmap));
-    if (!pixels)
-        return wxImage();
-    wxImage image(visible.width, visible.height);
-    for (int y = 0; y < visible.height; ++y) {
-        for (int x = 0; x < visible.width; ++x) {
-            const unsigned long pixel = XGetPixel(pixels.get(), x, y);
-            image.SetRGB(x, y, Channel(pixel, pixels->red_mask), Channel(pixel, pixels->green_mask),
-                         Channel(pixel, pixels->blue_mask));
-        }
-    }
-    return image;
-}
 
 } // namespace
 
@@ -57,17 +22,24 @@ void SaveWindowScreenshot(wxWindow* window, const wxString& name) {
     window->Layout();
     window->Refresh();
     window->Update();
-    // The display paints in its own time: give it a moment before reading the screen.
-    for (int i = 0; i < 20; ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
-    const wxImage image = ReadScreen(window->GetScreenRect());
-    if (!image.IsOk())
+    wxYield();
+    // The window draws itself into a picture of its own, as it would on the screen: a picture
+    // read from the display would also show the windows of tests running beside this one.
+    auto* widget = static_cast<GtkWidget*>(window->GetHandle());
+    if (widget == nullptr || !gtk_widget_get_realized(widget))
         return;
+    const int width = gtk_widget_get_allocated_width(widget);
+    const int height = gtk_widget_get_allocated_height(widget);
+    if (width <= 0 || height <= 0)
+        return;
+    std::unique_ptr<cairo_surface_t, SurfaceDestroyer> surface(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    {
+        std::unique_ptr<cairo_t, ContextDestroyer> context(cairo_create(surface.get()));
+        gtk_widget_draw(widget, context.get());
+    }
+    cairo_surface_flush(surface.get());
     const wxString folder = wxString(AMP_BINARY_DIR) + "/screenshots";
     wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
-        wxImage::AddHandler(new wxPNGHandler);
-    image.SaveFile(folder + "/" + name + ".png", wxBITMAP_TYPE_PNG);
+    cairo_surface_write_to_png(surface.get(), (folder + "/" + name + ".png").utf8_str());
 }
