@@ -299,6 +299,8 @@ TEST_F(WholeProgramTest, ABatchOfThreeImagesIsSavedAsABatchFileAndReopened) {
         dialogs.Expect(UseBatchSettings([&results](GlobalBatchSettingsDialog& dialog) {
             dialog.GetFolderText()->SetValue(wxString::FromUTF8(results));
             ChooseFormatKey(dialog, "png");
+            // The scripted answer stands in for the modal loop, which would have shown it.
+            dialog.Show();
             SaveWindowScreenshot(&dialog, "whole-program-batch-settings");
             EXPECT_TRUE(PressStartBatch(dialog));
             return wxID_OK;

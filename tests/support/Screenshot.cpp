@@ -22,7 +22,12 @@ void SaveWindowScreenshot(wxWindow* window, const wxString& name) {
     window->Layout();
     window->Refresh();
     window->Update();
-    wxYield();
+    // A window just shown gets its place and the sizes of its parts from the toolkit in passes
+    // of its own.
+    for (int turn = 0; turn < 20; ++turn) {
+        wxYield();
+        wxMilliSleep(10);
+    }
     // The window draws itself into a picture of its own, as it would on the screen: a picture
     // read from the display would also show the windows of tests running beside this one.
     auto* widget = static_cast<GtkWidget*>(window->GetHandle());
