@@ -24,13 +24,6 @@ std::unique_ptr<FormatDecoder> CreateSourceDecoder(IxaFile* file, const wxString
     return codec->CreateDecoderFor(file);
 }
 
-// The system grants any request and fails only when the pages are touched, and a decoder
-// that meets the end of its data early (JPEG) goes on delivering filler rows: a few
-// kilobytes declaring 65000 by 65000 pixels would fill the machine row by row. The decoded
-// source is followed by its converted lines and the destination, so an image needing more
-// than this share of the memory is refused as if its allocation had failed.
-constexpr uint64_t kMachineMemoryShareDivisor = 4;
-
 void LogOutOfMemory(uint32_t width, uint32_t height, PixelFormat format, bool whole) {
     const int clampedWidth =
         static_cast<int>(std::min<uint32_t>(width, std::numeric_limits<int>::max()));
@@ -144,8 +137,12 @@ DecodedPixels ReadImageWithProgress(IxaFile* file, const wxString& formatName, b
     return target.Take();
 }
 
+// A decoder that meets the end of its data early (JPEG) goes on delivering filler rows: a
+// few kilobytes declaring 65000 by 65000 pixels would fill the machine row by row. The
+// decoded source is followed by its converted lines and the destination, so an image needing
+// more than its share of the memory is refused as if its allocation had failed.
 bool FitsInMachineMemory(uint64_t imageBytes, uint64_t machineBytes) {
-    return machineBytes == 0 || imageBytes <= machineBytes / kMachineMemoryShareDivisor;
+    return machineBytes == 0 || imageBytes <= machineBytes / kImageMemoryShareDivisor;
 }
 
 std::unique_ptr<IxaImage> LoadWholeImage(IxaFile* file, const wxString& formatName) {

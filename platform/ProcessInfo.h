@@ -11,3 +11,7 @@ std::string TempFolderPath();
 std::string CurrentFolderPath();
 // The machine's physical memory in bytes; 0 when the system does not tell.
 uint64_t PhysicalMemoryBytes();
+// One image being read may take at most this fraction (1/N) of the physical memory: a few
+// bytes of a file can declare more pixels than the machine holds, and the system grants any
+// request and fails only when the pages are touched.
+constexpr uint64_t kImageMemoryShareDivisor = 4;

@@ -29,14 +29,11 @@ constexpr int16_t kExifUnitCentimetre = 3;
 
 constexpr const char* kIccProfileName = "ICC Profile";
 
-// Progressive and multi-scan files keep every coefficient of the image in memory.
-// A few hundred bytes can declare 65500 by 65500 pixels, so the library is held
-// to a share of the machine's memory and fails cleanly beyond it.
-constexpr uint64_t kMemoryShareDivisor = 4;
-
+// Progressive and multi-scan files keep every coefficient of the image in memory, so the
+// library is held to an image's share of the machine's memory and fails cleanly beyond it.
 // 0 (no limit) when the machine's memory is unknown.
 long LibraryMemoryLimit() {
-    const uint64_t share = PhysicalMemoryBytes() / kMemoryShareDivisor;
+    const uint64_t share = PhysicalMemoryBytes() / kImageMemoryShareDivisor;
     return share < static_cast<uint64_t>(LONG_MAX) ? static_cast<long>(share) : LONG_MAX;
 }
 
