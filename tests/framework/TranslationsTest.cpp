@@ -318,8 +318,9 @@ TEST(TranslatedTextsTest, GermanMenusAndBothOriginalSpellings) {
     EXPECT_EQ(translateInto("Original size", german), wxString::FromUTF8("Originalgröße"));
     EXPECT_EQ(translateInto("Output ended after %d of %d rows.", german),
               "Die Ausgabe endete nach %d von %d Zeilen.");
-    // A text German leaves untranslated shows in English.
-    EXPECT_EQ(translateInto("A4 Sheet", german), "A4 Sheet");
+    EXPECT_EQ(translateInto("A4 Sheet", german), "A4-Blatt");
+    // A video standard's name German writes as in English.
+    EXPECT_EQ(translateInto("NTSC", german), "NTSC");
 }
 
 TEST(TranslatedTextsTest, TheSaveJobsTextsAreKeys) {
