@@ -2,8 +2,10 @@
 
 #include <iterator>
 
-// Worded as the desktops of each language word their menus and buttons; a text
-// is left out rather than guessed.
+// Worded as the desktops of each language word their menus and buttons, and as
+// its photo software words resampling, sharpening and print sizes. Every key has
+// a row; a row that keeps the English text (a format, standard, unit or paper
+// name the language writes alike) says so beside it.
 
 namespace {
 

@@ -16,7 +16,9 @@
 #include "app/amDestSizePanel.h"
 #include "app/amDestSizeView.h"
 #include "app/amMethodView.h"
+#include "framework/Config.h"
 #include "framework/HideableMessage.h"
+#include "framework/Translations.h"
 #include "framework/twSavePrefsDialog.h"
 #include "framework/twUpdateDialog.h"
 #include "framework/wxPMessageDialog.h"
@@ -26,6 +28,7 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/listctrl.h>
+#include <wx/menu.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
 
@@ -251,3 +254,107 @@ TEST_F(WindowLayoutTest, ResizableDialogsCannotBeMadeSmallerThanTheirControls) {
         EXPECT_GE(dialog->GetClientSize().y, dialog->GetSizer()->CalcMin().y) << name;
     }
 }
+
+namespace {
+
+struct TranslatedWindow {
+    const char* code;
+    const char* menuTitles; // the menu bar's titles, "|" between them
+};
+
+// Names the case by its language in the test's listing.
+void PrintTo(const TranslatedWindow& window, std::ostream* out) {
+    *out << window.code;
+}
+
+std::string MenuTitles(const wxMenuBar& menuBar) {
+    std::string titles;
+    for (size_t menu = 0; menu < menuBar.GetMenuCount(); ++menu)
+        titles += (menu == 0 ? "" : "|") + menuBar.GetMenuLabelText(menu).utf8_string();
+    return titles;
+}
+
+// The texts of the controls below `window` as the user reads them, mnemonics left out.
+void CollectLabels(const wxWindow* window, std::vector<wxString>& labels) {
+    for (const wxWindow* child : window->GetChildren()) {
+        if (const auto* control = dynamic_cast<const wxControl*>(child))
+            labels.push_back(control->GetLabelText());
+        CollectLabels(child, labels);
+    }
+}
+
+} // namespace
+
+// The main window in a language whose texts differ from the English ones in length or
+// direction: German and Finnish words run longest, Arabic runs right to left.
+class TranslatedWindowLayoutTest : public WindowLayoutTest,
+                                   public ::testing::WithParamInterface<TranslatedWindow> {
+protected:
+    void StartInLanguage() {
+        ProvideExampleImage();
+        CreateApp();
+        ASSERT_TRUE(WriteLanguageSetting(GetParam().code));
+        Start();
+        ASSERT_EQ(GetLanguageCode(kCurrentLanguage), GetParam().code);
+        ASSERT_FALSE(SelectedImagePath().empty());
+    }
+    void TearDown() override {
+        WindowLayoutTest::TearDown();
+        SetLanguage(0);
+    }
+    std::string Name(const std::string& state) const {
+        return std::string("translated-") + GetParam().code + state;
+    }
+};
+
+TEST_P(TranslatedWindowLayoutTest, TheMenusAndTheSidePanelShowTheLanguageWhole) {
+    StartInLanguage();
+    Resize(kDesktopSize);
+    SaveWindowScreenshot(&Frame(), Name(""));
+    EXPECT_EQ(MenuTitles(*Frame().GetMenuBar()), GetParam().menuTitles);
+    std::vector<wxString> labels;
+    CollectLabels(Frame().GetMainPanel()->GetSidePanel(), labels);
+    for (const char* key : {"Original size", "New size", "Pixel size", "Print size",
+                            "Maintain aspect ratio", "Presets:"}) {
+        const wxString shown = translate(key);
+        EXPECT_NE(shown, key) << GetParam().code << " has no own text for " << key;
+        EXPECT_NE(std::find(labels.begin(), labels.end(), shown), labels.end())
+            << "the side panel lacks \"" << shown << "\"";
+    }
+    EXPECT_TRUE(WhollyShown(Name(", desktop size")));
+
+    ShrinkToSmallest();
+    SaveWindowScreenshot(&Frame(), Name("-smallest"));
+    EXPECT_TRUE(WhollyShown(Name(", smallest size")));
+
+    // The settings of every method, where the longest labels of the side panel are.
+    amMethodView* methods = Frame().GetMethodView();
+    amChoicebook* book = methods->GetChoicebook();
+    methods->ToggleDetails();
+    for (int page = 0; page < static_cast<int>(book->GetPageCount()); ++page) {
+        Choose(book->GetChoiceCtrl(), page);
+        ShrinkToSmallest();
+        EXPECT_TRUE(WhollyShown(Name(", settings of ") +
+                                book->GetPageText(static_cast<size_t>(page)).utf8_string()));
+    }
+    SaveWindowScreenshot(&Frame(), Name("-settings-smallest"));
+
+    app->SetBatch(std::make_unique<BatchDoc>(*app, true), true);
+    ShrinkToSmallest();
+    SaveWindowScreenshot(&Frame(), Name("-batch-smallest"));
+    EXPECT_TRUE(WhollyShown(Name(", batch mode, smallest size")));
+}
+
+// The menu titles as each language's desktop words them.
+const TranslatedWindow kTranslatedWindows[] = {
+    {"de_DE", "Datei|Bearbeiten|Stapel|Optionen|Ansicht|Hilfe"},
+    {"fr_FR", "Fichier|Édition|Lot|Options|Affichage|Aide"},
+    {"fi_FI", "Tiedosto|Muokkaa|Erä|Valinnat|Näytä|Ohje"},
+    {"ar", "ملف|تحرير|دفعة|خيارات|عرض|تعليمات"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Languages, TranslatedWindowLayoutTest,
+                         ::testing::ValuesIn(kTranslatedWindows),
+                         [](const ::testing::TestParamInfo<TranslatedWindow>& info) {
+                             return std::string(info.param.code);
+                         });

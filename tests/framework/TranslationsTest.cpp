@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cctype>
 #include <clocale>
+#include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
@@ -101,7 +102,13 @@ TEST_F(TranslationsTest, EveryEnglishKeyFindsItsOwnRow) {
 }
 
 TEST_F(TranslationsTest, BothOriginalSizeKeysResolveToTheLowerCaseEntry) {
-    // Danish leaves the text untranslated, so the entry's English text shows.
+    // A language without either text shows the English text of the entry found.
+    const std::vector<std::string> keys = BuiltInKeys();
+    std::vector<bool> holes;
+    for (const std::string& key : keys)
+        holes.push_back(key == "Original Size" || key == "Original size");
+    OwnTable own(keys, holes);
+    UseTranslationTable(own.Table());
     for (const char* key : {"Original Size", "Original size", "ORIGINAL SIZE"})
         EXPECT_EQ(translateInto(key, 1), "Original size") << key;
     EXPECT_EQ(translateInto("Original Size", 0), "Original Size") << "English shows the key itself";
@@ -301,6 +308,70 @@ TEST(TranslatedTextsTest, EveryTranslationBelongsToAnEnglishKey) {
                 << "language " << language << ": " << text.english;
             EXPECT_FALSE(wxString::FromUTF8(text.translated).empty()) << text.english;
         }
+    }
+}
+
+// The printf conversions of a text in order ("%d", "%.1f", "%%"...): a
+// translation that swaps or loses one reads the wrong argument.
+std::vector<std::string> Conversions(const std::string& text) {
+    std::vector<std::string> found;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%')
+            continue;
+        size_t end = i + 1;
+        while (end < text.size() && std::strchr("-+ #0", text[end]) != nullptr)
+            ++end;
+        while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) ||
+                                     text[end] == '.' || text[end] == '*'))
+            ++end;
+        while (end < text.size() && std::strchr("hlLzjt", text[end]) != nullptr)
+            ++end;
+        if (end < text.size())
+            ++end;
+        found.push_back(text.substr(i, end - i));
+        i = end - 1;
+    }
+    return found;
+}
+
+int Occurrences(const std::string& text, char c) {
+    return static_cast<int>(std::count(text.begin(), text.end(), c));
+}
+
+TEST(TranslatedTextsTest, TheConversionCheckSeesEachConversionInOrder) {
+    EXPECT_EQ(Conversions("%d of %d rows, %.1f%% %s"),
+              (std::vector<std::string>{"%d", "%d", "%.1f", "%%", "%s"}));
+    EXPECT_EQ(Conversions("%u %-5lu %"), (std::vector<std::string>{"%u", "%-5lu", "%"}));
+    EXPECT_TRUE(Conversions("no conversion").empty());
+    EXPECT_NE(Conversions("%s: %d"), Conversions("%d: %s")) << "a swapped pair is a change";
+}
+
+// Every row of every language: what the program formats into it, and how it
+// is laid out, stays the key's; and each language shows nearly all texts.
+TEST(TranslatedTextsTest, EveryLanguageKeepsThePlaceholdersAndCoversTheKeys) {
+    constexpr int kMinimumCoveragePercent = 95;
+    const TranslationTable& table = BuiltInTranslationTable();
+    for (int language = 1; language < table.languageCount; ++language) {
+        const std::string code = table.languages[language].code;
+        int covered = 0;
+        for (int i = 0; i < table.textCount; ++i) {
+            const char* translated = table.rows[language][i];
+            if (translated == nullptr)
+                continue;
+            ++covered;
+            const std::string key = table.rows[0][i];
+            const std::string text = translated;
+            const std::string where = code + ": \"" + key + "\"";
+            EXPECT_FALSE(text.empty()) << where;
+            EXPECT_EQ(Conversions(text), Conversions(key)) << where;
+            EXPECT_EQ(Occurrences(text, '\n'), Occurrences(key, '\n')) << where;
+            EXPECT_EQ(Occurrences(text, '\t'), Occurrences(key, '\t')) << where;
+            if (key.find('&') == std::string::npos) {
+                EXPECT_EQ(text.find('&'), std::string::npos) << where << " gains a mnemonic";
+            }
+        }
+        EXPECT_GE(covered * 100, kMinimumCoveragePercent * table.textCount)
+            << code << " has " << covered << " of " << table.textCount << " texts";
     }
 }
 
