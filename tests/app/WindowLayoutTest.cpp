@@ -339,7 +339,11 @@ TEST_P(TranslatedWindowLayoutTest, TheMenusAndTheSidePanelShowTheLanguageWhole) 
     }
     SaveWindowScreenshot(&Frame(), Name("-settings-smallest"));
 
+    Resize(kDesktopSize);
     app->SetBatch(std::make_unique<BatchDoc>(*app, true), true);
+    AwaitLayout();
+    SaveWindowScreenshot(&Frame(), Name("-batch"));
+    EXPECT_TRUE(WhollyShown(Name(", batch mode")));
     ShrinkToSmallest();
     SaveWindowScreenshot(&Frame(), Name("-batch-smallest"));
     EXPECT_TRUE(WhollyShown(Name(", batch mode, smallest size")));
