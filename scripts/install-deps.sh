@@ -2,9 +2,11 @@
 # Installs the Debian 12 packages the build and the tests need, only when some are missing.
 set -euo pipefail
 
+# The toolkit brings only DejaVu, which has no Japanese, Chinese or Korean letters: without the
+# fallback font those languages show boxes.
 packages=(cmake g++ make pkg-config libwxgtk3.2-dev libgtk-3-dev libjpeg62-turbo-dev libpng-dev
   libtiff-dev zlib1g-dev libexiv2-dev liblcms2-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb
-  xauth xdg-utils locales exiv2 libtiff-tools clang-format git)
+  xauth xdg-utils locales exiv2 libtiff-tools clang-format git fonts-droid-fallback)
 
 missing=()
 for p in "${packages[@]}"; do
