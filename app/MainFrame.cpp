@@ -145,6 +145,7 @@ void MainFrame::BindEvents() {
     Bind(wxEVT_CHAR_HOOK, &MainFrame::OnCharHook, this);
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
     Bind(wxEVT_TIMER, &MainFrame::OnTimer, this, kPreviewTimerId);
+    Bind(wxEVT_TEXT, &MainFrame::OnTextTyped, this);
 }
 
 qlToolBar* MainFrame::GetToolBarWindow() const {
@@ -578,6 +579,15 @@ void MainFrame::OnTimer(wxTimerEvent& event) {
         return;
     }
     navigator_->OnTimer();
+}
+
+// A typed number reaches the documents only once the event loop is idle, after the timer's
+// ticks: each keystroke counts the preview's delay again, so that a busy program renders a
+// finished number once rather than every value on the way.
+void MainFrame::OnTextTyped(wxCommandEvent& event) {
+    if (navigator_)
+        navigator_->RestartRenderDelay();
+    event.Skip();
 }
 
 // The gauge -------------------------------------------------------------------------------

@@ -122,6 +122,7 @@ private:
     void OnCharHook(wxKeyEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnTimer(wxTimerEvent& event);
+    void OnTextTyped(wxCommandEvent& event);
 
     // Edit menu commands of the one selected image.
     bool RunEditCommand(int id);

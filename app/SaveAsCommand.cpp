@@ -27,15 +27,17 @@ bool RunSaveAs(wxWindow* window, BatchDoc& batch, wxString& lastFormat) {
     wxString format = lastFormat;
     if (!ShowSaveAsDialog(window, fileName, format))
         return false;
+    // Refused before its options are asked for, which could not be used.
+    if (document->IsOutputTooLarge() && !FormatSupportsLargeImages(format.utf8_str())) {
+        lastFormat = format;
+        wxLogError("%s", translate("The selected output format does not support large images."));
+        return false;
+    }
     ImageInfo source;
     document->GetSourceInfo(source);
     if (!ShowSaveOptionsDialog(window, format, false, &source))
         return false;
     lastFormat = format;
-    if (document->IsOutputTooLarge() && !FormatSupportsLargeImages(format.utf8_str())) {
-        wxLogError("%s", translate("The selected output format does not support large images."));
-        return false;
-    }
     return SaveAsFile(window, batch, fileName, format, false);
 }
 

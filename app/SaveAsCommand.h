@@ -9,9 +9,10 @@
 class BatchDoc;
 class wxWindow;
 
-// The file dialog, the format's options, the large-image test, then the save. lastFormat, the
+// The file dialog, the large-image test, the format's options, then the save. lastFormat, the
 // last Save As format, suggests the file type and becomes the chosen one once the options were
-// confirmed. Whether the image was saved; true when nothing needed saving.
+// confirmed or the format was refused for the image's size. Whether the image was saved; true
+// when nothing needed saving.
 bool RunSaveAs(wxWindow* window, BatchDoc& batch, wxString& lastFormat);
 // SaveSelectedImage with the preview's render stopped before and the preview refreshed after.
 bool SaveAsFile(wxWindow* window, BatchDoc& batch, const wxString& fileName,

@@ -250,6 +250,8 @@ void SaveDialog::StartItem() {
     if (!singleMode_)
         ShowItemProgress(*currentDocument_);
     outputExisted_ = currentDocument_->OutputFileExists();
+    // Until the new job gives an estimate there is none: a time of zero would say it is done.
+    SetTextIfChanged(remainingValue_, wxString());
     job_.reset(new SaveDialogResizer(*this));
     if (!job_->StartWorker(*currentDocument_)) {
         // No worker will say that it ended: the item fails, and the run goes on as after it.

@@ -48,6 +48,7 @@ public:
     SaveDialogResizer* GetJob() const { return job_.get(); }
     wxTextCtrl* GetLogText() const { return logText_; }
     wxGauge* GetCurrentGauge() const { return currentGauge_; }
+    wxStaticText* GetRemainingText() const { return remainingValue_; }
     wxGauge* GetTotalGauge() const { return totalGauge_; }
     wxStaticBox* GetTotalBox() const { return totalBox_; }
     wxButton* GetPauseButton() const { return pauseButton_; }

@@ -1,62 +1,110 @@
 #include "framework/HttpFetch.h"
 
+#include <curl/curl.h>
 #include <memory>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <wx/log.h>
-#include <wx/protocol/protocol.h>
-#include <wx/stream.h>
-#include <wx/url.h>
 
 namespace {
 
-constexpr std::size_t kReadBlockBytes = 4096;
+constexpr const char* kWebProtocols = "http,https";
+constexpr long kMaxRedirects = 5;
+// An answer that brings less than this many bytes a second over the whole timeout has stalled.
+constexpr long kStalledBytesPerSecond = 1;
 
-// Outside a running main loop the toolkit reads the answer from a blocking socket, where its
-// own timeout does not reach the system's receive call; the socket's receive timeout does.
-void LimitEveryReceive(wxProtocol& protocol, long timeoutSeconds) {
-    timeval timeout{};
-    timeout.tv_sec = timeoutSeconds;
-    ::setsockopt(protocol.GetSocket(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+struct EasyHandleCleanup {
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+struct UrlHandleCleanup {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+
+// The answer as it arrives, refused past the limit.
+struct Reception {
+    std::size_t maxBytes;
+    std::string body;
+    bool tooLong = false;
+};
+
+std::size_t Receive(char* data, std::size_t size, std::size_t count, void* context) {
+    auto& reception = *static_cast<Reception*>(context);
+    const std::size_t bytes = size * count;
+    if (bytes > reception.maxBytes - reception.body.size()) {
+        reception.tooLong = true;
+        return CURL_WRITEFUNC_ERROR;
+    }
+    reception.body.append(data, bytes);
+    return bytes;
 }
 
-bool TimedOut(wxProtocol& protocol) {
-    return protocol.Error() && protocol.LastError() == wxSOCKET_TIMEDOUT;
+bool InitialiseLibrary() {
+    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return initialised;
+}
+
+// Parsed without guessing a scheme: an address without one is no web address.
+std::unique_ptr<CURLU, UrlHandleCleanup> ParseAddress(const wxString& address) {
+    std::unique_ptr<CURLU, UrlHandleCleanup> url(curl_url());
+    if (!url || curl_url_set(url.get(), CURLUPART_URL, address.utf8_str(), 0) != CURLUE_OK)
+        return nullptr;
+    return url;
+}
+
+bool Configure(CURL* handle, CURLU* url, const HttpFetchLimits& limits,
+               const std::string& trustedCertificatesPem, Reception& reception) {
+    curl_blob trusted{const_cast<char*>(trustedCertificatesPem.data()),
+                      trustedCertificatesPem.size(), CURL_BLOB_COPY};
+    const curl_off_t maxBytes = static_cast<curl_off_t>(limits.maxBytes);
+    bool ok =
+        curl_easy_setopt(handle, CURLOPT_CURLU, url) == CURLE_OK &&
+        curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, kWebProtocols) == CURLE_OK &&
+        curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, kWebProtocols) == CURLE_OK &&
+        curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
+        curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK &&
+        curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+        curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+        curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L) == CURLE_OK &&
+        // Signals would disturb the program's other threads; waits end by the limits.
+        curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+        curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, limits.timeoutSeconds) == CURLE_OK &&
+        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, kStalledBytesPerSecond) == CURLE_OK &&
+        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, limits.timeoutSeconds) == CURLE_OK &&
+        // A declared length over the limit ends the request before the body is read.
+        curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, maxBytes) == CURLE_OK &&
+        curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, Receive) == CURLE_OK &&
+        curl_easy_setopt(handle, CURLOPT_WRITEDATA, &reception) == CURLE_OK;
+    if (ok && !trustedCertificatesPem.empty())
+        ok = curl_easy_setopt(handle, CURLOPT_CAINFO_BLOB, &trusted) == CURLE_OK &&
+             curl_easy_setopt(handle, CURLOPT_CAPATH, nullptr) == CURLE_OK;
+    return ok;
+}
+
+bool IsSuccessStatus(CURL* handle) {
+    long status = 0;
+    return curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK &&
+           status >= 200 && status < 300;
 }
 
 } // namespace
 
-HttpFetchResult FetchHttp(const wxString& address, const HttpFetchLimits& limits) {
+HttpFetchResult FetchHttp(const wxString& address, const HttpFetchLimits& limits,
+                          const std::string& trustedCertificatesPem) {
     HttpFetchResult result;
-    // The caller reports failures in its own words; the toolkit's socket messages would only
-    // repeat them less clearly.
-    wxLogNull quiet;
-    wxURL url(address);
-    if (url.GetError() != wxURL_NOERR)
+    if (!InitialiseLibrary())
         return result;
-    wxProtocol& protocol = url.GetProtocol();
-    protocol.SetTimeout(limits.timeoutSeconds);
-    const std::unique_ptr<wxInputStream> stream(url.GetInputStream());
-    if (!stream)
+    const std::unique_ptr<CURLU, UrlHandleCleanup> url = ParseAddress(address);
+    const std::unique_ptr<CURL, EasyHandleCleanup> handle(curl_easy_init());
+    if (!url || !handle)
         return result;
-    LimitEveryReceive(protocol, limits.timeoutSeconds);
-
-    std::string body;
-    char block[kReadBlockBytes];
-    while (true) {
-        stream->Read(block, sizeof block);
-        const std::size_t count = stream->LastRead();
-        if (TimedOut(protocol))
-            return result;
-        if (count == 0)
-            break;
-        if (count > limits.maxBytes - body.size()) {
-            result.outcome = HttpFetchResult::Outcome::TooLong;
-            return result;
-        }
-        body.append(block, count);
+    Reception reception{limits.maxBytes, std::string()};
+    if (!Configure(handle.get(), url.get(), limits, trustedCertificatesPem, reception))
+        return result;
+    const CURLcode code = curl_easy_perform(handle.get());
+    if (reception.tooLong || code == CURLE_FILESIZE_EXCEEDED) {
+        result.outcome = HttpFetchResult::Outcome::TooLong;
+        return result;
     }
+    if (code != CURLE_OK || !IsSuccessStatus(handle.get()))
+        return result;
     result.outcome = HttpFetchResult::Outcome::Complete;
-    result.body = std::move(body);
+    result.body = std::move(reception.body);
     return result;
 }

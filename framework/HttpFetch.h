@@ -1,7 +1,8 @@
 #pragma once
 
-// Reads a small text answer from a web server with a plain HTTP GET, bounded in size and in
+// Reads a small text answer from a web server with an HTTP or HTTPS GET, bounded in size and in
 // waiting, so that a broken or hostile server can neither hang the program nor fill its memory.
+// HTTPS certificates are always verified; redirects are followed only to http and https.
 
 #include <cstddef>
 #include <string>
@@ -14,7 +15,7 @@ struct HttpFetchLimits {
 
 struct HttpFetchResult {
     enum class Outcome {
-        NoAnswer, // no connection, an HTTP error status, or a stall
+        NoAnswer, // no connection, an unverified server, an HTTP error status, or a stall
         TooLong,  // the answer exceeded the limit; its text is dropped
         Complete,
     };
@@ -22,4 +23,7 @@ struct HttpFetchResult {
     std::string body;
 };
 
-HttpFetchResult FetchHttp(const wxString& address, const HttpFetchLimits& limits);
+// trustedCertificatesPem, when not empty, replaces the system's certificate authorities with
+// the PEM certificates it holds.
+HttpFetchResult FetchHttp(const wxString& address, const HttpFetchLimits& limits,
+                          const std::string& trustedCertificatesPem = std::string());

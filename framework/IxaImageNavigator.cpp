@@ -367,6 +367,10 @@ void IxaImageNavigator::RequestRender() {
     timingStarted = false;
 }
 
+void IxaImageNavigator::RestartRenderDelay() {
+    timingStarted = false;
+}
+
 void IxaImageNavigator::StartRender() {
     LaunchRender(GetVisibleRect(kSpaceSource), GetVisibleRect(kSpaceResult),
                  RoundRect(GetVisibleRect(kSpaceView)));

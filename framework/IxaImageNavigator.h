@@ -66,6 +66,9 @@ public:
 
     // Rendering.
     void RequestRender();
+    // Counts the delay of a pending render again from the next tick, as a change does, without
+    // asking for a render.
+    void RestartRenderDelay();
     void StartRender();
     // One tick of the main frame's timer.
     void OnTimer();

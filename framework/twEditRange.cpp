@@ -43,7 +43,11 @@ public:
     Edit(twEditRange* owner, int width)
         : wxTextCtrl(owner, wxID_ANY, wxString(), wxDefaultPosition, wxSize(width, -1)),
           owner_(owner) {
-        Bind(wxEVT_TEXT, [this](wxCommandEvent&) { owner_->OnTextChanged(); });
+        Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
+            owner_->OnTextChanged();
+            // The value-changed event comes later; the windows above may want every keystroke.
+            event.Skip();
+        });
         Bind(wxEVT_CHAR, [this](wxKeyEvent& event) { owner_->OnKey(event); });
         Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
             owner_->UpdateText();

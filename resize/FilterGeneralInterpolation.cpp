@@ -576,8 +576,11 @@ bool FilterGeneralInterpolation::SetRowPath(RowPath path) {
 }
 
 float FilterGeneralInterpolation::GetProgress() const {
-    const uint64_t done = pixelsDone_.load(std::memory_order_relaxed);
     const uint64_t total = pixelsTotal_.load(std::memory_order_relaxed);
+    // Polled before the run has counted its pixels: nothing is done yet.
+    if (total == 0)
+        return 0.0f;
+    const uint64_t done = pixelsDone_.load(std::memory_order_relaxed);
     return static_cast<float>(done) / static_cast<float>(total);
 }
 

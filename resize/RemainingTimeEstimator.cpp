@@ -19,11 +19,12 @@ int64_t RemainingTimeEstimator::Estimate(int64_t nowMs, double progress) {
     const Sample newest = samples_[sampleIndex_];
     const int64_t elapsedMs = nowMs - newest.timeMs;
     const double progressStep = progress - newest.progress;
-    sampleIndex_ = (sampleIndex_ + 1) % kSampleCount;
-    samples_[sampleIndex_] = Sample{nowMs, progress};
-
+    // A long run advances less than the smallest step between two queries: the interval then
+    // grows from the newest sample until it holds a step worth predicting from.
     if (!(progressStep > kMinProgressStep) || elapsedMs <= 0)
         return 0;
+    sampleIndex_ = (sampleIndex_ + 1) % kSampleCount;
+    samples_[sampleIndex_] = Sample{nowMs, progress};
     const double rate = std::trunc(static_cast<double>(elapsedMs) / progressStep);
     if (!(rate > 0.0))
         return 0;

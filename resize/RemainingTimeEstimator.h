@@ -3,9 +3,11 @@
 #include <cstdint>
 
 // The remaining-time estimate of a resize job: each query samples the elapsed time and the
-// progress, turns the last interval into a prediction of the whole run's duration, and answers
-// the mean prediction times the part still to do plus one second. Durations are 64-bit: a slow
-// interval over a small progress step predicts more milliseconds than 32 bits hold.
+// progress, turns the interval since the newest sample into a prediction of the whole run's
+// duration, and answers the mean prediction times the part still to do plus one second. A
+// sample is kept only when its interval gives a prediction, so that a long run's small steps
+// add up. Durations are 64-bit: a slow interval over a small progress step predicts more
+// milliseconds than 32 bits hold.
 class RemainingTimeEstimator {
 public:
     RemainingTimeEstimator() = default;

@@ -9,12 +9,17 @@
 #include "app/amBatchView.h"
 #include "app/amDestSizePanel.h"
 #include "app/amDestSizeView.h"
+#include "app/amImageNavigator.h"
+#include "document/FilterDoc.h"
 #include "framework/UnitChoice.h"
 #include "framework/qlToolBar.h"
+#include "framework/twEditDimension.h"
 #include "support/Screenshot.h"
 
+#include <vector>
 #include <wx/choice.h>
 #include <wx/gauge.h>
+#include <wx/textctrl.h>
 
 class MainFrameTest : public AppWindowTest {
 protected:
@@ -142,6 +147,68 @@ TEST_F(MainFrameTest, TheGaugeShowsWhileTheProgressMovesAndHidesAtZero) {
     Frame().HideGauge();
     EXPECT_FALSE(gauge->IsShown());
     EXPECT_EQ(gauge->GetValue(), 0);
+}
+
+// Under load the timer's ticks come before a typed value, which reaches the document only once
+// the event loop is idle. Each keystroke counts the preview's delay again, so that "1024" typed
+// quickly is rendered once, at 1024 pixels, and not at 1, 10 and 102 on the way.
+TEST_F(MainFrameTest, ANumberTypedQuicklyIsRenderedOnce) {
+    constexpr int kDelayMs = 30;
+    ProvideExampleImage();
+    StartApp();
+    amImageNavigator& navigator = *Frame().GetNavigator();
+    ASSERT_TRUE(navigator.autoRender);
+    navigator.renderDelay = kDelayMs;
+    FilterDoc* document = app->GetSingleDocument();
+    ASSERT_NE(document, nullptr);
+    amDestSizePanel& panel = *Frame().GetDestSizeView()->GetPanel();
+    ASSERT_EQ(
+        static_cast<wxChoice*>(panel.GetValueControl(kValuePixelWidth, true))->GetStringSelection(),
+        FilterDoc::UnitName(kUnitPixels, false));
+    wxTextCtrl* field =
+        static_cast<twEditDimension*>(panel.GetValueControl(kValuePixelWidth, false))
+            ->GetTextField();
+
+    // The destination widths of the renders started by the frame's ticks.
+    std::vector<int> rendered;
+    const auto tick = [&] {
+        navigator.OnTimer();
+        if (navigator.GetRenderState() == IxaImageNavigator::kRenderIdle)
+            return;
+        int width = 0;
+        int height = 0;
+        document->GetDestinationPixelSize(width, height);
+        rendered.push_back(width);
+        while (navigator.GetRenderState() == IxaImageNavigator::kRenderRunning) {
+            DeliverQueued();
+            wxMilliSleep(1);
+        }
+        navigator.OnTimer();
+    };
+    // The program is busy elsewhere for longer than the delay.
+    const auto busy = [] { wxMilliSleep(2 * kDelayMs); };
+
+    // The opened image's own render.
+    tick();
+    while (navigator.IsRenderPending()) {
+        busy();
+        tick();
+    }
+    rendered.clear();
+
+    field->SetFocus();
+    field->SelectAll();
+    for (const char* key : {"1", "0", "2", "4"}) {
+        field->WriteText(key);
+        // The tick that comes with the keystroke, before the typed value.
+        tick();
+        DeliverQueued();
+        tick();
+        busy();
+    }
+    tick();
+    EXPECT_EQ(field->GetValue(), "1024");
+    EXPECT_EQ(rendered, std::vector<int>{1024});
 }
 
 TEST_F(MainFrameTest, TheMainWindowOnTheExampleImage) {

@@ -65,26 +65,27 @@ TEST_F(SaveAsCommandTest, SaveAsWritesTheChosenFileAndKeepsItAsTheOutput) {
     EXPECT_EQ(host.commands.back(), "restore navigator");
 }
 
-// 70000 pixels wide: a format with the 65500-pixel limit is refused after its options, and
-// nothing is written; the chosen format is remembered all the same.
-TEST_F(SaveAsCommandTest, ALargeImageIsRefusedForAFormatThatCannotHoldIt) {
+// A destination over 65500 pixels: a format with that limit is refused right after the file
+// dialog, before its options are asked for, and nothing is written; the chosen format is
+// remembered all the same. The huge size is what a typed width of 99999999999 is clamped to.
+TEST_F(SaveAsCommandTest, ALargeImageIsRefusedForAFormatThatCannotHoldItBeforeItsOptions) {
     struct Case {
         const char* format;
-        bool hasOptions;
+        double width;
     };
-    for (const Case& c : {Case{"jpg", true}, Case{"tga", false}}) {
+    for (const Case& c : {Case{"jpg", 70000.0}, Case{"tga", 70000.0}, Case{"jpg", 99999999999.0}}) {
         SCOPED_TRACE(c.format);
+        SCOPED_TRACE(c.width);
         FilterDoc& current = SetCurrentImage(WriteImage("small.tif", 10, 5, kGreen),
                                              PathOf("unused.bmp"), kNearestMethod);
-        current.SetPixelWidth(70000.0, kUnitPixels);
+        current.SetPixelWidth(c.width, kUnitPixels);
         ASSERT_TRUE(current.IsOutputTooLarge());
         const std::string chosen = PathOf(std::string("big.") + c.format);
         ErrorRecorder errors;
+        // No options dialog is expected: one would fail the test.
         ScriptedDialogs dialogs;
         dialogs.Expect(ExpectFileDialog(wxString::FromUTF8(chosen)));
-        if (c.hasOptions)
-            dialogs.Expect(AnswerDialog<twSavePrefsDialog>(wxID_OK));
-        wxString lastFormat = c.format;
+        wxString lastFormat = "png";
         EXPECT_FALSE(RunSaveAs(nullptr, *batch, lastFormat));
         EXPECT_EQ(dialogs.SaveDialogsShown(), 0);
         EXPECT_EQ(lastFormat, c.format);

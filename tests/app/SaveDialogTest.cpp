@@ -11,9 +11,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <wx/gauge.h>
+#include <wx/msgdlg.h>
 #include <wx/statbox.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 using namespace savetest;
@@ -115,6 +119,53 @@ TEST_F(SaveDialogTest, ASingleSaveWritesTheFileAndEndsWithDoneAndBrowse) {
     ASSERT_GE(host.commands.size(), 2u);
     EXPECT_EQ(host.commands[host.commands.size() - 2], "reset navigator once");
     EXPECT_EQ(host.commands.back(), "restore navigator");
+}
+
+// A long save: a million rows, written by a method that takes 100 ms for each, so that every
+// 250 ms tick finds less than a hundred-thousandth of the run done. Until the first rows give
+// an estimate the time left is blank, never zero; then it shows the rest of the run, more than
+// a day of rows still to come.
+TEST_F(SaveDialogTest, ALongSaveShowsTheTimeLeftAfterItsFirstRows) {
+    constexpr int kRows = 1000000;
+    constexpr auto kRowTime = std::chrono::milliseconds(100);
+    // Enough rows for several estimates; the test gives up after them.
+    constexpr int kMostRows = 150;
+    constexpr long kLeastHoursLeft = 20;
+    const std::string output = PathOf("tall.png");
+    FilterDoc& current = SetCurrentImage(WriteImage("photo.tif", 4, 4, kRed), output, kGatedMethod);
+    current.SetSizeMode(kAspectOff);
+    current.SetPixelWidth(4.0, kUnitPixels);
+    current.SetPixelHeight(kRows, kUnitPixels);
+    SaveDialog dialog(nullptr, *batch, true, false);
+    std::vector<wxString> shown;
+    bool aborting = false;
+    const auto look = [&](int row) {
+        if (aborting)
+            return;
+        const wxString text = dialog.GetRemainingText()->GetLabel();
+        if (shown.empty() || shown.back() != text)
+            shown.push_back(text);
+        if (!text.empty() || row >= kMostRows) {
+            aborting = true;
+            wxTEST_DIALOG(Click(dialog.GetAbortButton()), AnswerDialog<wxMessageDialog>(wxID_YES));
+        }
+    };
+    RowHook() = [&](int row) {
+        // The slow method's work on the row.
+        if (row > 0)
+            std::this_thread::sleep_for(kRowTime);
+        dialog.CallAfter([&look, row] { look(row); });
+    };
+    EXPECT_FALSE(dialog.RunModal());
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), "");
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "00:00:00"), 0);
+    const wxString estimate = shown.back();
+    ASSERT_FALSE(estimate.empty()) << "no estimate after " << kMostRows << " rows";
+    long hours = 0;
+    EXPECT_TRUE(estimate.BeforeFirst(':').ToLong(&hours)) << estimate;
+    EXPECT_GE(hours, kLeastHoursLeft) << estimate;
+    EXPECT_FALSE(FileExists(output + ".part"));
 }
 
 TEST_F(SaveDialogTest, PauseHoldsTheJobAndContinueLetsItFinish) {

@@ -37,6 +37,7 @@
 #include "support/TempFolder.h"
 
 #include <array>
+#include <atomic>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -57,27 +58,38 @@ inline std::function<void(int row)>& RowHook() {
 }
 
 // Writes rows of one gray level, asking the job between rows whether to stop, and calls the
-// row hook before each row and, with the row count, once after the last.
+// row hook before each row and, with the row count, once after the last. Its progress is the
+// share of the rows written.
 class GatedMethod : public FilterBilinear {
 public:
     uint32_t GetMethodId() const override { return MakeMethodId('g', 'a', 't', 'e'); }
     wxString GetKey() const override { return "gated"; }
     std::unique_ptr<Filter> NewInstance() const override { return std::make_unique<GatedMethod>(); }
+    float GetProgress() const override {
+        const int rows = rows_.load();
+        return rows > 0 ? static_cast<float>(rowsWritten_.load()) / static_cast<float>(rows) : 0.0f;
+    }
     void Apply(ImageAccessorBase&, const IxaRectF&, ImageAccessorBase& destination,
                const IxaRect& destRect, FilterDoc*, ResizeBase& job, bool, uint32_t) override {
         std::vector<uint16_t> row(static_cast<size_t>(destRect.width) *
                                       static_cast<size_t>(destination.GetChannelCount()),
                                   0x8080);
+        rows_.store(destRect.height);
         for (int y = 0; y < destRect.height; ++y) {
             if (RowHook())
                 RowHook()(y);
             if (job.IsCancelled())
                 return;
             destination.WriteRow(0, destRect.width, y, row.data());
+            rowsWritten_.store(y + 1);
         }
         if (RowHook())
             RowHook()(destRect.height);
     }
+
+private:
+    std::atomic<int> rows_{0};
+    std::atomic<int> rowsWritten_{0};
 };
 
 // Holds a worker at a row while a step of the test runs on the GUI thread: each job that

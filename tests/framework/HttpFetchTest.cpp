@@ -1,6 +1,7 @@
 #include "framework/HttpFetch.h"
 #include "support/DisplaySession.h"
 #include "support/LocalHttpServer.h"
+#include "support/LocalTls.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,61 @@ TEST_F(HttpFetchTest, NoServerOrAnUnknownSchemeIsNoAnswer) {
               HttpFetchResult::Outcome::NoAnswer);
     EXPECT_EQ(FetchHttp("not an address", kSmallLimits).outcome,
               HttpFetchResult::Outcome::NoAnswer);
+}
+
+TEST_F(HttpFetchTest, ReadsOverHttpsFromAServerWhoseCertificateIsTrusted) {
+    const LocalTlsIdentity identity;
+    LocalHttpServer server(LocalHttpServer::Ok("latestversion=2.4.0\r\n"),
+                           LocalHttpServer::Behaviour::AnswerAndClose, &identity);
+    ASSERT_EQ(server.BaseAddress().substr(0, 8), "https://");
+    const HttpFetchResult result =
+        FetchHttp(server.BaseAddress() + "check.php?a=1", kSmallLimits, identity.CertificatePem());
+    EXPECT_EQ(result.outcome, HttpFetchResult::Outcome::Complete);
+    EXPECT_EQ(result.body, "latestversion=2.4.0\r\n");
+    ASSERT_EQ(server.RequestLines().size(), 1u);
+    EXPECT_EQ(server.RequestLines()[0].substr(0, 19), "GET /check.php?a=1 ");
+}
+
+// Verification stays on: neither the system's authorities nor another certificate vouch for
+// the server's.
+TEST_F(HttpFetchTest, AnHttpsServerWhoseCertificateIsNotTrustedIsNoAnswer) {
+    const LocalTlsIdentity identity;
+    const LocalTlsIdentity stranger;
+    LocalHttpServer server(LocalHttpServer::Ok("latestversion=2.4.0\r\n"),
+                           LocalHttpServer::Behaviour::AnswerAndClose, &identity);
+    EXPECT_EQ(FetchHttp(server.BaseAddress(), kSmallLimits).outcome,
+              HttpFetchResult::Outcome::NoAnswer);
+    EXPECT_EQ(FetchHttp(server.BaseAddress(), kSmallLimits, stranger.CertificatePem()).outcome,
+              HttpFetchResult::Outcome::NoAnswer);
+    EXPECT_TRUE(server.RequestLines().empty());
+}
+
+TEST_F(HttpFetchTest, FollowsARedirectToHttps) {
+    const LocalTlsIdentity identity;
+    LocalHttpServer secure(LocalHttpServer::Ok("latestversion=2.4.0\r\n"),
+                           LocalHttpServer::Behaviour::AnswerAndClose, &identity);
+    LocalHttpServer plain(LocalHttpServer::RedirectTo(secure.BaseAddress() + "moved.php"));
+    const HttpFetchResult result =
+        FetchHttp(plain.BaseAddress() + "check.php", kSmallLimits, identity.CertificatePem());
+    EXPECT_EQ(result.outcome, HttpFetchResult::Outcome::Complete);
+    EXPECT_EQ(result.body, "latestversion=2.4.0\r\n");
+    ASSERT_EQ(secure.RequestLines().size(), 1u);
+    EXPECT_EQ(secure.RequestLines()[0].substr(0, 15), "GET /moved.php ");
+}
+
+// A redirect may lead only to another web page, never to a file or another kind of server.
+TEST_F(HttpFetchTest, ARedirectToAnotherSchemeIsNotFollowed) {
+    LocalHttpServer target(LocalHttpServer::Ok("220 ready\r\n"));
+    const std::string targetPort = target.BaseAddress().substr(std::string("http://").size());
+    for (const std::string& elsewhere :
+         {"ftp://" + targetPort + "latest.txt", std::string("file:///etc/hostname")}) {
+        SCOPED_TRACE(elsewhere);
+        LocalHttpServer server(LocalHttpServer::RedirectTo(elsewhere));
+        EXPECT_EQ(FetchHttp(server.BaseAddress(), kSmallLimits).outcome,
+                  HttpFetchResult::Outcome::NoAnswer);
+        EXPECT_EQ(server.RequestLines().size(), 1u);
+    }
+    EXPECT_EQ(target.Connections(), 0);
 }
 
 } // namespace

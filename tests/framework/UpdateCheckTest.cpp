@@ -116,9 +116,11 @@ TEST_F(UpdateCheckServerTest, TheQueryNamesTheProductWithoutBlanks) {
     const UpdateCheck check = Ask(server);
     EXPECT_EQ(check.status, UpdateCheck::kUpdateAvailable);
     ASSERT_EQ(server.RequestLines().size(), 1u);
-    EXPECT_EQ(server.RequestLines()[0],
+    // The method and the page, whichever version of HTTP follows them.
+    const std::string request = server.RequestLines()[0];
+    EXPECT_EQ(request.substr(0, request.rfind(' ')),
               "GET /check.php?product=AmpliformPro2&version=2.3.4&build=7&platform=winXYZ0.0"
-              "&lang=EN_US HTTP/1.0");
+              "&lang=EN_US");
 }
 
 TEST_F(UpdateCheckServerTest, TheStoredLanguageAndTheOemGoWithTheQuery) {

@@ -84,4 +84,18 @@ TEST(RemainingTimeEstimatorTest, AveragesTheLastNineteenPredictions) {
     EXPECT_EQ(next, std::size(kExpected));
 }
 
+// A long run: each query, 250 ms after the one before, finds 1/2^20 more of it done, less than
+// the smallest step predicted from (0.00001). Eleven steps are more: every eleventh query
+// predicts 2750 ms for 11/2^20, 250 * 2^20 ms for the whole run, and the second prediction
+// (an even slot) sets the mean.
+TEST(RemainingTimeEstimatorTest, StepsTooSmallToPredictFromAddUp) {
+    constexpr double kStep = 1.0 / (1 << 20);
+    constexpr int64_t kRunMs = int64_t{250} << 20;
+    RemainingTimeEstimator estimator;
+    EXPECT_EQ(estimator.Estimate(0, 0.0), 0);
+    for (int k = 1; k < 22; ++k)
+        EXPECT_EQ(estimator.Estimate(250 * k, k * kStep), 0) << "query " << k;
+    EXPECT_EQ(estimator.Estimate(250 * 22, 22 * kStep), kRunMs - 22 * 250 + 1000);
+}
+
 } // namespace
