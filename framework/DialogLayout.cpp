@@ -35,3 +35,7 @@ wxSizer* CreateOkCancelSizer(wxDialog* dialog, wxSizer* content, bool bottomSpac
 void AddGroupContent(wxStaticBoxSizer* group, wxSizer* content, int proportion) {
     group->Add(content, proportion, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kDefaultBorder);
 }
+
+wxString DetailsButtonLabel(bool detailsShown) {
+    return detailsShown ? "<< " + translate("Details") : translate("Details") + " >>";
+}
