@@ -2,7 +2,7 @@
 
 #include "document/ImageLoading.h"
 #include "document/SourceImage.h"
-#include "framework/Translations.h"
+#include "framework/LogCapture.h"
 #include "framework/Units.h"
 #include "imagelib/FileSys.h"
 #include "imagelib/IxaImage.h"
@@ -32,10 +32,11 @@ bool SourceImageInfo::EnsureLoaded() {
     if (loaded_)
         return true;
     loaded_ = true;
-    if (Load())
+    wxString reason;
+    if (AttemptGivingReason([this] { return Load(); }, reason))
         return true;
     DropPixels();
-    wxLogError(translate("Could not open file '%s'."), fileName_);
+    wxLogError("%s", FormatCannotOpen(fileName_, reason));
     fileName_.clear();
     return false;
 }

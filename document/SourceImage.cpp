@@ -2,6 +2,7 @@
 
 #include "document/ImageCache.h"
 #include "document/LineConversion.h"
+#include "framework/Translations.h"
 #include "imagelib/FileSys.h"
 #include "imagelib/IxaImage.h"
 #include "imagelib/codecs/FormatCodecRegistry.h"
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <limits>
 #include <vector>
+#include <wx/log.h>
 
 namespace {
 
@@ -101,6 +103,11 @@ bool SourceImage::ReadHeader(bool description) {
     IxaFilePtr file = OpenSourceFile(path_, formatName_);
     if (file == nullptr)
         return false;
+    // No reader takes the file, so none would say why it is refused.
+    if (description && formatName_.empty() && FindFormatCodecByProbing(file.get()) == nullptr) {
+        wxLogError("%s", translate("Unrecognized file format"));
+        return false;
+    }
     ImageInfo info;
     const wxScopedCharBuffer extension = formatName_.utf8_str();
     const bool read =
