@@ -34,6 +34,8 @@ constexpr long kRoundingMs = 500;
 // Batch mode's share of the parent's width and height, in percent.
 constexpr int kWidthShare = 60;
 constexpr int kHeightShare = 50;
+// The summary wraps at the dialog's width, but never narrower than this.
+constexpr int kLeastSummaryWidthInCharacters = 40;
 
 wxString FormatTime(long long milliseconds) {
     return wxTimeSpan::Milliseconds(milliseconds).Format();
@@ -152,6 +154,12 @@ void SaveDialog::CreateControls() {
         sizer->Add(total, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, border);
     }
 
+    // Told at the end of the run, where it is seen without scrolling the log.
+    summaryText_ = new wxStaticText(this, wxID_ANY, wxString());
+    summaryText_->SetFont(summaryText_->GetFont().Bold());
+    summaryText_->Hide();
+    sizer->Add(summaryText_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, border);
+
     sizer->Add(CreateButtonRow(border), 0, wxEXPAND | wxALL, border);
     // The batch dialog takes a share of its parent's size later, but never less than its
     // controls need.
@@ -238,10 +246,38 @@ void SaveDialog::EndRun() {
     pauseButton_->Hide();
     if (success_)
         browseButton_->Show();
+    ShowSummary();
     LayOutAgain();
     BatchHost& host = batch_.GetHost();
     host.ResetNavigatorOnce();
     host.RestoreNavigator();
+}
+
+void SaveDialog::CountOutcome(const SaveDialogResizer& job) {
+    if (job.WasSkipped())
+        outcomes_.CountSkipped();
+    else if (job.GetResult())
+        outcomes_.CountSaved();
+    else if (currentDocument_ != nullptr)
+        outcomes_.CountFailed(currentDocument_->GetFilename());
+}
+
+void SaveDialog::ShowSummary() {
+    wxString summary;
+    if (!singleMode_) {
+        // After the last item's records, which the run's end has flushed.
+        wxLogMessage("\n%s", outcomes_.GetLogText());
+        summary = outcomes_.GetShortText();
+    } else if (!success_) {
+        // The reasons follow in the log's box; the dialog itself must not look like success.
+        summary = translate("The image could not be saved.");
+    }
+    if (summary.empty())
+        return;
+    summaryText_->SetLabelText(summary);
+    summaryText_->Wrap(std::max(GetClientSize().GetWidth() - 2 * ::GetDefaultBorder(),
+                                GetCharWidth() * kLeastSummaryWidthInCharacters));
+    summaryText_->Show();
 }
 
 void SaveDialog::StartItem() {
@@ -315,6 +351,7 @@ void SaveDialog::OnJobDone(wxCommandEvent&) {
         SaveJobPtr job = std::move(job_);
         success_ = job->IsItemDone();
         outputWritten_ = job->GetResult();
+        CountOutcome(*job);
     }
     if (!aborted_)
         ProcessNext();
