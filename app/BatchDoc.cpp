@@ -280,6 +280,8 @@ void BatchDoc::OnChangeFilename(bool notifyViews) {
     if (!GetFilename().empty())
         SetTitle(wxFileName(GetFilename()).GetFullName());
     amFilterDocSelection::OnChangeFilename(notifyViews);
+    // The window's title names the batch's file, which Save As has just changed.
+    host_.UpdateTitle();
 }
 
 // Batch file -------------------------------------------------------------------------------
