@@ -100,7 +100,8 @@ bool SourceImage::ReadHeader(bool description) {
         return true;
     if (!description)
         metadataRead_ = true;
-    IxaFilePtr file = OpenSourceFile(path_, formatName_);
+    IxaFilePtr file = description ? OpenSourceFileSayingWhyNot(path_, formatName_)
+                                  : OpenSourceFile(path_, formatName_);
     if (file == nullptr)
         return false;
     // No reader takes the file, so none would say why it is refused.

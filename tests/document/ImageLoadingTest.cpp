@@ -51,8 +51,7 @@ TEST_F(ImageLoading, AFailedOpenLogsTheFileWithTheReasonAndGivesTheEmptySource) 
     } cases[] = {
         {notes, "\nUnrecognized file format"},
         {empty, "\nUnrecognized file format"},
-        // Nothing read it, so nothing says why.
-        {folder / "missing.jpg", ""},
+        {folder / "missing.jpg", "\nThe file does not exist."},
     };
     for (const auto& row : cases) {
         CollectingLog log;
