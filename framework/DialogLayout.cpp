@@ -39,3 +39,10 @@ void AddGroupContent(wxStaticBoxSizer* group, wxSizer* content, int proportion) 
 wxString DetailsButtonLabel(bool detailsShown) {
     return detailsShown ? "<< " + translate("Details") : translate("Details") + " >>";
 }
+
+void ShowDialogDetails(wxDialog& dialog, wxButton& button, wxWindow& details, bool show) {
+    dialog.GetSizer()->Show(&details, show);
+    button.SetLabel(DetailsButtonLabel(show));
+    dialog.GetSizer()->SetSizeHints(&dialog);
+    dialog.Fit();
+}

@@ -4,8 +4,10 @@
 
 #include <wx/string.h>
 
+class wxButton;
 class wxDialog;
 class wxSizer;
+class wxWindow;
 class wxStaticBoxSizer;
 
 // The border of the dialogs' sizer flags, in pixels.
@@ -24,3 +26,5 @@ void AddGroupContent(wxStaticBoxSizer* group, wxSizer* content, int proportion =
 // The label of a button that shows or hides a dialog's details: "Details >>" while they are
 // hidden, "<< Details" while they are shown.
 wxString DetailsButtonLabel(bool detailsShown);
+// Shows or hides the details in the dialog's sizer, relabels their button and fits the dialog.
+void ShowDialogDetails(wxDialog& dialog, wxButton& button, wxWindow& details, bool show);

@@ -66,10 +66,7 @@ LogMessagesDialog::LogMessagesDialog(wxWindow* parent, const wxArrayString& mess
 }
 
 void LogMessagesDialog::ShowDetails(bool show) {
-    GetSizer()->Show(details_, show);
-    detailsButton_->SetLabel(DetailsButtonLabel(show));
-    GetSizer()->SetSizeHints(this);
-    Fit();
+    ShowDialogDetails(*this, *detailsButton_, *details_, show);
 }
 
 bool LogMessagesDialog::AreDetailsShown() const {

@@ -60,10 +60,7 @@ twUpdateDialog::twUpdateDialog(wxWindow* parent, const wxString& message, const 
 }
 
 void twUpdateDialog::ShowDetails(bool show) {
-    GetSizer()->Show(details_, show);
-    detailsButton_->SetLabel(DetailsButtonLabel(show));
-    GetSizer()->SetSizeHints(this);
-    Fit();
+    ShowDialogDetails(*this, *detailsButton_, *details_, show);
 }
 
 bool twUpdateDialog::AreDetailsShown() const {
