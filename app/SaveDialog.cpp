@@ -34,8 +34,6 @@ constexpr long kRoundingMs = 500;
 // Batch mode's share of the parent's width and height, in percent.
 constexpr int kWidthShare = 60;
 constexpr int kHeightShare = 50;
-// The summary wraps at the dialog's width, but never narrower than this.
-constexpr int kLeastSummaryWidthInCharacters = 40;
 
 wxString FormatTime(long long milliseconds) {
     return wxTimeSpan::Milliseconds(milliseconds).Format();
@@ -156,7 +154,6 @@ void SaveDialog::CreateControls() {
 
     // Told at the end of the run, where it is seen without scrolling the log.
     summaryText_ = new wxStaticText(this, wxID_ANY, wxString());
-    summaryText_->SetFont(summaryText_->GetFont().Bold());
     summaryText_->Hide();
     sizer->Add(summaryText_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, border);
 
@@ -275,8 +272,10 @@ void SaveDialog::ShowSummary() {
     if (summary.empty())
         return;
     summaryText_->SetLabelText(summary);
-    summaryText_->Wrap(std::max(GetClientSize().GetWidth() - 2 * ::GetDefaultBorder(),
-                                GetCharWidth() * kLeastSummaryWidthInCharacters));
+    // The single dialog grows to its text; the batch dialog keeps its size, and the names of
+    // the failed items wrap within it.
+    if (!singleMode_)
+        summaryText_->Wrap(GetClientSize().GetWidth() - 2 * ::GetDefaultBorder());
     summaryText_->Show();
 }
 
@@ -425,10 +424,15 @@ void SaveDialog::SetRunPaused(bool paused) {
 
 void SaveDialog::LayOutAgain() {
     // The single dialog is as large as its controls, which a new label or button may outgrow.
-    if (singleMode_)
+    if (singleMode_) {
         Fit();
-    else
-        Layout();
+        return;
+    }
+    // The batch dialog keeps its size unless the summary at the end needs more.
+    wxSize size = GetSize();
+    size.IncTo(GetSizer()->ComputeFittingWindowSize(this));
+    SetSize(size);
+    Layout();
 }
 
 void SaveDialog::BrowseToResult() {

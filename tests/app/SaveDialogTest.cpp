@@ -361,6 +361,7 @@ TEST_F(SaveDialogTest, ABatchRunWithAFailedItemEndsWithASummaryNamingIt) {
         summaryShown = dialog.GetSummaryText()->IsShown();
         ASSERT_TRUE(AwaitPlacement(&dialog));
         summaryVisible = IsWhollyVisible(dialog.GetSummaryText());
+        EXPECT_EQ(FindLayoutFaults(&dialog), std::vector<std::string>{});
         SaveWindowScreenshot(&dialog, "save-dialog-batch-failed-item");
     });
     EXPECT_TRUE(dialog.RunModal());
@@ -438,7 +439,9 @@ TEST_F(SaveDialogTest, AFailedSingleSaveEndsWithClose) {
         // Said in the dialog itself, not only by the log's box after it.
         EXPECT_TRUE(dialog.GetSummaryText()->IsShown());
         EXPECT_EQ(Unwrapped(dialog.GetSummaryText()), "The image could not be saved.");
+        ASSERT_TRUE(AwaitPlacement(&dialog));
         EXPECT_TRUE(IsWhollyVisible(dialog.GetSummaryText()));
+        EXPECT_EQ(FindLayoutFaults(&dialog), std::vector<std::string>{});
         SaveWindowScreenshot(&dialog, "save-dialog-single-failed");
     });
     EXPECT_FALSE(dialog.RunModal());
