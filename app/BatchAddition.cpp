@@ -22,6 +22,8 @@
 namespace {
 
 constexpr const char* kLastFolderSetting = "BatchAddDirLocation";
+// The rejected files a warning names; the rest are left to "...".
+constexpr size_t kMostNamedFiles = 10;
 
 // The folder of the last scan, read once per process.
 wxString& LastFolder() {
@@ -35,6 +37,22 @@ wxString& LastFolder() {
 
 wxWindow* MainWindow() {
     return wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr;
+}
+
+// The warning that no file was added, with the first rejected files and their reasons.
+wxString NoneAddedMessage(const ImageAdditionList& results) {
+    wxString message = translate(
+        "None of the files have been added to the batch (Not an image or unsupported format).");
+    message += "\n";
+    for (size_t index = 0; index < results.size(); ++index) {
+        message += "\n";
+        if (index == kMostNamedFiles) {
+            message += "...";
+            break;
+        }
+        message += DescribeAddition(results[index]);
+    }
+    return message;
 }
 
 } // namespace
@@ -72,9 +90,7 @@ void AddFiles(amBatchView& view, const wxArrayString& paths) {
     view.GetHost().SetStatusText(wxString::Format(translate("Added images: %u"), added));
     if (added < paths.size()) {
         if (added == 0) {
-            ShowWarning(translate("None of the files have been added to the batch (Not an image "
-                                  "or unsupported format)."),
-                        MainWindow());
+            ShowWarning(NoneAddedMessage(results), MainWindow());
         } else {
             BatchAdditionResultsDialog dialog(MainWindow(), results);
             dialog.ShowModal();
@@ -92,9 +108,18 @@ unsigned AddImageFiles(amBatchView& view, const wxArrayString& paths, ImageAddit
     BatchDoc* batch = view.GetBatch();
     unsigned added = 0;
     for (const wxString& path : paths) {
-        const bool ok = batch != nullptr && batch->AddImageFile(path);
-        results.push_back({path, ok});
-        added += ok ? 1 : 0;
+        ImageAddition result{path, false, wxString()};
+        result.added = batch != nullptr && batch->AddImageFile(path, &result.reason);
+        added += result.added ? 1 : 0;
+        results.push_back(std::move(result));
     }
     return added;
+}
+
+wxString DescribeAddition(const ImageAddition& result) {
+    if (result.added || result.reason.empty())
+        return result.path;
+    wxString reason = result.reason;
+    reason.Replace("\n", " ");
+    return result.path + " (" + reason + ")";
 }

@@ -12,8 +12,13 @@ class amBatchView;
 struct ImageAddition {
     wxString path;
     bool added = false;
+    // Why a file was not added, as its reader said; empty when it did not say.
+    wxString reason;
 };
 using ImageAdditionList = std::vector<ImageAddition>;
+
+// The file's path, for a rejected file followed by its reason in brackets, on one line.
+wxString DescribeAddition(const ImageAddition& result);
 
 // Batch > Add Images...: the images chosen in the open dialog.
 void AddImages(amBatchView& view);

@@ -21,7 +21,7 @@ BatchAdditionResultsDialog::BatchAdditionResultsDialog(wxWindow* parent,
     wxArrayString added;
     wxArrayString rejected;
     for (const ImageAddition& result : results)
-        (result.added ? added : rejected).Add(result.path);
+        (result.added ? added : rejected).Add(DescribeAddition(result));
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(new wxStaticText(this, wxID_ANY,
@@ -34,7 +34,9 @@ BatchAdditionResultsDialog::BatchAdditionResultsDialog(wxWindow* parent,
         translate("The following files have not been added to the batch (Not an image or "
                   "unsupported format):"));
     sizer->Add(rejectedText, 0, wxALL, kBorder);
-    rejected_ = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, rejected);
+    // A path with its reason may be wider than the box.
+    rejected_ =
+        new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, rejected, wxLB_HSCROLL);
     sizer->Add(rejected_, 1, wxEXPAND | wxLEFT | wxRIGHT, kBorder);
     sizer->Add(new wxButton(this, wxID_OK, translate("OK")), 0, wxALIGN_CENTER | wxALL, kBorder);
     if (rejected.empty()) {

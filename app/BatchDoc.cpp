@@ -132,14 +132,17 @@ FilterDoc* BatchDoc::AddCurrentImage() {
     return document;
 }
 
-bool BatchDoc::AddImageFile(const wxString& path) {
+bool BatchDoc::AddImageFile(const wxString& path, wxString* reason) {
     std::unique_ptr<FilterDoc> document = host_.CreateImageDocument();
     document->SetPixelWidth(kFullPixelWidthPercent, kUnitPixelPercent);
     document->SetSizeMode(kAspectWidthLeads);
     if (std::unique_ptr<Filter> settings = host_.CreateCurrentMethodSettings())
         document->SetMethodSettings(*settings);
-    if (!document->Open(path, wxEmptyString))
+    if (!document->Open(path, wxEmptyString)) {
+        if (reason != nullptr)
+            *reason = document->GetOpenFailureReason();
         return false;
+    }
     FilterDoc& item = *document;
     AppendItem(std::move(document));
     host_.AddListRow(item, false);
@@ -277,6 +280,8 @@ void BatchDoc::OnChangeFilename(bool notifyViews) {
     if (!GetFilename().empty())
         SetTitle(wxFileName(GetFilename()).GetFullName());
     amFilterDocSelection::OnChangeFilename(notifyViews);
+    // The window's title names the batch's file, which Save As has just changed.
+    host_.UpdateTitle();
 }
 
 // Batch file -------------------------------------------------------------------------------

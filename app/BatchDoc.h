@@ -47,8 +47,9 @@ public:
     // Makes the current image an item, shown selected in the list; none without one.
     FilterDoc* AddCurrentImage();
     // Opens the image's description and appends it as an item with 100 % of its pixel width
-    // and the method settings shown; false, and the batch unchanged, when it cannot be opened.
-    bool AddImageFile(const wxString& path);
+    // and the method settings shown; false, and the batch unchanged, when it cannot be opened,
+    // with the reason its reader gave put into the reason when asked.
+    bool AddImageFile(const wxString& path, wxString* reason = nullptr);
     // Takes the document as the last item and marks the batch modified.
     void AppendItem(std::unique_ptr<FilterDoc> document);
 

@@ -62,6 +62,8 @@ void CurrentBatch::SetBatch(std::unique_ptr<BatchDoc> batch, bool force) {
     batch_ = std::move(batch);
     SetCurrentDocument(batch_.get());
     batch_->SetIsBatch(batchMode_);
+    // "Added images" told of the batch that went.
+    host_.SetStatusText(wxString());
     window_->UpdateTitle();
     window_->SetBatchLayout(batchMode_);
 }

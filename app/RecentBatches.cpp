@@ -2,13 +2,19 @@
 
 #include "framework/FileHistoryStore.h"
 
+#include <wx/filename.h>
+
 namespace {
 
 constexpr const char* kRecentBatchesPath = "/Recent Batches";
 
 } // namespace
 
-RecentBatches::RecentBatches() : history_(kRecentBatchCount, kMenuRecentBatchFirst) {}
+RecentBatches::RecentBatches() : history_(kRecentBatchCount, kMenuRecentBatchFirst) {
+    // The toolkit would show only the name of an entry in the folder of the first one, and
+    // the full path of the others.
+    history_.SetMenuPathStyle(wxFH_PATH_SHOW_ALWAYS);
+}
 
 void RecentBatches::Load() {
     LoadFileHistory(history_, kRecentBatchesPath);
@@ -24,7 +30,9 @@ void RecentBatches::UseMenu(wxMenu* menu) {
 }
 
 void RecentBatches::Add(const wxString& path) {
-    history_.AddFileToHistory(path);
+    wxFileName fullPath(path);
+    fullPath.MakeAbsolute();
+    history_.AddFileToHistory(fullPath.GetFullPath());
 }
 
 void RecentBatches::Remove(const wxString& path) {

@@ -22,8 +22,8 @@ public:
     // kMenuRecentBatchFirst on.
     void UseMenu(wxMenu* menu);
 
-    // Puts the path first; an entry already listed moves there, and the oldest of a full list
-    // goes.
+    // Puts the path, made absolute, first; an entry already listed moves there, and the oldest
+    // of a full list goes. The menu shows every entry as its full path.
     void Add(const wxString& path);
     // Removes the first entry that is exactly the path.
     void Remove(const wxString& path);

@@ -152,6 +152,11 @@ void SaveDialog::CreateControls() {
         sizer->Add(total, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, border);
     }
 
+    // Told at the end of the run, where it is seen without scrolling the log.
+    summaryText_ = new wxStaticText(this, wxID_ANY, wxString());
+    summaryText_->Hide();
+    sizer->Add(summaryText_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, border);
+
     sizer->Add(CreateButtonRow(border), 0, wxEXPAND | wxALL, border);
     // The batch dialog takes a share of its parent's size later, but never less than its
     // controls need.
@@ -238,10 +243,40 @@ void SaveDialog::EndRun() {
     pauseButton_->Hide();
     if (success_)
         browseButton_->Show();
+    ShowSummary();
     LayOutAgain();
     BatchHost& host = batch_.GetHost();
     host.ResetNavigatorOnce();
     host.RestoreNavigator();
+}
+
+void SaveDialog::CountOutcome(const SaveDialogResizer& job) {
+    if (job.WasSkipped())
+        outcomes_.CountSkipped();
+    else if (job.GetResult())
+        outcomes_.CountSaved();
+    else if (currentDocument_ != nullptr)
+        outcomes_.CountFailed(currentDocument_->GetFilename());
+}
+
+void SaveDialog::ShowSummary() {
+    wxString summary;
+    if (!singleMode_) {
+        // After the last item's records, which the run's end has flushed.
+        wxLogMessage("\n%s", outcomes_.GetLogText());
+        summary = outcomes_.GetShortText();
+    } else if (!success_) {
+        // The reasons follow in the log's box; the dialog itself must not look like success.
+        summary = translate("The image could not be saved.");
+    }
+    if (summary.empty())
+        return;
+    summaryText_->SetLabelText(summary);
+    // The single dialog grows to its text; the batch dialog keeps its size, and the names of
+    // the failed items wrap within it.
+    if (!singleMode_)
+        summaryText_->Wrap(GetClientSize().GetWidth() - 2 * ::GetDefaultBorder());
+    summaryText_->Show();
 }
 
 void SaveDialog::StartItem() {
@@ -317,6 +352,7 @@ void SaveDialog::OnJobDone(wxCommandEvent&) {
         SaveJobPtr job = std::move(job_);
         success_ = job->IsItemDone();
         outputWritten_ = job->GetResult();
+        CountOutcome(*job);
     }
     if (!aborted_)
         ProcessNext();
@@ -390,10 +426,15 @@ void SaveDialog::SetRunPaused(bool paused) {
 
 void SaveDialog::LayOutAgain() {
     // The single dialog is as large as its controls, which a new label or button may outgrow.
-    if (singleMode_)
+    if (singleMode_) {
         Fit();
-    else
-        Layout();
+        return;
+    }
+    // The batch dialog keeps its size unless the summary at the end needs more.
+    wxSize size = GetSize();
+    size.IncTo(GetSizer()->ComputeFittingWindowSize(this));
+    SetSize(size);
+    Layout();
 }
 
 void SaveDialog::BrowseToResult() {

@@ -6,6 +6,7 @@
 // item, Pause/Continue, Abort, and a button that shows the result in the file manager.
 
 #include "app/SaveDialogResizer.h"
+#include "app/SaveRunSummary.h"
 
 #include <wx/dialog.h>
 #include <wx/stopwatch.h>
@@ -54,6 +55,8 @@ public:
     wxButton* GetPauseButton() const { return pauseButton_; }
     wxButton* GetBrowseButton() const { return browseButton_; }
     wxButton* GetAbortButton() const { return abortButton_; }
+    // What the ended run did, shown above the buttons; hidden while the run goes on.
+    wxStaticText* GetSummaryText() const { return summaryText_; }
 
 private:
     void CreateControls();
@@ -63,6 +66,8 @@ private:
     void ProcessNext();
     void RefreshOverwrittenSources();
     void EndRun();
+    void CountOutcome(const SaveDialogResizer& job);
+    void ShowSummary();
     void StartItem();
     void ShowItemProgress(FilterDoc& document);
     void ShowTotalProgress(double fraction);
@@ -94,6 +99,7 @@ private:
     wxStaticBox* totalBox_ = nullptr;
     wxStaticText* totalElapsedValue_ = nullptr;
     wxGauge* totalGauge_ = nullptr;
+    wxStaticText* summaryText_ = nullptr;
     wxButton* pauseButton_ = nullptr;
     wxButton* browseButton_ = nullptr;
     wxButton* abortButton_ = nullptr;
@@ -102,6 +108,7 @@ private:
     bool forPrint_;
     bool paused_ = false;
     bool runEnded_ = false;
+    SaveRunSummary outcomes_;
     // Whether the current item's output existed when it started, and whether its job wrote it.
     bool outputExisted_ = false;
     bool outputWritten_ = false;

@@ -63,6 +63,7 @@ FilterDoc::~FilterDoc() {
 void FilterDoc::Reset() {
     owner_ = nullptr;
     openFailed_ = false;
+    openFailureReason_.clear();
     failedOpenFileTime_ = -1;
     SetFilename(wxString(), false);
     sourceFormat_.clear();
@@ -387,13 +388,14 @@ bool FilterDoc::ReadSourceInfo() {
     // A fresh record reads the description anew, metadata marks and file size included; an
     // explicit read also tries a file whose earlier failure is still current.
     openFailed_ = false;
+    openFailureReason_.clear();
     source_ = SourceImage::Empty();
     return GetSourceImage().IsOpen();
 }
 
 SourceImage& FilterDoc::GetSourceImage() {
     if (!source_.IsOpen() && !IsOpenFailureCurrent() && !GetFilename().empty())
-        source_ = OpenSourceImage(GetFilename(), sourceFormat_);
+        source_ = OpenSourceImage(GetFilename(), sourceFormat_, &openFailureReason_);
     if (!source_.IsOpen())
         NoteOpenFailure();
     return source_;

@@ -137,6 +137,8 @@ public:
     const wxString& GetSourceFormat() const { return sourceFormat_; }
     int64_t GetFileTime() const;
     bool IsOpenFailureCurrent() const;
+    // Why the last open of the source failed, as its reader said; empty when it did not say.
+    const wxString& GetOpenFailureReason() const { return openFailureReason_; }
     void GetSourceInfo(ImageInfo& info);
     PixelFormat GetSourcePixelFormat();
     PixelFormat GetSourceFilePixelFormat();
@@ -186,6 +188,7 @@ private:
     SizeValue leadingValue_ = kValuePixelWidth;
     int64_t failedOpenFileTime_ = -1;
     bool openFailed_ = false;
+    wxString openFailureReason_;
     std::unique_ptr<Filter> methodSettings_;
     ImageRectF selection_;
     SourceImage source_;

@@ -2,12 +2,14 @@
 
 #include "document/ImageLoading.h"
 #include "document/SourceImage.h"
+#include "framework/LogCapture.h"
 #include "framework/Translations.h"
 #include "framework/Units.h"
 #include "imagelib/FileSys.h"
 #include "imagelib/IxaImage.h"
 #include "imagelib/MemFile.h"
 
+#include <wx/filename.h>
 #include <wx/log.h>
 
 namespace {
@@ -32,10 +34,11 @@ bool SourceImageInfo::EnsureLoaded() {
     if (loaded_)
         return true;
     loaded_ = true;
-    if (Load())
+    wxString reason;
+    if (AttemptGivingReason([this] { return Load(); }, reason))
         return true;
     DropPixels();
-    wxLogError(translate("Could not open file '%s'."), fileName_);
+    wxLogError("%s", FormatCannotOpen(fileName_, reason));
     fileName_.clear();
     return false;
 }
@@ -66,7 +69,7 @@ bool IxaImageInfo::Load() {
     LoadedImageCache& loaded = TheLoadedImageCache();
     const CachedImage* entry = loaded.Find(fileName_, formatName_);
     if (entry == nullptr) {
-        IxaFilePtr file = OpenSourceFile(fileName_, formatName_);
+        IxaFilePtr file = OpenSourceFileSayingWhyNot(fileName_, formatName_);
         if (file == nullptr)
             return false;
         std::unique_ptr<IxaImage> image = LoadWholeImage(file.get(), formatName_);
@@ -93,7 +96,7 @@ const uint8_t* LineImageInfo::GetPixelPointer(int x, int y, int count) const {
 
 bool LineImageInfo::Load() {
     image_.reset();
-    IxaFilePtr file = OpenSourceFile(fileName_, formatName_);
+    IxaFilePtr file = OpenSourceFileSayingWhyNot(fileName_, formatName_);
     if (file == nullptr)
         return false;
     image_ = LoadLineImage(file.get(), formatName_);
@@ -159,4 +162,12 @@ IxaFilePtr OpenSourceFile(const wxString& path, const wxString& formatName) {
     if (fileSys == nullptr)
         return nullptr;
     return fileSys->OpenRead(path.utf8_str());
+}
+
+IxaFilePtr OpenSourceFileSayingWhyNot(const wxString& path, const wxString& formatName) {
+    IxaFilePtr file = OpenSourceFile(path, formatName);
+    // No reader gets to say why: a source deleted since it was chosen is the common case.
+    if (file == nullptr && !wxFileName::FileExists(path))
+        wxLogError("%s", translate("The file does not exist."));
+    return file;
 }

@@ -3,6 +3,7 @@
 #include "document/ImageCache.h"
 #include "document/LoadProgress.h"
 #include "framework/ByteSize.h"
+#include "framework/LogCapture.h"
 #include "framework/Translations.h"
 #include "framework/Units.h"
 #include "imagelib/codecs/FormatCodecRegistry.h"
@@ -76,8 +77,13 @@ DecodeResult DecodeRows(FormatDecoder& decoder, DecodeTarget& target, int width,
             result = DecodeResult::kOutOfMemory;
         } else {
             line.SetData(row);
-            if (!UpdateLoadProgress(fraction) || !decoder.ReadLine(line))
+            if (!UpdateLoadProgress(fraction)) {
                 result = DecodeResult::kFailed;
+            } else if (!decoder.ReadLine(line)) {
+                // Some readers give up on a row without a word: the user learns at least where.
+                wxLogError(translate("Only %d of %d rows of the image could be read."), y, height);
+                result = DecodeResult::kFailed;
+            }
         }
     }
     EndLoadProgress();
@@ -86,15 +92,23 @@ DecodeResult DecodeRows(FormatDecoder& decoder, DecodeTarget& target, int width,
 
 } // namespace
 
-SourceImage OpenSourceImage(const wxString& path, const wxString& formatName) {
+SourceImage OpenSourceImage(const wxString& path, const wxString& formatName, wxString* reason) {
     SourceImage source;
     source.SetFile(path, formatName);
-    if (!source.ReadHeader(true)) {
-        wxLogError(translate("Could not open file '%s'."), path);
+    wxString failure;
+    if (!AttemptGivingReason([&source] { return source.ReadHeader(true); }, failure)) {
+        wxLogError("%s", FormatCannotOpen(path, failure));
+        if (reason != nullptr)
+            *reason = failure;
         return SourceImage::Empty();
     }
     source.SetImageCache(ChooseSourceCache(source));
     return source;
+}
+
+wxString FormatCannotOpen(const wxString& path, const wxString& reason) {
+    const wxString message = wxString::Format(translate("Could not open file '%s'."), path);
+    return reason.empty() ? message : message + "\n" + reason;
 }
 
 DecodedPixels ReadImageWithProgress(IxaFile* file, const wxString& formatName, bool whole) {

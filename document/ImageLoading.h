@@ -12,8 +12,14 @@
 class IxaFile;
 
 // A source with its description read and its image cache chosen; the empty source (and an
-// error in the log) when the description cannot be read.
-SourceImage OpenSourceImage(const wxString& path, const wxString& formatName);
+// error in the log, with the reason the reader gave, which is also put into the reason when
+// asked) when the description cannot be read.
+SourceImage OpenSourceImage(const wxString& path, const wxString& formatName,
+                            wxString* reason = nullptr);
+
+// "Could not open file '%s'." with the path, followed on a line of its own by the reason the
+// reader gave, when it gave one.
+wxString FormatCannotOpen(const wxString& path, const wxString& reason);
 
 // The file decoded as one image; none on failure (the error is in the log).
 std::unique_ptr<IxaImage> LoadWholeImage(IxaFile* file, const wxString& formatName);

@@ -2,6 +2,7 @@
 
 #include "document/ImageCache.h"
 #include "document/LineConversion.h"
+#include "framework/Translations.h"
 #include "imagelib/FileSys.h"
 #include "imagelib/IxaImage.h"
 #include "imagelib/codecs/FormatCodecRegistry.h"
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <limits>
 #include <vector>
+#include <wx/log.h>
 
 namespace {
 
@@ -98,9 +100,15 @@ bool SourceImage::ReadHeader(bool description) {
         return true;
     if (!description)
         metadataRead_ = true;
-    IxaFilePtr file = OpenSourceFile(path_, formatName_);
+    IxaFilePtr file = description ? OpenSourceFileSayingWhyNot(path_, formatName_)
+                                  : OpenSourceFile(path_, formatName_);
     if (file == nullptr)
         return false;
+    // No reader takes the file, so none would say why it is refused.
+    if (description && formatName_.empty() && FindFormatCodecByProbing(file.get()) == nullptr) {
+        wxLogError("%s", translate("Unrecognized file format"));
+        return false;
+    }
     ImageInfo info;
     const wxScopedCharBuffer extension = formatName_.utf8_str();
     const bool read =

@@ -35,3 +35,14 @@ wxSizer* CreateOkCancelSizer(wxDialog* dialog, wxSizer* content, bool bottomSpac
 void AddGroupContent(wxStaticBoxSizer* group, wxSizer* content, int proportion) {
     group->Add(content, proportion, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kDefaultBorder);
 }
+
+wxString DetailsButtonLabel(bool detailsShown) {
+    return detailsShown ? "<< " + translate("Details") : translate("Details") + " >>";
+}
+
+void ShowDialogDetails(wxDialog& dialog, wxButton& button, wxWindow& details, bool show) {
+    dialog.GetSizer()->Show(&details, show);
+    button.SetLabel(DetailsButtonLabel(show));
+    dialog.GetSizer()->SetSizeHints(&dialog);
+    dialog.Fit();
+}

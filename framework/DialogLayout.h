@@ -2,8 +2,12 @@
 
 // The layout the program's dialogs share.
 
+#include <wx/string.h>
+
+class wxButton;
 class wxDialog;
 class wxSizer;
+class wxWindow;
 class wxStaticBoxSizer;
 
 // The border of the dialogs' sizer flags, in pixels.
@@ -18,3 +22,9 @@ wxSizer* CreateOkCancelSizer(wxDialog* dialog, wxSizer* content, bool bottomSpac
 // the sides and below. GTK 3 tells the sizer of no frame, so content laid against it is drawn
 // over the frame, and a box inside a box loses a pixel at each side to its parent's frame.
 void AddGroupContent(wxStaticBoxSizer* group, wxSizer* content, int proportion = 0);
+
+// The label of a button that shows or hides a dialog's details: "Details >>" while they are
+// hidden, "<< Details" while they are shown.
+wxString DetailsButtonLabel(bool detailsShown);
+// Shows or hides the details in the dialog's sizer, relabels their button and fits the dialog.
+void ShowDialogDetails(wxDialog& dialog, wxButton& button, wxWindow& details, bool show);

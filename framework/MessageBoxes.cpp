@@ -9,18 +9,20 @@ wxString ApplicationName() {
     return wxTheApp != nullptr ? wxTheApp->GetAppName() : wxString();
 }
 
+wxString MessageCaption(MessageKind kind) {
+    return ApplicationName() + " - " +
+           (kind == kMessageError ? translate("Error") : translate("Warning"));
+}
+
 void ShowMessageBox(MessageKind kind, const wxString& message, wxWindow* parent,
                     const wxString& caption) {
     long style = wxOK | wxCENTRE;
     wxString title = caption;
     if (!caption.empty()) {
         style |= wxICON_NONE;
-    } else if (kind == kMessageError) {
-        title = ApplicationName() + " - " + translate("Error");
-        style |= wxICON_ERROR;
     } else {
-        title = ApplicationName() + " - " + translate("Warning");
-        style |= wxICON_WARNING;
+        title = MessageCaption(kind);
+        style |= kind == kMessageError ? wxICON_ERROR : wxICON_WARNING;
     }
     wxMessageDialog box(parent, message, title, style);
     box.ShowModal();

@@ -21,3 +21,6 @@ bool AskYesNo(const wxString& message, wxWindow* parent = nullptr,
 
 // The caption most boxes use: the application's name, empty without an application.
 wxString ApplicationName();
+// The caption of a box without one of its own: the application's name, " - " and "Warning" or
+// "Error".
+wxString MessageCaption(MessageKind kind);

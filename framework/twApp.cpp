@@ -1,9 +1,11 @@
 #include "framework/twApp.h"
 
 #include "framework/ProductTable.h"
+#include "framework/ProgramLog.h"
 #include "framework/Translations.h"
 #include "framework/VendorKeyMigration.h"
 
+#include <wx/apptrait.h>
 #include <wx/sysopt.h>
 
 namespace {
@@ -14,6 +16,11 @@ constexpr const char* kOtherPlatform = "XYZ0.0";
 constexpr const char* kPlatformQueryPrefix = "win";
 
 bool showVersion = true;
+
+class ProgramAppTraits : public wxGUIAppTraits {
+public:
+    wxLog* CreateLogTarget() override { return new ProgramLog; }
+};
 
 } // namespace
 
@@ -27,6 +34,10 @@ bool twApp::OnInit() {
     if (argc > 1 && argv[1] == kNoVersionArgument)
         SetShowVersion(false);
     return OnStartup();
+}
+
+wxAppTraits* twApp::CreateTraits() {
+    return new ProgramAppTraits;
 }
 
 int twApp::MainLoop() {

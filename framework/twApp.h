@@ -25,6 +25,8 @@ public:
     int MainLoop() override;
     // Every event first passes the pre-processors.
     int FilterEvent(wxEvent& event) override;
+    // The toolkit's services for this program: its log shows the program's own boxes.
+    wxAppTraits* CreateTraits() override;
 
     // What the pre-processors made of an event.
     enum class PreProcessing {

@@ -1,5 +1,6 @@
 #include "framework/twUpdateDialog.h"
 
+#include "framework/DialogLayout.h"
 #include "framework/MessageBoxes.h"
 #include "framework/Translations.h"
 
@@ -18,10 +19,6 @@ constexpr int kButtonGap = 25;
 constexpr int kDetailsWidthInCharacters = 82;
 constexpr int kDetailsHeightInLines = 10;
 
-wxString DetailsLabel(bool shown) {
-    return shown ? "<< " + translate("Details") : translate("Details") + " >>";
-}
-
 } // namespace
 
 twUpdateDialog::twUpdateDialog(wxWindow* parent, const wxString& message, const wxString& details)
@@ -36,7 +33,7 @@ twUpdateDialog::twUpdateDialog(wxWindow* parent, const wxString& message, const 
     buttons->Add(new wxButton(this, wxID_NO));
     buttons->Add(kButtonGap, kButtonGap);
     buttons->AddStretchSpacer();
-    detailsButton_ = new wxButton(this, wxID_ANY, DetailsLabel(false));
+    detailsButton_ = new wxButton(this, wxID_ANY, DetailsButtonLabel(false));
     buttons->Add(detailsButton_);
 
     wxString text = details;
@@ -63,10 +60,7 @@ twUpdateDialog::twUpdateDialog(wxWindow* parent, const wxString& message, const 
 }
 
 void twUpdateDialog::ShowDetails(bool show) {
-    GetSizer()->Show(details_, show);
-    detailsButton_->SetLabel(DetailsLabel(show));
-    GetSizer()->SetSizeHints(this);
-    Fit();
+    ShowDialogDetails(*this, *detailsButton_, *details_, show);
 }
 
 bool twUpdateDialog::AreDetailsShown() const {

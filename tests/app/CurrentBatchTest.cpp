@@ -2,6 +2,7 @@
 
 #include "ListBatchHost.h"
 #include "PanelWindowTest.h"
+#include "app/BatchAddition.h"
 #include "app/BatchListCtrl.h"
 #include "app/CurrentBatchWindow.h"
 #include "app/RecentBatches.h"
@@ -17,6 +18,7 @@
 #include "support/ErrorRecorder.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -429,4 +431,29 @@ TEST_F(CurrentBatchTest, CannotOpenFileNamesTheFullPath) {
     SeenMessageBox warning;
     wxTEST_DIALOG(ReportCannotOpenFile("nowhere.amb", frame), ExpectMessageBox(wxID_OK, warning));
     EXPECT_EQ(warning.message, "Could not open file '" + cwd + "/nowhere.amb'.");
+}
+
+// "Added images" tells of the batch it was said of: it goes with that batch, however it goes.
+TEST_F(CurrentBatchTest, TheCountOfAddedImagesGoesWithItsBatch) {
+    const wxString other = BatchFile("other.amb", {Image("kept.tif")});
+    const struct {
+        const char* name;
+        std::function<void()> replace;
+    } ways[] = {
+        {"opening another", [&] { ASSERT_TRUE(current->OpenBatch(other, false)); }},
+        {"a new batch", [&] { current->NewBatch(); }},
+        {"closing it", [&] { ASSERT_TRUE(current->CloseBatch()); }},
+    };
+    int added = 0;
+    for (const auto& way : ways) {
+        current->NewBatch();
+        wxArrayString paths;
+        paths.Add(Image("added" + std::to_string(++added) + ".tif"));
+        AddFiles(*window->batchView, paths);
+        ASSERT_EQ(host.statusText, "Added images: 1") << way.name;
+        Batch().Modify(false);
+        way.replace();
+        EXPECT_EQ(host.statusText, "") << way.name;
+    }
+    EXPECT_FALSE(current->IsBatchMode());
 }

@@ -8,6 +8,7 @@
 #include "imagelib/codecs/CodecMessages.h"
 
 #include "support/ErrorRecorder.h"
+#include "support/LayoutCheck.h"
 
 #include <algorithm>
 #include <atomic>
@@ -67,6 +68,13 @@ bool FileExists(const std::string& path) {
     return std::filesystem::exists(path);
 }
 
+// A label's text with the line breaks of its wrapping taken for blanks.
+wxString Unwrapped(const wxStaticText* label) {
+    wxString text = label->GetLabelText();
+    text.Replace("\n", " ");
+    return text;
+}
+
 } // namespace
 
 class SaveDialogTest : public SaveTest {
@@ -96,6 +104,7 @@ TEST_F(SaveDialogTest, ASingleSaveWritesTheFileAndEndsWithDoneAndBrowse) {
         EXPECT_TRUE(dialog.GetBrowseButton()->IsShown());
         EXPECT_EQ(dialog.GetBrowseButton()->GetLabelText(), "Browse to Resized Image");
         EXPECT_FALSE(dialog.GetPauseButton()->IsShown());
+        EXPECT_FALSE(dialog.GetSummaryText()->IsShown());
         // Sized to its controls, which a few hundred pixels hold.
         EXPECT_LT(dialog.GetSize().GetWidth(), 800);
         EXPECT_LT(dialog.GetSize().GetHeight(), 400);
@@ -377,6 +386,66 @@ TEST_F(SaveDialogTest, ABatchLogsEachItemUnderItsHeaderAndGoesOnAfterAFailure) {
     EXPECT_TRUE(previousTarget.errors.empty());
 }
 
+// A run in which an item fails does not end like a clean one: the log and the dialog count the
+// saved, skipped and failed items and name the failed one, and the log says why it failed.
+TEST_F(SaveDialogTest, ABatchRunWithAFailedItemEndsWithASummaryNamingIt) {
+    const std::string first = PathOf("first.bmp");
+    const std::string second = PathOf("second.bmp");
+    const std::string third = PathOf("third.bmp");
+    AddItem(WriteImage("one.tif", 6, 4, kRed), first, kNearestMethod);
+    const std::string broken = WriteImage("two.tif", 6, 4, kBlue);
+    AddItem(broken, second, kNearestMethod);
+    AddItem(WriteImage("three.tif", 6, 4, kRed), third, kNearestMethod);
+    // Replaced by text after it was added: its pixels cannot be read when the run comes to it.
+    WriteWholeFile(broken, std::string("these are notes, not an image"));
+
+    ErrorRecorder previousTarget;
+    SaveDialog dialog(nullptr, *batch, false, false);
+    wxString log;
+    wxString summary;
+    bool summaryShown = false;
+    bool summaryVisible = false;
+    CloseWhenEnded(dialog, [&] {
+        log = dialog.GetLogText()->GetValue();
+        summary = Unwrapped(dialog.GetSummaryText());
+        summaryShown = dialog.GetSummaryText()->IsShown();
+        ASSERT_TRUE(AwaitPlacement(&dialog));
+        summaryVisible = IsWhollyVisible(dialog.GetSummaryText());
+        EXPECT_EQ(FindLayoutFaults(&dialog), std::vector<std::string>{});
+        SaveWindowScreenshot(&dialog, "save-dialog-batch-failed-item");
+    });
+    EXPECT_TRUE(dialog.RunModal());
+
+    EXPECT_TRUE(summaryShown);
+    EXPECT_TRUE(summaryVisible);
+    EXPECT_EQ(summary, "Items saved: 2, skipped: 0, failed: 1 Failed items: two.tif");
+    const wxString brokenPath = wxString::FromUTF8(broken);
+    EXPECT_TRUE(log.EndsWith("\n\nItems saved: 2, skipped: 0, failed: 1\nFailed items:\n" +
+                             brokenPath + "\n"))
+        << log;
+    EXPECT_NE(log.find("Could not open file '" + brokenPath + "'.\nUnrecognized file format\n"),
+              wxString::npos)
+        << log;
+    EXPECT_TRUE(ReadBack(first).ok);
+    EXPECT_FALSE(FileExists(second));
+    EXPECT_TRUE(ReadBack(third).ok);
+}
+
+TEST_F(SaveDialogTest, ASkippedItemIsCountedInTheSummary) {
+    const std::string kept = PathOf("kept.bmp");
+    WriteWholeFile(kept, std::string("keep me"));
+    AddItem(WriteImage("one.tif", 6, 4, kRed), PathOf("saved.bmp"), kNearestMethod)
+        .SetFileExistsAction(kFileExistsSkip);
+    AddItem(WriteImage("two.tif", 6, 4, kRed), kept, kNearestMethod)
+        .SetFileExistsAction(kFileExistsSkip);
+    SaveDialog dialog(nullptr, *batch, false, false);
+    wxString summary;
+    CloseWhenEnded(dialog, [&] { summary = Unwrapped(dialog.GetSummaryText()); });
+    EXPECT_TRUE(dialog.RunModal());
+    EXPECT_EQ(summary, "Items saved: 1, skipped: 1, failed: 0");
+    EXPECT_EQ(ReadWholeFile(kept), "keep me");
+}
+
 TEST_F(SaveDialogTest, AnItemSavedOverALaterItemsSourceIsReadAgainBeforeThatItem) {
     const std::string middle = WriteImage("middle.tif", 8, 8, kBlue);
     const std::string result = PathOf("result.png");
@@ -417,6 +486,13 @@ TEST_F(SaveDialogTest, AFailedSingleSaveEndsWithClose) {
     CloseWhenEnded(dialog, [&dialog] {
         EXPECT_EQ(dialog.GetAbortButton()->GetLabelText(), "Close");
         EXPECT_FALSE(dialog.GetBrowseButton()->IsShown());
+        // Said in the dialog itself, not only by the log's box after it.
+        EXPECT_TRUE(dialog.GetSummaryText()->IsShown());
+        EXPECT_EQ(Unwrapped(dialog.GetSummaryText()), "The image could not be saved.");
+        ASSERT_TRUE(AwaitPlacement(&dialog));
+        EXPECT_TRUE(IsWhollyVisible(dialog.GetSummaryText()));
+        EXPECT_EQ(FindLayoutFaults(&dialog), std::vector<std::string>{});
+        SaveWindowScreenshot(&dialog, "save-dialog-single-failed");
     });
     EXPECT_FALSE(dialog.RunModal());
     wxLog::FlushActive();

@@ -183,3 +183,29 @@ TEST_F(VeltraneAppBatchTest, TheBatchReopenedAtStartNamesItsItemsInFull) {
     ASSERT_EQ(list->GetItemCount(), 1);
     EXPECT_EQ(list->GetItemText(0, 0).ToStdString(), files / "item.png");
 }
+
+// Save As moves the batch to its new file: the title names that file, and Recent Batches lists
+// it first, every entry in the same form, its full path, wherever the files lie.
+TEST_F(VeltraneAppBatchTest, SaveAsRetitlesTheWindowAndRecentBatchesListEveryEntryInFull) {
+    StartApp();
+    const wxString three = files / "three.amb";
+    app->SetBatch(std::make_unique<BatchDoc>(*app, true), true);
+    ASSERT_TRUE(app->GetCurrentBatch()->AddImageFile(CopySample("hopper.png", "item.png")));
+    ASSERT_TRUE(app->GetCurrentBatch()->WriteBatchFile(three));
+    app->GetCurrentBatch()->Modify(false);
+    ASSERT_TRUE(app->OpenBatch(three, false));
+    ASSERT_EQ(Frame().GetTitle(), "three.amb - Tarnwick Ampliform Pro 2.3.4");
+    std::filesystem::create_directory(files / "elsewhere");
+    const wxString saved = files / "elsewhere/saved.amb";
+    bool savedAs = false;
+    wxTEST_DIALOG(savedAs = app->GetCurrentBatch()->SaveAs(), ExpectFileDialog(saved));
+    ASSERT_TRUE(savedAs);
+    EXPECT_EQ(app->GetCurrentBatch()->GetFilename(), saved);
+    EXPECT_EQ(Frame().GetTitle(), "saved.amb - Tarnwick Ampliform Pro 2.3.4");
+
+    wxMenu* recent = OpenMenu(Frame().GetRecentBatchesMenu());
+    std::vector<wxString> labels;
+    for (int id = kMenuRecentBatchFirst; recent->FindItem(id) != nullptr; ++id)
+        labels.push_back(recent->FindItem(id)->GetItemLabelText());
+    EXPECT_EQ(labels, (std::vector<wxString>{"1 " + saved, "2 " + three}));
+}

@@ -109,11 +109,28 @@ TEST_F(VeltraneAppTest, AnImageThatFailsShowsItsErrorsAndKeepsThePreviousImage) 
         SCOPED_TRACE(bad);
         ShownErrors log;
         EXPECT_FALSE(app->OpenImage(bad, false));
-        EXPECT_FALSE(log.shown.empty());
+        // One message: that the file could not be opened and, below, what its reader said.
+        ASSERT_EQ(log.shown.size(), 1u);
+        const wxString opening = "Could not open file '" + wxString::FromUTF8(bad) + "'.\n";
+        EXPECT_TRUE(log.shown[0].StartsWith(opening)) << log.shown[0];
+        EXPECT_GT(log.shown[0].length(), opening.length()) << log.shown[0];
         EXPECT_EQ(app->GetSingleDocument(), before);
         EXPECT_EQ(SelectedImagePath(), good);
         EXPECT_FALSE(Contains(RecentImages(), bad));
     }
+}
+
+// The program's own box, with the caption of its other errors, gives the reason.
+TEST_F(VeltraneAppTest, ANonImageNamedJpgIsReportedWithItsReason) {
+    ProvideExampleImage();
+    StartApp();
+    const std::string notes = files / "notes.jpg";
+    WriteWholeFile(notes, std::string("these are words, not pixels"));
+    SeenMessageBox seen;
+    wxTEST_DIALOG(EXPECT_FALSE(app->OpenImage(notes, false)), ExpectMessageBox(wxID_OK, seen));
+    EXPECT_EQ(seen.caption, "Ampliform Pro 2 - Error");
+    EXPECT_EQ(seen.message,
+              "Could not open file '" + wxString::FromUTF8(notes) + "'.\nUnrecognized file format");
 }
 
 TEST_F(VeltraneAppTest, AnOpenedImageIsSizedAtItsOwnWidthInThePixelUnitWithAspectKept) {

@@ -242,8 +242,9 @@ TEST_F(WindowLayoutTest, ResizableDialogsCannotBeMadeSmallerThanTheirControls) {
     Resize(kDesktopSize);
     GlobalBatchSettingsDialog settings(&Frame(), "/srv/photos/out/", "jpg", kFileExistsOverwrite,
                                        true);
-    const ImageAdditionList results = {{"/srv/photos/one.jpg", true},
-                                       {"/srv/photos/notes.txt", false}};
+    const ImageAdditionList results = {
+        {"/srv/photos/one.jpg", true, ""},
+        {"/srv/photos/notes.txt", false, "Unrecognized file format"}};
     BatchAdditionResultsDialog additions(&Frame(), results);
     for (wxDialog* dialog : std::initializer_list<wxDialog*>{&settings, &additions}) {
         const std::string name = dialog->GetTitle().utf8_string();

@@ -24,20 +24,20 @@ enum Column { kFileName = 0, kInputSize, kInformation, kMethod, kOutputSize };
 // The results dialog, answered with OK; keeps what its lists showed.
 class ExpectResults : public wxExpectModalBase<BatchAdditionResultsDialog, ExpectResults> {
 public:
-    ExpectResults(unsigned* added, unsigned* rejected, bool* rejectedShown)
+    ExpectResults(unsigned* added, wxArrayString* rejected, bool* rejectedShown)
         : added_(added), rejected_(rejected), rejectedShown_(rejectedShown) {}
 
 protected:
     int OnInvoked(BatchAdditionResultsDialog* dialog) const override {
         *added_ = dialog->GetAddedList()->GetCount();
-        *rejected_ = dialog->GetRejectedList()->GetCount();
+        *rejected_ = dialog->GetRejectedList()->GetStrings();
         *rejectedShown_ = dialog->GetRejectedList()->IsShown();
         return wxID_OK;
     }
 
 private:
     unsigned* added_;
-    unsigned* rejected_;
+    wxArrayString* rejected_;
     bool* rejectedShown_;
 };
 
@@ -66,8 +66,9 @@ protected:
                 WriteImage("item" + std::to_string(++written) + ".tif", 300, 200, 150.0)));
         return paths;
     }
+    // Text, though its name says JPEG.
     wxString TextFile() {
-        const std::string path = files / ("notes" + std::to_string(++written) + ".txt");
+        const std::string path = files / ("notes" + std::to_string(++written) + ".jpg");
         WriteWholeFile(path, "not an image");
         return wxString::FromUTF8(path);
     }
@@ -107,13 +108,16 @@ TEST_F(amBatchViewTest, AddedImagesShowTheirRowsAndBecomeTheSelection) {
 TEST_F(amBatchViewTest, ATextFileAmongImagesIsReportedInTheResults) {
     AddFiles(*view, Images(1));
     wxArrayString paths = Images(2);
-    paths.Insert(TextFile(), 1);
+    const wxString text = TextFile();
+    paths.Insert(text, 1);
     unsigned added = 0;
-    unsigned rejected = 0;
+    wxArrayString rejected;
     bool rejectedShown = false;
     wxTEST_DIALOG(AddFiles(*view, paths), ExpectResults(&added, &rejected, &rejectedShown));
     EXPECT_EQ(added, 2u);
-    EXPECT_EQ(rejected, 1u);
+    // The reader's reason beside the file.
+    ASSERT_EQ(rejected.size(), 1u);
+    EXPECT_EQ(rejected[0], text + " (Unrecognized file format)");
     EXPECT_TRUE(rejectedShown);
     EXPECT_EQ(SelectedRows(), (std::vector<long>{1, 2})) << "only the new rows";
 }
@@ -126,7 +130,9 @@ TEST_F(amBatchViewTest, OnlyNonImagesWarnAndLeaveTheSelection) {
     paths.Add(TextFile());
     wxTEST_DIALOG(AddFiles(*view, paths), ExpectMessageBox(wxID_OK, seen));
     EXPECT_EQ(seen.message, "None of the files have been added to the batch (Not an image or "
-                            "unsupported format).");
+                            "unsupported format).\n\n" +
+                                paths[0] + " (Unrecognized file format)\n" + paths[1] +
+                                " (Unrecognized file format)");
     EXPECT_EQ(view->GetListCount(), 1);
     EXPECT_EQ(SelectedRows(), (std::vector<long>{0}));
     EXPECT_EQ(host.statusText, "Added images: 0");

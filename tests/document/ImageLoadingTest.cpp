@@ -38,15 +38,29 @@ TEST_F(ImageLoading, AFileOfEachReadableFormatOpensAndDeliversLines) {
     }
 }
 
-TEST_F(ImageLoading, AFailedOpenLogsTheFileAndGivesTheEmptySource) {
-    const std::string garbage = folder / "garbage.tstraw";
-    WriteWholeFile(garbage, "not an image at all");
-    for (const std::string& path : {folder / "missing.tstraw", garbage}) {
+// The reason the reader gives is part of the one message, on its second line; a file that no
+// reader takes is an unrecognized format whatever its name says.
+TEST_F(ImageLoading, AFailedOpenLogsTheFileWithTheReasonAndGivesTheEmptySource) {
+    const std::string notes = folder / "notes.jpg";
+    WriteWholeFile(notes, "not an image at all");
+    const std::string empty = folder / "empty.jpg";
+    WriteWholeFile(empty, "");
+    const struct {
+        std::string path;
+        wxString reason;
+    } cases[] = {
+        {notes, "\nUnrecognized file format"},
+        {empty, "\nUnrecognized file format"},
+        {folder / "missing.jpg", "\nThe file does not exist."},
+    };
+    for (const auto& row : cases) {
         CollectingLog log;
-        SourceImage source = OpenSourceImage(wxString::FromUTF8(path), "");
-        EXPECT_FALSE(source.IsOpen()) << path;
-        EXPECT_TRUE(log.Contains("Could not open file '" + wxString::FromUTF8(path) + "'."))
-            << path;
+        SourceImage source = OpenSourceImage(wxString::FromUTF8(row.path), "");
+        EXPECT_FALSE(source.IsOpen()) << row.path;
+        EXPECT_EQ(log.messages,
+                  std::vector<wxString>{"Could not open file '" + wxString::FromUTF8(row.path) +
+                                        "'." + row.reason})
+            << row.path;
     }
 }
 
@@ -109,6 +123,27 @@ TEST_F(ImageLoading, AFileDeclaringFarMoreRowsThanItHoldsFailsAtOnce) {
     ASSERT_NE(file, nullptr);
     CollectingLog log;
     EXPECT_EQ(LoadLineImage(file.get(), ""), nullptr);
+}
+
+// The PNG reader gives up on a row of a cut file without saying so; the load says how far it got.
+TEST_F(ImageLoading, AFileCutShortSaysHowManyRowsCouldBeRead) {
+    const std::string whole = ReadWholeFile(std::string(AMP_SAMPLES_DIR) + "/hopper.png");
+    const std::string path = folder / "cut.png";
+    WriteWholeFile(path, whole.substr(0, whole.size() / 3));
+    IxaFilePtr file = OpenSourceFile(wxString::FromUTF8(path), "");
+    ASSERT_NE(file, nullptr);
+    CollectingLog log;
+    EXPECT_EQ(LoadWholeImage(file.get(), ""), nullptr);
+    ASSERT_EQ(log.messages.size(), 1u);
+    long rows = -1;
+    const wxString prefix = "Only ";
+    const wxString suffix = " of 128 rows of the image could be read.";
+    ASSERT_TRUE(log.messages[0].StartsWith(prefix) && log.messages[0].EndsWith(suffix))
+        << log.messages[0];
+    // A third of the file holds some rows, but not all 128.
+    ASSERT_TRUE(log.messages[0].Mid(prefix.length()).BeforeFirst(' ').ToLong(&rows));
+    EXPECT_GT(rows, 0);
+    EXPECT_LT(rows, 128);
 }
 
 TEST(MachineMemory, DecodedImagesUpToAQuarterOfTheMemoryFit) {

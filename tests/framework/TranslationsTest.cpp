@@ -132,6 +132,27 @@ TEST_F(TranslationsTest, BinarySearchFindsEveryKeyOfEveryTableSize) {
     }
 }
 
+// A key added anywhere moves the bits' path through the table: the two equal keys must still
+// resolve to the lower-case entry.
+TEST_F(TranslationsTest, TheEqualKeysResolveToTheLowerCaseEntryAtEveryTableSize) {
+    for (int before = 0; before <= 40; ++before) {
+        for (int after = 0; after <= 40; after += 7) {
+            std::vector<std::string> keys;
+            for (int i = 0; i < before; ++i)
+                keys.push_back("k" + std::to_string(100 + i));
+            keys.push_back("Original Size");
+            keys.push_back("Original size");
+            for (int i = 0; i < after; ++i)
+                keys.push_back("z" + std::to_string(100 + i));
+            OwnTable own(keys);
+            UseTranslationTable(own.Table());
+            for (const char* key : {"Original Size", "Original size", "ORIGINAL SIZE"})
+                EXPECT_EQ(translateInto(key, 1), "1:Original size")
+                    << key << " with " << before << " keys before and " << after << " after";
+        }
+    }
+}
+
 TEST_F(TranslationsTest, MissingOrUnusableTranslationsShowEnglish) {
     OwnTable own({"Cancel", "Help", "OK", "Yes"}, {false, true, false, false});
     own.SetFirstText(2, "\xC3\x28");  // not UTF-8

@@ -1,0 +1,31 @@
+#include "framework/ProgramLog.h"
+
+#include "framework/LogCapture.h"
+#include "framework/LogMessagesDialog.h"
+#include "framework/MessageBoxes.h"
+
+#include <wx/msgdlg.h>
+
+wxString LogCaption(long style) {
+    if (style & wxICON_ERROR)
+        return MessageCaption(kMessageError);
+    if (style & wxICON_WARNING)
+        return MessageCaption(kMessageWarning);
+    return ApplicationName();
+}
+
+void ProgramLog::Flush() {
+    if (!LogCapture::IsHoldingGuiThread())
+        wxLogGui::Flush();
+}
+
+void ProgramLog::DoShowSingleLogMessage(const wxString& message, const wxString&, int style) {
+    wxMessageDialog box(nullptr, message, LogCaption(style), wxOK | wxCENTRE | style);
+    box.ShowModal();
+}
+
+void ProgramLog::DoShowMultipleLogMessages(const wxArrayString& messages, const wxArrayInt&,
+                                           const wxArrayLong&, const wxString&, int style) {
+    LogMessagesDialog box(nullptr, messages, LogCaption(style), style);
+    box.ShowModal();
+}
