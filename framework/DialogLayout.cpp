@@ -22,14 +22,20 @@ wxSizer* CreateOkCancelSizer(wxDialog* dialog, wxSizer* content, bool bottomSpac
     sizer->Add(content, 1, wxEXPAND | wxLEFT | wxRIGHT, kDefaultBorder);
     sizer->Add(kDefaultBorder, kDefaultBorder);
     wxStdDialogButtonSizer* buttons = dialog->CreateStdDialogButtonSizer(wxOK | wxCANCEL);
-    if (wxButton* ok = buttons->GetAffirmativeButton())
-        ok->SetLabel(translate("OK"));
-    if (wxButton* cancel = buttons->GetCancelButton())
-        cancel->SetLabel(translate("Cancel"));
+    TranslateStandardButtons(*buttons);
     sizer->Add(buttons, 0, wxEXPAND | wxRIGHT, kButtonBorder);
     if (bottomSpace)
         sizer->AddSpacer(kDefaultBorder);
     return sizer;
+}
+
+void TranslateStandardButtons(wxStdDialogButtonSizer& buttons) {
+    if (wxButton* affirmative = buttons.GetAffirmativeButton())
+        affirmative->SetLabel(translate(affirmative->GetId() == wxID_YES ? "Yes" : "OK"));
+    if (wxButton* negative = buttons.GetNegativeButton())
+        negative->SetLabel(translate("No"));
+    if (wxButton* cancel = buttons.GetCancelButton())
+        cancel->SetLabel(translate("Cancel"));
 }
 
 void AddGroupContent(wxStaticBoxSizer* group, wxSizer* content, int proportion) {

@@ -7,6 +7,7 @@
 class wxButton;
 class wxDialog;
 class wxSizer;
+class wxStdDialogButtonSizer;
 class wxWindow;
 class wxStaticBoxSizer;
 
@@ -17,6 +18,9 @@ int GetDefaultBorder();
 // (translated), and a space below them when asked. The caller sets it on the
 // dialog; the buttons carry the standard ids.
 wxSizer* CreateOkCancelSizer(wxDialog* dialog, wxSizer* content, bool bottomSpace);
+// Labels the standard buttons in the program's language: the toolkit labels them in the
+// process's locale, which the program keeps at "C".
+void TranslateStandardButtons(wxStdDialogButtonSizer& buttons);
 
 // Adds the content of a group box to the box's sizer, the default border away from the frame at
 // the sides and below. GTK 3 tells the sizer of no frame, so content laid against it is drawn

@@ -1,10 +1,10 @@
 #include "framework/HideableMessage.h"
 
 #include "framework/ConfigEntryHandler.h"
+#include "framework/TranslatedMessageDialog.h"
 #include "framework/wxPMessageDialog.h"
 
 #include <wx/confbase.h>
-#include <wx/msgdlg.h>
 
 namespace {
 constexpr const char* kHiddenDialogsGroup = "HiddenDialogs";
@@ -13,12 +13,6 @@ constexpr long kAskToo = 0;
 // Older answers that are still understood.
 constexpr long kOldYes = 32;
 constexpr long kOldNo = 64;
-
-int ShowOrdinaryMessage(const wxString& message, const wxString& caption, long style,
-                        wxWindow* parent) {
-    wxMessageDialog dialog(parent, message, caption, style);
-    return MessageResultOfButton(dialog.ShowModal());
-}
 
 // The mouse is free while the box is up, even when a window held it.
 void ReleaseMouseCapture() {
@@ -59,7 +53,7 @@ int ShowHideableMessage(const wxString& key, const wxString& message, const wxSt
                         long style, wxWindow* parent, wxConfigBase* configuration,
                         HideableMessageOptions* options) {
     if (key.empty() || (configuration == nullptr && wxConfigBase::Get(false) == nullptr)) {
-        return ShowOrdinaryMessage(message, caption, style, parent);
+        return ShowTranslatedMessage(message, caption, style, parent);
     }
     ConfigEntryHandler entry(key, kHiddenDialogsGroup, configuration);
     wxConfigBase* config = entry.GetConfig();

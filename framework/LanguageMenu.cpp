@@ -2,11 +2,11 @@
 
 #include "framework/Config.h"
 #include "framework/MessageBoxes.h"
+#include "framework/TranslatedMessageDialog.h"
 #include "framework/Translations.h"
 
 #include <wx/app.h>
 #include <wx/menu.h>
-#include <wx/msgdlg.h>
 #include <wx/weakref.h>
 #include <wx/window.h>
 
@@ -38,7 +38,7 @@ int LanguageOfItem(int id) {
 bool AskToApply(int language) {
     const wxString caption = ApplicationName();
     if (CanDisplayLanguage(language)) {
-        wxMessageDialog box(
+        TranslatedMessageDialog box(
             nullptr, translate("This setting will be effective the next time the program is run."),
             caption, wxOK | wxICON_INFORMATION | wxCENTRE);
         return box.ShowModal() == wxID_OK;
@@ -48,7 +48,7 @@ bool AskToApply(int language) {
                   "language.\nAre you sure you want to select %s?\n\nIf you choose Yes, it will be "
                   "effective the next time the program is run."),
         GetLanguageName(language));
-    wxMessageDialog box(nullptr, message, caption, wxYES_NO | wxICON_WARNING | wxCENTRE);
+    TranslatedMessageDialog box(nullptr, message, caption, wxYES_NO | wxICON_WARNING | wxCENTRE);
     return box.ShowModal() == wxID_YES;
 }
 

@@ -1,9 +1,9 @@
 #include "framework/MessageBoxes.h"
 
+#include "framework/TranslatedMessageDialog.h"
 #include "framework/Translations.h"
 
 #include <wx/app.h>
-#include <wx/msgdlg.h>
 
 wxString ApplicationName() {
     return wxTheApp != nullptr ? wxTheApp->GetAppName() : wxString();
@@ -24,7 +24,7 @@ void ShowMessageBox(MessageKind kind, const wxString& message, wxWindow* parent,
         title = MessageCaption(kind);
         style |= kind == kMessageError ? wxICON_ERROR : wxICON_WARNING;
     }
-    wxMessageDialog box(parent, message, title, style);
+    TranslatedMessageDialog box(parent, message, title, style);
     box.ShowModal();
 }
 
@@ -33,7 +33,7 @@ void ShowWarning(const wxString& message, wxWindow* parent, const wxString& capt
 }
 
 bool AskYesNo(const wxString& message, wxWindow* parent, const wxString& caption) {
-    wxMessageDialog box(parent, message, caption.empty() ? ApplicationName() : caption,
-                        wxYES_NO | wxICON_QUESTION | wxCENTRE);
+    TranslatedMessageDialog box(parent, message, caption.empty() ? ApplicationName() : caption,
+                                wxYES_NO | wxICON_QUESTION | wxCENTRE);
     return box.ShowModal() == wxID_YES;
 }

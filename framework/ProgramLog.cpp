@@ -3,8 +3,7 @@
 #include "framework/LogCapture.h"
 #include "framework/LogMessagesDialog.h"
 #include "framework/MessageBoxes.h"
-
-#include <wx/msgdlg.h>
+#include "framework/TranslatedMessageDialog.h"
 
 wxString LogCaption(long style) {
     if (style & wxICON_ERROR)
@@ -20,7 +19,7 @@ void ProgramLog::Flush() {
 }
 
 void ProgramLog::DoShowSingleLogMessage(const wxString& message, const wxString&, int style) {
-    wxMessageDialog box(nullptr, message, LogCaption(style), wxOK | wxCENTRE | style);
+    TranslatedMessageDialog box(nullptr, message, LogCaption(style), wxOK | wxCENTRE | style);
     box.ShowModal();
 }
 

@@ -29,8 +29,8 @@ twUpdateDialog::twUpdateDialog(wxWindow* parent, const wxString& message, const 
     question->Add(new wxStaticText(this, wxID_ANY, message), 0, wxLEFT, kBorder);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, wxID_YES));
-    buttons->Add(new wxButton(this, wxID_NO));
+    buttons->Add(new wxButton(this, wxID_YES, translate("Yes")));
+    buttons->Add(new wxButton(this, wxID_NO, translate("No")));
     buttons->Add(kButtonGap, kButtonGap);
     buttons->AddStretchSpacer();
     detailsButton_ = new wxButton(this, wxID_ANY, DetailsButtonLabel(false));

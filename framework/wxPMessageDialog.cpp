@@ -1,5 +1,7 @@
 #include "framework/wxPMessageDialog.h"
 
+#include "framework/DialogLayout.h"
+
 #include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -66,7 +68,8 @@ wxPMessageDialog::wxPMessageDialog(wxWindow* parent, const wxString& message,
         }
     }
 
-    if (wxSizer* buttons = CreateStdDialogButtonSizer(style & kButtonStyles)) {
+    if (wxStdDialogButtonSizer* buttons = CreateStdDialogButtonSizer(style & kButtonStyles)) {
+        TranslateStandardButtons(*buttons);
         content->Add(buttons, 0, wxALL | wxEXPAND, kBorder);
     }
     SetSizerAndFit(content);

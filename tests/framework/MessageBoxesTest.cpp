@@ -1,5 +1,7 @@
 #include "framework/MessageBoxes.h"
 
+#include "framework/Translations.h"
+
 #include "TestImageApp.h"
 #include "support/DialogExpectations.h"
 #include "support/DisplaySession.h"
@@ -68,6 +70,33 @@ TEST_F(MessageBoxesTest, AskYesNoReportsTheAnswer) {
     wxTEST_DIALOG(answer = AskYesNo("Go on?", nullptr, "Batch"), ExpectMessageBox(wxID_NO, seen));
     EXPECT_FALSE(answer);
     EXPECT_EQ(seen.caption, "Batch");
+}
+
+// The toolkit would label its stock buttons in the process's "C" locale, that is in English.
+TEST_F(MessageBoxesTest, TheButtonsSpeakTheProgramsLanguage) {
+    struct Row {
+        const char* code;
+        const char* yes;
+        const char* no;
+        const char* ok;
+        const char* cancel;
+    } rows[] = {
+        {"de_DE", "Ja", "Nein", "OK", "Abbrechen"},
+        {"fr_FR", "Oui", "Non", "OK", "Annuler"},
+        {"en_GB", "Yes", "No", "OK", "Cancel"},
+    };
+    for (const Row& row : rows) {
+        SetLanguage(FindLanguage(row.code, false));
+        SeenMessageBox question;
+        wxTEST_DIALOG(AskYesNo("Go on?"), ExpectMessageBox(wxID_NO, question));
+        EXPECT_EQ(question.yesLabel, wxString::FromUTF8(row.yes)) << row.code;
+        EXPECT_EQ(question.noLabel, wxString::FromUTF8(row.no)) << row.code;
+        SeenMessageBox notice;
+        wxTEST_DIALOG(ShowWarning("Careful"), ExpectMessageBox(wxID_OK, notice));
+        EXPECT_EQ(notice.okLabel, wxString::FromUTF8(row.ok)) << row.code;
+        EXPECT_EQ(notice.cancelLabel, wxString::FromUTF8(row.cancel)) << row.code;
+    }
+    SetLanguage(0);
 }
 
 } // namespace

@@ -12,12 +12,25 @@
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
+#include <wx/utils.h>
 
 // What message boxes showed, in order.
+// A message box's button label without its mnemonic, which the toolkit keeps in GTK's form.
+inline wxString ButtonText(const wxString& label) {
+    wxString text = wxStripMenuCodes(label);
+    text.Replace("_", "");
+    return text;
+}
+
 struct SeenMessageBox {
     wxString caption;
     wxString message;
     long style = 0;
+    // The buttons' labels without their mnemonics.
+    wxString yesLabel;
+    wxString noLabel;
+    wxString okLabel;
+    wxString cancelLabel;
 };
 
 // Answers a message box with the given id and records it.
@@ -30,6 +43,10 @@ protected:
         seen_->caption = dialog->GetCaption();
         seen_->message = dialog->GetMessage();
         seen_->style = dialog->GetMessageDialogStyle();
+        seen_->yesLabel = ButtonText(dialog->GetYesLabel());
+        seen_->noLabel = ButtonText(dialog->GetNoLabel());
+        seen_->okLabel = ButtonText(dialog->GetOKLabel());
+        seen_->cancelLabel = ButtonText(dialog->GetCancelLabel());
         return answer_;
     }
 
