@@ -1,0 +1,35 @@
+#pragma once
+
+// What the tests that type on the display share: where the keyboard focus is, what a window
+// draws, which menu of the menu bar is open, and the letter a mnemonic gives a label.
+
+#include <wx/eventfilter.h>
+#include <wx/image.h>
+#include <wx/string.h>
+
+class wxMenu;
+class wxWindow;
+
+// True when the window, or a part of it that the toolkit focuses on its own (the button inside a
+// choice), has the keyboard focus.
+bool HoldsFocus(const wxWindow* window);
+
+// What the window draws, as the toolkit draws it into a picture of its own (a picture read from
+// the display would also show the windows of tests running beside this one).
+wxImage DrawnImage(wxWindow* window);
+
+// The letter that a label's "&" marks, upper-cased; 0 without one.
+int MnemonicLetter(const wxString& label);
+
+// Notes which menu of the menu bar is open, whoever handles the toolkit's open and close events.
+class OpenMenuWatch : public wxEventFilter {
+public:
+    OpenMenuWatch();
+    ~OpenMenuWatch() override;
+    OpenMenuWatch(const OpenMenuWatch&) = delete;
+    OpenMenuWatch& operator=(const OpenMenuWatch&) = delete;
+
+    int FilterEvent(wxEvent& event) override;
+
+    wxMenu* open = nullptr;
+};
