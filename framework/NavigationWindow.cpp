@@ -41,6 +41,8 @@ void wxImageNavigator::NavigationWindow::OnPaint(wxPaintEvent&) {
 }
 
 void wxImageNavigator::NavigationWindow::OnLeftDown(wxMouseEvent& event) {
+    // The press is handled here, so the toolkit does not move the focus by itself; once the box
+    // was clicked, its keys (the space bar, M) belong here, not to the control before.
     if (!HasFocus())
         SetFocus();
     if (!HasCapture())

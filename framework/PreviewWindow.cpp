@@ -116,10 +116,6 @@ void PreviewWindow::OnSize(wxSizeEvent& event) {
 
 void PreviewWindow::OnMouse(wxMouseEvent& event) {
     event.Skip();
-    // A click gives the keys to the preview: the space bar then pans here instead of pressing
-    // the button that had the focus.
-    if (event.LeftDown() && !HasFocus())
-        SetFocus();
     if (!navigator_.HasSizes())
         return;
     if (selectionMode_) {

@@ -1,10 +1,10 @@
 #include "app/BatchAdditionResultsDialog.h"
 
+#include "KeyboardTestSupport.h"
 #include "PanelWindowTest.h"
 
 #include <wx/button.h>
 #include <wx/listbox.h>
-#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 namespace {
@@ -37,7 +37,7 @@ protected:
                 start->SetFocus();
                 EXPECT_TRUE(Await([start] { return wxWindow::FindFocus() == start; }));
             }
-            wxUIActionSimulator().Char(WXK_RETURN);
+            TypeInto(&dialog, WXK_RETURN, wxMOD_NONE);
             Await([&dialog] { return !dialog.IsModal(); });
             if (dialog.IsModal())
                 dialog.EndModal(wxID_CANCEL);

@@ -4,7 +4,22 @@
 #include <gtk/gtk.h>
 #include <memory>
 #include <wx/menu.h>
+#include <wx/toplevel.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
 #include <wx/window.h>
+
+void TypeInto(wxWindow* window, int key, int modifiers) {
+    auto* topLevel = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(window));
+    if (topLevel != nullptr && !topLevel->IsActive()) {
+        topLevel->Raise();
+        for (int turn = 0; turn < 200 && !topLevel->IsActive(); ++turn) {
+            wxYield();
+            wxMilliSleep(5);
+        }
+    }
+    wxUIActionSimulator().Char(key, modifiers);
+}
 
 bool HoldsFocus(const wxWindow* window) {
     if (window == nullptr)

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the tests that type on the display share: where the keyboard focus is, what a window
-// draws, which menu of the menu bar is open, and the letter a mnemonic gives a label.
+// What the tests that type on the display share: typing, where the keyboard focus is, what a
+// window draws, which menu of the menu bar is open, and the letter a mnemonic gives a label.
 
 #include <wx/eventfilter.h>
 #include <wx/image.h>
@@ -13,6 +13,11 @@ class wxWindow;
 // True when the window, or a part of it that the toolkit focuses on its own (the button inside a
 // choice), has the keyboard focus.
 bool HoldsFocus(const wxWindow* window);
+
+// Types a key into the window's top-level window as the user does. The test display has no
+// window manager: a window that a test running beside this one raised may have taken the
+// keyboard, and then the window is raised back first.
+void TypeInto(wxWindow* window, int key, int modifiers);
 
 // What the window draws, as the toolkit draws it into a picture of its own (a picture read from
 // the display would also show the windows of tests running beside this one).

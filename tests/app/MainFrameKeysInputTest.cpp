@@ -58,8 +58,7 @@ protected:
         return done();
     }
     void Type(int key, int modifiers = wxMOD_NONE) {
-        wxUIActionSimulator simulator;
-        simulator.Char(key, modifiers);
+        TypeInto(&Frame(), key, modifiers);
         Settle();
     }
     wxCommandProcessor& History() { return *app->GetSingleDocument()->GetCommandProcessor(); }

@@ -33,7 +33,6 @@
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 using savetest::AnswerDialog;
@@ -183,8 +182,8 @@ protected:
         }
         return done();
     }
-    static void Press(int key, int modifiers = wxMOD_NONE) {
-        wxUIActionSimulator().Char(key, modifiers);
+    void Press(int key, int modifiers = wxMOD_NONE) {
+        TypeInto(&Frame(), key, modifiers);
         for (int turn = 0; turn < 10; ++turn) {
             wxYield();
             wxMilliSleep(5);
