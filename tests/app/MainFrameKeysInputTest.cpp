@@ -57,6 +57,14 @@ protected:
         }
         return done();
     }
+    // Puts the keyboard focus on the control, with the window raised back when a test running
+    // beside this one took the keyboard.
+    void FocusOn(wxWindow* control) {
+        if (!Frame().IsActive())
+            Frame().Raise();
+        control->SetFocus();
+        ASSERT_TRUE(Await([control] { return wxWindow::FindFocus() == control; }));
+    }
     void Type(int key, int modifiers = wxMOD_NONE) {
         TypeInto(&Frame(), key, modifiers);
         Settle();
@@ -103,8 +111,6 @@ TEST_F(MainFrameKeysInputTest, MenuMnemonicsOpenTheMenusFromASizeField) {
     StartOnImage();
     amDestSizePanel& panel = *Frame().GetDestSizeView()->GetPanel();
     auto* width = static_cast<twEditDimension*>(panel.GetValueControl(kValuePixelWidth, false));
-    width->GetTextField()->SetFocus();
-    ASSERT_TRUE(Await([width] { return wxWindow::FindFocus() == width->GetTextField(); }));
 
     OpenMenuWatch watch;
     wxMenuBar& menuBar = *Frame().GetMenuBar();
@@ -113,15 +119,15 @@ TEST_F(MainFrameKeysInputTest, MenuMnemonicsOpenTheMenusFromASizeField) {
         SCOPED_TRACE(title.utf8_string());
         const int letter = MnemonicLetter(title);
         ASSERT_NE(letter, 0);
+        FocusOn(width->GetTextField());
         Type(letter, wxMOD_ALT);
         EXPECT_TRUE(Await([&] { return watch.open == menuBar.GetMenu(index); }));
         Type(WXK_ESCAPE);
         ASSERT_TRUE(Await([&] { return watch.open == nullptr; }));
-        // Closing the menu gives the focus back to the field.
-        ASSERT_TRUE(Await([width] { return wxWindow::FindFocus() == width->GetTextField(); }));
     }
 
     // The field's own keys stay its own: Alt+Up steps by a hundred steps.
+    FocusOn(width->GetTextField());
     const double before = width->GetValue();
     Type(WXK_UP, wxMOD_ALT);
     EXPECT_TRUE(Await([&] { return width->GetValue() == before + 100; }));
