@@ -13,14 +13,6 @@ namespace {
 // type on the display.
 class BatchAdditionResultsInputTest : public PanelWindowTest {
 protected:
-    template <class Condition> static bool Await(Condition done) {
-        for (int turn = 0; turn < 400 && !done(); ++turn) {
-            wxYield();
-            wxMilliSleep(5);
-        }
-        return done();
-    }
-
     // Shows the dialog modally, puts the focus on `start` (null: where the dialog put it), presses
     // Return and returns how the dialog ended; a Return that does nothing leaves it to be
     // cancelled.
@@ -28,17 +20,16 @@ protected:
         dialog.CallAfter([&dialog, start] {
             // The test display has no window manager to give the new window the keyboard.
             dialog.Raise();
-            const bool focused = Await([&dialog] {
+            const bool focused = AwaitOnDisplay([&dialog] {
                 wxWindow* focus = wxWindow::FindFocus();
                 return focus != nullptr && wxGetTopLevelParent(focus) == &dialog;
             });
             EXPECT_TRUE(focused) << "the dialog never took the focus";
             if (start != nullptr) {
                 start->SetFocus();
-                EXPECT_TRUE(Await([start] { return wxWindow::FindFocus() == start; }));
+                EXPECT_TRUE(AwaitOnDisplay([start] { return wxWindow::FindFocus() == start; }));
             }
-            TypeInto(&dialog, WXK_RETURN, wxMOD_NONE);
-            Await([&dialog] { return !dialog.IsModal(); });
+            TypeAndAwait(&dialog, WXK_RETURN, wxMOD_NONE, [&dialog] { return !dialog.IsModal(); });
             if (dialog.IsModal())
                 dialog.EndModal(wxID_CANCEL);
         });

@@ -9,14 +9,15 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
-void TypeInto(wxWindow* window, int key, int modifiers) {
+bool TopLevelIsActive(wxWindow* window) {
     auto* topLevel = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(window));
-    if (topLevel != nullptr && !topLevel->IsActive()) {
-        topLevel->Raise();
-        for (int turn = 0; turn < 200 && !topLevel->IsActive(); ++turn) {
-            wxYield();
-            wxMilliSleep(5);
-        }
+    return topLevel != nullptr && topLevel->IsActive();
+}
+
+void TypeInto(wxWindow* window, int key, int modifiers) {
+    if (!TopLevelIsActive(window)) {
+        wxGetTopLevelParent(window)->Raise();
+        AwaitOnDisplay([window] { return TopLevelIsActive(window); });
     }
     wxUIActionSimulator().Char(key, modifiers);
 }

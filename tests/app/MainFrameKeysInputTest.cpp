@@ -51,11 +51,7 @@ protected:
         }
     }
     template <class Condition> static bool Await(Condition done) {
-        for (int turn = 0; turn < 200 && !done(); ++turn) {
-            wxYield();
-            wxMilliSleep(5);
-        }
-        return done();
+        return AwaitOnDisplay(done);
     }
     // Puts the keyboard focus on the control, with the window raised back when a test running
     // beside this one took the keyboard.
@@ -120,8 +116,8 @@ TEST_F(MainFrameKeysInputTest, MenuMnemonicsOpenTheMenusFromASizeField) {
         const int letter = MnemonicLetter(title);
         ASSERT_NE(letter, 0);
         FocusOn(width->GetTextField());
-        Type(letter, wxMOD_ALT);
-        EXPECT_TRUE(Await([&] { return watch.open == menuBar.GetMenu(index); }));
+        EXPECT_TRUE(TypeAndAwait(&Frame(), letter, wxMOD_ALT,
+                                 [&] { return watch.open == menuBar.GetMenu(index); }));
         Type(WXK_ESCAPE);
         ASSERT_TRUE(Await([&] { return watch.open == nullptr; }));
     }
@@ -213,13 +209,14 @@ TEST_F(MainFrameKeysInputTest, TabGoesRoundTheWindowInReadingOrderBothWays) {
     ASSERT_TRUE(awaitStop(stops.front()));
     for (size_t step = 1; step <= stops.size(); ++step) {
         const TabStop& next = stops[step % stops.size()];
-        Type(WXK_TAB);
-        ASSERT_TRUE(awaitStop(next)) << "Tab from " << stops[step - 1].name << " to " << next.name;
+        ASSERT_TRUE(TypeAndAwait(&Frame(), WXK_TAB, wxMOD_NONE,
+                                 [&next] { return HoldsFocus(next.window); }))
+            << "Tab from " << stops[step - 1].name << " to " << next.name;
     }
     for (size_t step = stops.size(); step > 0; --step) {
         const TabStop& previous = stops[step - 1];
-        Type(WXK_TAB, wxMOD_SHIFT);
-        ASSERT_TRUE(awaitStop(previous))
+        ASSERT_TRUE(TypeAndAwait(&Frame(), WXK_TAB, wxMOD_SHIFT,
+                                 [&previous] { return HoldsFocus(previous.window); }))
             << "Shift+Tab from " << stops[step % stops.size()].name << " to " << previous.name;
     }
 }

@@ -175,13 +175,6 @@ protected:
 // that type.
 class WholeProgramKeyboardInputTest : public WholeProgramTest {
 protected:
-    template <class Condition> static bool Await(Condition done) {
-        for (int turn = 0; turn < 400 && !done(); ++turn) {
-            wxYield();
-            wxMilliSleep(5);
-        }
-        return done();
-    }
     void Press(int key, int modifiers = wxMOD_NONE) {
         TypeInto(&Frame(), key, modifiers);
         for (int turn = 0; turn < 10; ++turn) {
@@ -190,7 +183,7 @@ protected:
         }
     }
     static bool HasFocus(wxWindow* window) {
-        return Await([window] { return HoldsFocus(window); });
+        return AwaitOnDisplay([window] { return HoldsFocus(window); });
     }
 };
 
@@ -372,12 +365,17 @@ TEST_F(WholeProgramKeyboardInputTest, AnImageIsResizedAndSavedWithTheKeyboardAlo
     ASSERT_TRUE(HasFocus(width));
 
     // The sample is 128 pixels square: with the aspect kept, 200 wide is 200 high.
-    Press('A', wxMOD_CONTROL);
-    for (char digit : std::string("200"))
-        Press(digit);
+    ASSERT_TRUE(TypeAndAwait(&Frame(), 'A', wxMOD_CONTROL,
+                             [width] { return width->GetStringSelection() == width->GetValue(); }));
+    wxString typed;
+    for (char digit : std::string("200")) {
+        typed += digit;
+        ASSERT_TRUE(TypeAndAwait(&Frame(), digit, wxMOD_NONE,
+                                 [width, &typed] { return width->GetValue() == typed; }));
+    }
     int pixelWidth = 0;
     int pixelHeight = 0;
-    ASSERT_TRUE(Await([&] {
+    ASSERT_TRUE(AwaitOnDisplay([&] {
         DestinationSize(document, pixelWidth, pixelHeight);
         return pixelWidth == 200;
     }));
@@ -393,7 +391,8 @@ TEST_F(WholeProgramKeyboardInputTest, AnImageIsResizedAndSavedWithTheKeyboardAlo
     ASSERT_NE(steps, 0);
     for (int step = 0; step < std::abs(steps); ++step)
         Press(steps > 0 ? WXK_DOWN : WXK_UP);
-    ASSERT_TRUE(Await([&] { return document.GetMethodSettings()->GetMethodIndex() == kVeltrane; }));
+    ASSERT_TRUE(AwaitOnDisplay(
+        [&] { return document.GetMethodSettings()->GetMethodIndex() == kVeltrane; }));
     SaveWindowScreenshot(&Frame(), "whole-program-keyboard-method");
 
     // Alt+F opens the File menu; the mnemonic of Save As... chooses it.
@@ -416,11 +415,11 @@ TEST_F(WholeProgramKeyboardInputTest, AnImageIsResizedAndSavedWithTheKeyboardAlo
     dialogs.OnSaveDialog([&saveEnded](SaveDialog& dialog) {
         CloseWhenEnded(dialog, [&saveEnded] { saveEnded = true; });
     });
-    Press(fileLetter, wxMOD_ALT);
-    ASSERT_TRUE(
-        Await([&] { return menus.open == menuBar.GetMenu(static_cast<size_t>(fileMenu)); }));
+    ASSERT_TRUE(TypeAndAwait(&Frame(), fileLetter, wxMOD_ALT, [&] {
+        return menus.open == menuBar.GetMenu(static_cast<size_t>(fileMenu));
+    }));
     Press(saveAsLetter);
-    ASSERT_TRUE(Await([&saveEnded] { return saveEnded; }));
+    ASSERT_TRUE(AwaitOnDisplay([&saveEnded] { return saveEnded; }));
     EXPECT_EQ(dialogs.SaveDialogsShown(), 1);
     const ReadBackImage written = ReadBack(saved);
     ASSERT_TRUE(written.ok);
