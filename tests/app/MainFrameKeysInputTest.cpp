@@ -50,9 +50,7 @@ protected:
             wxMilliSleep(5);
         }
     }
-    template <class Condition> static bool Await(Condition done) {
-        return AwaitOnDisplay(done);
-    }
+    template <class Condition> static bool Await(Condition done) { return AwaitOnDisplay(done); }
     // Puts the keyboard focus on the control, with the window raised back when a test running
     // beside this one took the keyboard.
     void FocusOn(wxWindow* control) {
