@@ -164,6 +164,15 @@ protected:
             ->GetValue();
     }
 
+    // The file is a JPEG image of the size in both directions.
+    static void ExpectSquareJpeg(const std::string& path, unsigned size) {
+        const ReadBackImage written = ReadBack(path);
+        ASSERT_TRUE(written.ok);
+        EXPECT_EQ(written.width, size);
+        EXPECT_EQ(written.height, size);
+        EXPECT_EQ(Signature(path, kJpegSignature.size()), kJpegSignature);
+    }
+
     static void DestinationSize(FilterDoc& document, int& width, int& height) {
         width = 0;
         height = 0;
@@ -236,11 +245,7 @@ TEST_F(WholeProgramTest, AnOpenedImageIsResizedPreviewedAndSavedAsAnotherFormat)
         Choose(kMenuSaveAs);
         EXPECT_EQ(dialogs.SaveDialogsShown(), 1);
     }
-    const ReadBackImage written = ReadBack(saved);
-    ASSERT_TRUE(written.ok);
-    EXPECT_EQ(written.width, 200u);
-    EXPECT_EQ(written.height, 200u);
-    EXPECT_EQ(Signature(saved, kJpegSignature.size()), kJpegSignature);
+    ExpectSquareJpeg(saved, 200);
     EXPECT_EQ(document.GetOutputPath(), wxString::FromUTF8(saved));
 }
 
@@ -421,9 +426,5 @@ TEST_F(WholeProgramKeyboardInputTest, AnImageIsResizedAndSavedWithTheKeyboardAlo
     Press(saveAsLetter);
     ASSERT_TRUE(AwaitOnDisplay([&saveEnded] { return saveEnded; }));
     EXPECT_EQ(dialogs.SaveDialogsShown(), 1);
-    const ReadBackImage written = ReadBack(saved);
-    ASSERT_TRUE(written.ok);
-    EXPECT_EQ(written.width, 200u);
-    EXPECT_EQ(written.height, 200u);
-    EXPECT_EQ(Signature(saved, kJpegSignature.size()), kJpegSignature);
+    ExpectSquareJpeg(saved, 200);
 }
