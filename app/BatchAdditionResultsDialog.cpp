@@ -38,7 +38,11 @@ BatchAdditionResultsDialog::BatchAdditionResultsDialog(wxWindow* parent,
     rejected_ =
         new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, rejected, wxLB_HSCROLL);
     sizer->Add(rejected_, 1, wxEXPAND | wxLEFT | wxRIGHT, kBorder);
-    sizer->Add(new wxButton(this, wxID_OK, translate("OK")), 0, wxALIGN_CENTER | wxALL, kBorder);
+    auto* ok = new wxButton(this, wxID_OK, translate("OK"));
+    ok->SetDefault();
+    sizer->Add(ok, 0, wxALIGN_CENTER | wxALL, kBorder);
+    for (wxListBox* list : {added_, rejected_})
+        list->Bind(wxEVT_KEY_DOWN, &BatchAdditionResultsDialog::OnListKey, this);
     if (rejected.empty()) {
         rejectedText->Hide();
         rejected_->Hide();
@@ -50,4 +54,18 @@ BatchAdditionResultsDialog::BatchAdditionResultsDialog(wxWindow* parent,
         SetSize(size.GetWidth() * kParentShare / 100, size.GetHeight() * kParentShare / 100);
     }
     CentreOnParent();
+}
+
+void BatchAdditionResultsDialog::OnListKey(wxKeyEvent& event) {
+    // GTK's list box keeps Return for itself; in this dialog the lists are only read, and Return
+    // presses the default button wherever the focus is.
+    const int key = event.GetKeyCode();
+    if (key != WXK_RETURN && key != WXK_NUMPAD_ENTER) {
+        event.Skip();
+        return;
+    }
+    if (auto* button = dynamic_cast<wxButton*>(GetDefaultItem())) {
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        button->Command(click);
+    }
 }

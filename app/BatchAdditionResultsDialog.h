@@ -16,6 +16,8 @@ public:
     wxListBox* GetRejectedList() const { return rejected_; }
 
 private:
+    void OnListKey(wxKeyEvent& event);
+
     wxListBox* added_;
     wxListBox* rejected_;
 };

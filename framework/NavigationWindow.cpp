@@ -1,5 +1,6 @@
 #include "framework/NavigationWindow.h"
 
+#include "framework/FocusMark.h"
 #include "framework/PaintImageRegion.h"
 #include "imagelib/IxaImage.h"
 
@@ -19,6 +20,7 @@ wxImageNavigator::NavigationWindow::NavigationWindow(wxWindow* parent, wxImageNa
     Bind(wxEVT_LEFT_UP, &NavigationWindow::OnLeftUp, this);
     Bind(wxEVT_MOTION, &NavigationWindow::OnMotion, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &NavigationWindow::OnCaptureLost, this);
+    RepaintOnFocusChange(*this);
 }
 
 void wxImageNavigator::NavigationWindow::ShowImage(const IxaImage* image) {
@@ -31,13 +33,18 @@ void wxImageNavigator::NavigationWindow::ShowImage(const IxaImage* image) {
 
 void wxImageNavigator::NavigationWindow::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
-    if (image_ == nullptr)
-        return;
-    const wxRect box = GetUpdateRegion().GetBox();
-    PaintImageRegion(*image_, dc, IxaRect(box.x, box.y, box.width, box.height));
+    if (image_ != nullptr) {
+        const wxRect box = GetUpdateRegion().GetBox();
+        PaintImageRegion(*image_, dc, IxaRect(box.x, box.y, box.width, box.height));
+    }
+    DrawFocusMark(*this, dc);
 }
 
 void wxImageNavigator::NavigationWindow::OnLeftDown(wxMouseEvent& event) {
+    // The press is handled here, so the toolkit does not move the focus by itself; once the box
+    // was clicked, its keys (the space bar, M) belong here, not to the control before.
+    if (!HasFocus())
+        SetFocus();
     if (!HasCapture())
         CaptureMouse();
     navigator_.BeginDrag(event.GetX(), event.GetY(), false);

@@ -1,5 +1,6 @@
 #include "framework/PreviewWindow.h"
 
+#include "framework/FocusMark.h"
 #include "framework/HandCursors.h"
 #include "framework/NavigatorDrawing.h"
 #include "framework/PaintImageRegion.h"
@@ -33,6 +34,7 @@ PreviewWindow::PreviewWindow(wxWindow* parent, wxImageNavigator& navigator)
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &PreviewWindow::OnCaptureLost, this);
     Bind(wxEVT_IDLE, &PreviewWindow::OnIdle, this);
     Bind(wxEVT_CHAR, &PreviewWindow::OnChar, this);
+    RepaintOnFocusChange(*this);
 }
 
 PreviewWindow::~PreviewWindow() = default;
@@ -69,6 +71,7 @@ void PreviewWindow::OnPaint(wxPaintEvent&) {
     {
         wxAutoBufferedPaintDC dc(this);
         PaintView(dc, GetUpdateRegion().GetBox());
+        DrawFocusMark(*this, dc);
     }
     if (draggingSelection) {
         Refresh(false);

@@ -1,7 +1,8 @@
 #include "framework/twEditDimension.h"
 
+#include "framework/NumberKeysValidator.h"
+
 #include <wx/textctrl.h>
-#include <wx/valtext.h>
 
 namespace {
 constexpr double kInitialMax = 100.0;
@@ -17,7 +18,7 @@ twEditDimension::twEditDimension(wxWindow* parent, wxWindowID id, UnitGroup grou
     const NumberFormat format = DimensionNumberFormat(unit_);
     SetFormat(format.minIntegerDigits, format.minDecimals, format.decimals);
     SetRange(1.0, static_cast<double>(pixelReference));
-    GetTextField()->SetValidator(wxTextValidator(wxFILTER_NUMERIC));
+    GetTextField()->SetValidator(NumberKeysValidator());
 }
 
 void twEditDimension::SetUnit(SizeUnit unit, double referenceSize, double referenceResolution) {

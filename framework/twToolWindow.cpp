@@ -21,10 +21,11 @@ twToggleButton* lastPressedToggle = nullptr;
 twToolWindow::twToolWindow(wxWindow* parent, wxImageNavigator& navigator)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxTAB_TRAVERSAL),
       navigator_(navigator) {
-    selectionToggle_ = new twToggleButton(this, wxID_ANY, MakeSelectionToolImage());
-    selectionToggle_->SetToolTip(translate("Selection Tool"));
+    // Made in the order they are shown, which is the order Tab visits them.
     navigationToggle_ = new twToggleButton(this, wxID_ANY, MakeNavigationToolImage());
     navigationToggle_->SetToolTip(translate("Navigation Tool"));
+    selectionToggle_ = new twToggleButton(this, wxID_ANY, MakeSelectionToolImage());
+    selectionToggle_->SetToolTip(translate("Selection Tool"));
     selectionToggle_->Bind(wxEVT_BUTTON, &twToolWindow::OnToggle, this);
     navigationToggle_->Bind(wxEVT_BUTTON, &twToolWindow::OnToggle, this);
 

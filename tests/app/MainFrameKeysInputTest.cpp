@@ -1,12 +1,34 @@
 #include "AppWindowTest.h"
+#include "KeyboardTestSupport.h"
 
 #include "app/MainMenuIds.h"
 #include "app/MainPanel.h"
+#include "app/amChoicebook.h"
+#include "app/amDestSizePanel.h"
+#include "app/amDestSizeView.h"
 #include "app/amImageNavigator.h"
+#include "app/amMethodView.h"
+#include "app/amOriginalView.h"
+#include "app/amPresetCombo.h"
+#include "app/amResizeMethodPanel.h"
 #include "document/FilterDoc.h"
+#include "framework/ComboBoxPreviewZoom.h"
+#include "framework/FocusMark.h"
+#include "framework/NavigationWindow.h"
 #include "framework/PreviewWindow.h"
+#include "framework/twEditDimension.h"
+#include "framework/twOriginalPanel.h"
+#include "framework/twToggleButton.h"
+#include "framework/twToolWindow.h"
+#include "support/Screenshot.h"
 
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/cmdproc.h>
+#include <wx/menu.h>
+#include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -28,16 +50,17 @@ protected:
             wxMilliSleep(5);
         }
     }
-    template <class Condition> static bool Await(Condition done) {
-        for (int turn = 0; turn < 200 && !done(); ++turn) {
-            wxYield();
-            wxMilliSleep(5);
-        }
-        return done();
+    template <class Condition> static bool Await(Condition done) { return AwaitOnDisplay(done); }
+    // Puts the keyboard focus on the control, with the window raised back when a test running
+    // beside this one took the keyboard.
+    void FocusOn(wxWindow* control) {
+        if (!Frame().IsActive())
+            Frame().Raise();
+        control->SetFocus();
+        ASSERT_TRUE(Await([control] { return wxWindow::FindFocus() == control; }));
     }
     void Type(int key, int modifiers = wxMOD_NONE) {
-        wxUIActionSimulator simulator;
-        simulator.Char(key, modifiers);
+        TypeInto(&Frame(), key, modifiers);
         Settle();
     }
     wxCommandProcessor& History() { return *app->GetSingleDocument()->GetCommandProcessor(); }
@@ -76,4 +99,165 @@ TEST_F(MainFrameKeysInputTest, CtrlShiftZRedoesLikeCtrlY) {
     ASSERT_TRUE(Await([this] { return History().CanRedo(); }));
     Type('Y', wxMOD_CONTROL);
     EXPECT_TRUE(Await([this] { return History().CanUndo() && !History().CanRedo(); }));
+}
+
+TEST_F(MainFrameKeysInputTest, MenuMnemonicsOpenTheMenusFromASizeField) {
+    StartOnImage();
+    amDestSizePanel& panel = *Frame().GetDestSizeView()->GetPanel();
+    auto* width = static_cast<twEditDimension*>(panel.GetValueControl(kValuePixelWidth, false));
+
+    OpenMenuWatch watch;
+    wxMenuBar& menuBar = *Frame().GetMenuBar();
+    for (size_t index = 0; index < menuBar.GetMenuCount(); ++index) {
+        const wxString title = menuBar.GetMenuLabel(index);
+        SCOPED_TRACE(title.utf8_string());
+        const int letter = MnemonicLetter(title);
+        ASSERT_NE(letter, 0);
+        FocusOn(width->GetTextField());
+        EXPECT_TRUE(TypeAndAwait(&Frame(), letter, wxMOD_ALT,
+                                 [&] { return watch.open == menuBar.GetMenu(index); }));
+        Type(WXK_ESCAPE);
+        ASSERT_TRUE(Await([&] { return watch.open == nullptr; }));
+    }
+
+    // The field's own keys stay its own: Alt+Up steps by a hundred steps.
+    FocusOn(width->GetTextField());
+    const double before = width->GetValue();
+    Type(WXK_UP, wxMOD_ALT);
+    EXPECT_TRUE(Await([&] { return width->GetValue() == before + 100; }));
+}
+
+namespace {
+
+// A stop of the Tab cycle, named for the message of a failure.
+struct TabStop {
+    std::string name;
+    wxWindow* window;
+};
+
+void AddFieldStops(std::vector<TabStop>& stops, const std::string& name, wxWindow* control) {
+    auto* field = static_cast<twEditDimension*>(control);
+    stops.push_back({name, field->GetTextField()});
+    stops.push_back({name + " spin", field->GetSpinButton()});
+    stops.push_back({name + " drop button", field->GetDropButton()});
+}
+
+// Reading order from the pixel width: the size rows, the aspect box, the method, the preview
+// with its tools, and round through the original size's units.
+std::vector<TabStop> ExpectedTabCycle(MainFrame& frame) {
+    amDestSizePanel& size = *frame.GetDestSizeView()->GetPanel();
+    amMethodView& methods = *frame.GetMethodView();
+    amResizeMethodPanel& method = *methods.GetPage(methods.GetSelectedMethodIndex());
+    amImageNavigator& navigator = *frame.GetNavigator();
+    twToolWindow& tools = *navigator.GetToolWindow();
+    twOriginalPanel& original = *frame.GetOriginalView()->GetPanel();
+    std::vector<TabStop> stops;
+    AddFieldStops(stops, "pixel width", size.GetValueControl(kValuePixelWidth, false));
+    AddFieldStops(stops, "pixel height", size.GetValueControl(kValuePixelHeight, false));
+    stops.push_back({"pixel unit", size.GetValueControl(kValuePixelWidth, true)});
+    stops.push_back({"pixel presets", size.GetPresetButton(false)});
+    AddFieldStops(stops, "print width", size.GetValueControl(kValuePrintWidth, false));
+    AddFieldStops(stops, "print height", size.GetValueControl(kValuePrintHeight, false));
+    stops.push_back({"print unit", size.GetValueControl(kValuePrintWidth, true)});
+    stops.push_back({"print presets", size.GetPresetButton(true)});
+    AddFieldStops(stops, "resolution", size.GetValueControl(kValueHorizontalResolution, false));
+    stops.push_back({"resolution unit", size.GetValueControl(kValueHorizontalResolution, true)});
+    stops.push_back({"aspect box", size.GetAspectBox()});
+    stops.push_back({"method", methods.GetChoicebook()->GetChoiceCtrl()});
+    stops.push_back({"presets", method.GetPresetChoice()});
+    stops.push_back({">>", method.GetDetailsButton()});
+    stops.push_back({"navigation box", navigator.GetNavigationWindow()});
+    stops.push_back({"preview", navigator.GetPreviewWindow()});
+    stops.push_back({"zoom", navigator.GetZoomChoice()});
+    stops.push_back({"navigation tool", tools.GetNavigationToggle()});
+    stops.push_back({"selection tool", tools.GetSelectionToggle()});
+    // Crop waits for a selection; a disabled button is no stop.
+    if (tools.GetCropButton()->IsEnabled())
+        stops.push_back({"crop", tools.GetCropButton()});
+    stops.push_back({"flip horizontally", tools.GetFlipHorizontalButton()});
+    stops.push_back({"flip vertically", tools.GetFlipVerticalButton()});
+    stops.push_back({"rotate left", tools.GetRotateLeftButton()});
+    stops.push_back({"rotate right", tools.GetRotateRightButton()});
+    stops.push_back({"original print unit", original.GetPrintUnitChoice()});
+    stops.push_back({"original resolution unit", original.GetResolutionUnitChoice()});
+    return stops;
+}
+
+// How many pixels of what the window draws have the colour of the focus mark.
+long FocusColouredPixels(wxWindow* window) {
+    const wxImage drawn = DrawnImage(window);
+    const wxColour mark = FocusMarkColour();
+    long count = 0;
+    for (int y = 0; y < drawn.GetHeight(); ++y)
+        for (int x = 0; x < drawn.GetWidth(); ++x)
+            count += drawn.GetRed(x, y) == mark.Red() && drawn.GetGreen(x, y) == mark.Green() &&
+                     drawn.GetBlue(x, y) == mark.Blue();
+    return count;
+}
+
+} // namespace
+
+TEST_F(MainFrameKeysInputTest, TabGoesRoundTheWindowInReadingOrderBothWays) {
+    StartOnImage();
+    const std::vector<TabStop> stops = ExpectedTabCycle(Frame());
+    const auto awaitStop = [](const TabStop& stop) {
+        return Await([&stop] { return HoldsFocus(stop.window); });
+    };
+    stops.front().window->SetFocus();
+    ASSERT_TRUE(awaitStop(stops.front()));
+    for (size_t step = 1; step <= stops.size(); ++step) {
+        const TabStop& next = stops[step % stops.size()];
+        ASSERT_TRUE(TypeAndAwait(&Frame(), WXK_TAB, wxMOD_NONE,
+                                 [&next] { return HoldsFocus(next.window); }))
+            << "Tab from " << stops[step - 1].name << " to " << next.name;
+    }
+    for (size_t step = stops.size(); step > 0; --step) {
+        const TabStop& previous = stops[step - 1];
+        ASSERT_TRUE(TypeAndAwait(&Frame(), WXK_TAB, wxMOD_SHIFT,
+                                 [&previous] { return HoldsFocus(previous.window); }))
+            << "Shift+Tab from " << stops[step % stops.size()].name << " to " << previous.name;
+    }
+}
+
+TEST_F(MainFrameKeysInputTest, ThePreviewAndTheNavigationBoxShowTheFocus) {
+    StartOnImage();
+    amImageNavigator& navigator = *Frame().GetNavigator();
+    for (wxWindow* window : {static_cast<wxWindow*>(navigator.GetPreviewWindow()),
+                             static_cast<wxWindow*>(navigator.GetNavigationWindow())}) {
+        SCOPED_TRACE(window == navigator.GetPreviewWindow() ? "preview" : "navigation box");
+        navigator.GetZoomChoice()->SetFocus();
+        ASSERT_TRUE(Await([&] { return HoldsFocus(navigator.GetZoomChoice()); }));
+        const long unfocused = FocusColouredPixels(window);
+        window->SetFocus();
+        ASSERT_TRUE(Await([window] { return window->HasFocus(); }));
+        SaveWindowScreenshot(&Frame(), window == navigator.GetPreviewWindow()
+                                           ? "focus-on-preview"
+                                           : "focus-on-navigation-box");
+        // A frame of the mark's width runs round the inside of the window.
+        const wxSize inside = window->GetClientSize();
+        const long frame = 2L * kFocusMarkWidth * (inside.x + inside.y - 2 * kFocusMarkWidth);
+        EXPECT_GE(FocusColouredPixels(window) - unfocused, frame);
+    }
+}
+
+TEST_F(MainFrameKeysInputTest, AClickOnThePreviewGivesItTheKeys) {
+    StartOnImage();
+    amImageNavigator& navigator = *Frame().GetNavigator();
+    PreviewWindow* preview = navigator.GetPreviewWindow();
+    for (wxWindow* clicked : {static_cast<wxWindow*>(preview),
+                              static_cast<wxWindow*>(navigator.GetNavigationWindow())}) {
+        SCOPED_TRACE(clicked == preview ? "preview" : "navigation box");
+        navigator.GetToolWindow()->GetNavigationToggle()->SetFocus();
+        ASSERT_TRUE(
+            Await([&] { return HoldsFocus(navigator.GetToolWindow()->GetNavigationToggle()); }));
+        wxUIActionSimulator mouse;
+        const wxSize middle = clicked->GetClientSize() / 2;
+        mouse.MouseMove(clicked->ClientToScreen(wxPoint(middle.x, middle.y)));
+        mouse.MouseClick();
+        EXPECT_TRUE(Await([clicked] { return clicked->HasFocus(); }));
+    }
+    // M, the Select key, reaches the menu from the clicked navigation box.
+    ASSERT_NE(navigator.GetTool(), wxImageNavigator::kSelectionTool);
+    Type('m');
+    EXPECT_TRUE(Await([&] { return navigator.GetTool() == wxImageNavigator::kSelectionTool; }));
 }

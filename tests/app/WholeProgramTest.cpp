@@ -4,6 +4,7 @@
 
 #include "AppWindowTest.h"
 #include "BatchSettingsDriver.h"
+#include "KeyboardTestSupport.h"
 #include "SaveTestSupport.h"
 #include "app/BatchMenuRules.h"
 #include "app/MainMenuIds.h"
@@ -15,6 +16,7 @@
 #include "app/amPresetCombo.h"
 #include "app/amResizeMethodPanel.h"
 #include "document/FilterDoc.h"
+#include "framework/Translations.h"
 #include "framework/twEditDimension.h"
 #include "framework/twSavePrefsDialog.h"
 #include "resize/Filter.h"
@@ -23,6 +25,7 @@
 #include "support/Screenshot.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <wx/choice.h>
@@ -30,6 +33,7 @@
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 using savetest::AnswerDialog;
 using savetest::CloseWhenEnded;
@@ -160,10 +164,35 @@ protected:
             ->GetValue();
     }
 
+    // The file is a JPEG image of the size in both directions.
+    static void ExpectSquareJpeg(const std::string& path, unsigned size) {
+        const ReadBackImage written = ReadBack(path);
+        ASSERT_TRUE(written.ok);
+        EXPECT_EQ(written.width, size);
+        EXPECT_EQ(written.height, size);
+        EXPECT_EQ(Signature(path, kJpegSignature.size()), kJpegSignature);
+    }
+
     static void DestinationSize(FilterDoc& document, int& width, int& height) {
         width = 0;
         height = 0;
         document.GetDestinationPixelSize(width, height);
+    }
+};
+
+// The same way with the keyboard alone, typed on the display: never runs beside other tests
+// that type.
+class WholeProgramKeyboardInputTest : public WholeProgramTest {
+protected:
+    void Press(int key, int modifiers = wxMOD_NONE) {
+        TypeInto(&Frame(), key, modifiers);
+        for (int turn = 0; turn < 10; ++turn) {
+            wxYield();
+            wxMilliSleep(5);
+        }
+    }
+    static bool HasFocus(wxWindow* window) {
+        return AwaitOnDisplay([window] { return HoldsFocus(window); });
     }
 };
 
@@ -216,11 +245,7 @@ TEST_F(WholeProgramTest, AnOpenedImageIsResizedPreviewedAndSavedAsAnotherFormat)
         Choose(kMenuSaveAs);
         EXPECT_EQ(dialogs.SaveDialogsShown(), 1);
     }
-    const ReadBackImage written = ReadBack(saved);
-    ASSERT_TRUE(written.ok);
-    EXPECT_EQ(written.width, 200u);
-    EXPECT_EQ(written.height, 200u);
-    EXPECT_EQ(Signature(saved, kJpegSignature.size()), kJpegSignature);
+    ExpectSquareJpeg(saved, 200);
     EXPECT_EQ(document.GetOutputPath(), wxString::FromUTF8(saved));
 }
 
@@ -328,4 +353,78 @@ TEST_F(WholeProgramTest, ABatchOfThreeImagesIsSavedAsABatchFileAndReopened) {
     // The run's settings belong to the batch: Batch > Save keeps them.
     Choose(BatchCommandId(kBatchSave));
     EXPECT_FALSE(app->GetCurrentBatch()->IsModified());
+}
+
+TEST_F(WholeProgramKeyboardInputTest, AnImageIsResizedAndSavedWithTheKeyboardAlone) {
+    ProvideExampleImage();
+    const std::string photo = CopySample("hopper.png", "photo.png");
+    StartApp({photo});
+    FilterDoc& document = *app->GetSingleDocument();
+    Frame().SetSize(100, 60, 1200, 900);
+    Frame().Raise();
+    amDestSizePanel& panel = *Frame().GetDestSizeView()->GetPanel();
+    wxTextCtrl* width =
+        static_cast<twEditDimension*>(panel.GetValueControl(kValuePixelWidth, false))
+            ->GetTextField();
+    width->SetFocus();
+    ASSERT_TRUE(HasFocus(width));
+
+    // The sample is 128 pixels square: with the aspect kept, 200 wide is 200 high.
+    ASSERT_TRUE(TypeAndAwait(&Frame(), 'A', wxMOD_CONTROL,
+                             [width] { return width->GetStringSelection() == width->GetValue(); }));
+    wxString typed;
+    for (char digit : std::string("200")) {
+        typed += digit;
+        ASSERT_TRUE(TypeAndAwait(&Frame(), digit, wxMOD_NONE,
+                                 [width, &typed] { return width->GetValue() == typed; }));
+    }
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    ASSERT_TRUE(AwaitOnDisplay([&] {
+        DestinationSize(document, pixelWidth, pixelHeight);
+        return pixelWidth == 200;
+    }));
+    EXPECT_EQ(pixelHeight, 200);
+
+    // Tab from the width field reaches the method choice, whose list the arrows walk.
+    wxChoice* methods = Frame().GetMethodView()->GetChoicebook()->GetChoiceCtrl();
+    constexpr int kMostTabs = 40;
+    for (int tab = 0; tab < kMostTabs && !HoldsFocus(methods); ++tab)
+        Press(WXK_TAB);
+    ASSERT_TRUE(HasFocus(methods));
+    const int steps = kVeltrane - methods->GetSelection();
+    ASSERT_NE(steps, 0);
+    for (int step = 0; step < std::abs(steps); ++step)
+        Press(steps > 0 ? WXK_DOWN : WXK_UP);
+    ASSERT_TRUE(AwaitOnDisplay(
+        [&] { return document.GetMethodSettings()->GetMethodIndex() == kVeltrane; }));
+    SaveWindowScreenshot(&Frame(), "whole-program-keyboard-method");
+
+    // Alt+F opens the File menu; the mnemonic of Save As... chooses it.
+    OpenMenuWatch menus;
+    wxMenuBar& menuBar = *Frame().GetMenuBar();
+    const int fileMenu = menuBar.FindMenu(translate("File"));
+    ASSERT_NE(fileMenu, wxNOT_FOUND);
+    const int fileLetter = MnemonicLetter(menuBar.GetMenuLabel(static_cast<size_t>(fileMenu)));
+    ASSERT_NE(fileLetter, 0);
+    const wxMenuItem* saveAs = menuBar.FindItem(kMenuSaveAs);
+    ASSERT_NE(saveAs, nullptr);
+    const int saveAsLetter = MnemonicLetter(saveAs->GetItemLabel());
+    ASSERT_NE(saveAsLetter, 0);
+
+    const std::string saved = files / "keyboard.jpg";
+    ScriptedDialogs dialogs;
+    dialogs.Expect(ExpectFileDialog(wxString::FromUTF8(saved)));
+    dialogs.Expect(AnswerDialog<twSavePrefsDialog>(wxID_OK));
+    bool saveEnded = false;
+    dialogs.OnSaveDialog([&saveEnded](SaveDialog& dialog) {
+        CloseWhenEnded(dialog, [&saveEnded] { saveEnded = true; });
+    });
+    ASSERT_TRUE(TypeAndAwait(&Frame(), fileLetter, wxMOD_ALT, [&] {
+        return menus.open == menuBar.GetMenu(static_cast<size_t>(fileMenu));
+    }));
+    Press(saveAsLetter);
+    ASSERT_TRUE(AwaitOnDisplay([&saveEnded] { return saveEnded; }));
+    EXPECT_EQ(dialogs.SaveDialogsShown(), 1);
+    ExpectSquareJpeg(saved, 200);
 }
