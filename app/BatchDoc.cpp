@@ -7,6 +7,7 @@
 #include "document/amUpdateViewHint.h"
 #include "framework/Config.h"
 #include "framework/MessageBoxes.h"
+#include "framework/TranslatedMessageDialog.h"
 #include "framework/Translations.h"
 #include "imagelib/FileSys.h"
 #include "resize/Filter.h"
@@ -16,7 +17,6 @@
 #include <wx/cmdline.h>
 #include <wx/filedlg.h>
 #include <wx/log.h>
-#include <wx/msgdlg.h>
 #include <wx/utils.h>
 
 namespace {
@@ -181,7 +181,7 @@ void ReloadIfSameFile(FilterDoc& document, const wxString& fileName) {
 CurrentImageAnswer BatchDoc::OfferToAddCurrentImage() {
     if (!isBatch_ || !currentImage_)
         return CurrentImageAnswer::Settled;
-    const int answer = wxMessageBox(
+    const int answer = ShowTranslatedMessage(
         translate("The current image is not in the batch.\n\nDo you want to add the image to "
                   "the batch?"),
         ApplicationName(), wxYES_NO | wxCANCEL | wxICON_EXCLAMATION);
@@ -207,7 +207,7 @@ bool BatchDoc::AskSaveChanges() {
                                           NameForQuestions()),
                          translate("Do you want to save the changes?"));
     const int answer =
-        wxMessageBox(message, ApplicationName(), wxYES_NO | wxCANCEL | wxICON_QUESTION);
+        ShowTranslatedMessage(message, ApplicationName(), wxYES_NO | wxCANCEL | wxICON_QUESTION);
     if (answer == wxCANCEL)
         return false;
     if (answer == wxNO)

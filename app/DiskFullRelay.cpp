@@ -1,9 +1,9 @@
 #include "app/DiskFullRelay.h"
 
 #include "framework/MessageBoxes.h"
+#include "framework/TranslatedMessageDialog.h"
 
 #include <wx/app.h>
-#include <wx/msgdlg.h>
 
 namespace {
 thread_local std::shared_ptr<DiskFullRelay> t_threadRelay;
@@ -69,5 +69,6 @@ void DiskFullRelay::ShowQueued(const wxString& message, unsigned question) {
 }
 
 bool ShowDiskFullBox(const wxString& message) {
-    return wxMessageBox(message, ApplicationName(), wxYES_NO | wxICON_ERROR, nullptr) == wxYES;
+    return ShowTranslatedMessage(message, ApplicationName(), wxYES_NO | wxICON_ERROR, nullptr) ==
+           wxYES;
 }

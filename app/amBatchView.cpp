@@ -7,12 +7,12 @@
 #include "app/amBatchPanel.h"
 #include "document/amUpdateViewHint.h"
 #include "framework/MessageBoxes.h"
+#include "framework/TranslatedMessageDialog.h"
 #include "framework/Translations.h"
 
 #include <memory>
 #include <wx/button.h>
 #include <wx/menu.h>
-#include <wx/msgdlg.h>
 #include <wx/wupdlock.h>
 
 amBatchView::amBatchView(wxWindow* parent, BatchHost& host)
@@ -138,7 +138,7 @@ bool amBatchView::SettleCurrentImage() {
     BatchDoc* batch = GetBatch();
     if (batch == nullptr || !batch->IsBatch() || batch->GetCurrentImage() == nullptr)
         return true;
-    const int answer = wxMessageBox(
+    const int answer = ShowTranslatedMessage(
         translate("The current image is not in the batch.\n\nDo you want to add the image to "
                   "the batch?"),
         ApplicationName(), wxYES_NO | wxCANCEL | wxICON_QUESTION | wxCENTRE,

@@ -10,6 +10,7 @@
 #include "document/FilterDoc.h"
 #include "document/amUpdateViewHint.h"
 #include "framework/MessageBoxes.h"
+#include "framework/TranslatedMessageDialog.h"
 #include "framework/Translations.h"
 #include "framework/ValueChangedEvent.h"
 #include "resize/Filter.h"
@@ -17,7 +18,6 @@
 #include "resize/amMethodPreset.h"
 
 #include <wx/button.h>
-#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textdlg.h>
@@ -277,13 +277,13 @@ bool amResizeMethodPanel::AskForPresetToSave(amMethodPreset*& existing,
             return true;
         }
         if (!existing->IsUserDefined()) {
-            wxMessageBox(
+            ShowTranslatedMessage(
                 wxString::Format(translate("Preset '%s' already exists and can't be overwritten."),
                                  name),
                 ApplicationName(), wxOK | wxCENTRE, this);
             return false;
         }
-        const int answer = wxMessageBox(
+        const int answer = ShowTranslatedMessage(
             wxString::Format(translate("Preset '%s' already exists.\nDo you want to overwrite it?"),
                              name),
             ApplicationName(), wxYES_NO | wxCANCEL | wxCENTRE, this);

@@ -38,9 +38,10 @@ protected:
 };
 
 TEST_F(BatchAdditionResultsInputTest, ReturnPressesOkWhereverTheFocusIs) {
-    const ImageAdditionList results = {{"/srv/photos/one.jpg", true},
-                                       {"/srv/photos/two.jpg", true},
-                                       {"/srv/photos/notes.txt", false}};
+    const ImageAdditionList results = {
+        {"/srv/photos/one.jpg", true, ""},
+        {"/srv/photos/two.jpg", true, ""},
+        {"/srv/photos/notes.txt", false, "Unrecognized file format"}};
     enum Start { kAsOpened, kAddedList, kRejectedList, kOkButton };
     for (Start start : {kAsOpened, kAddedList, kRejectedList, kOkButton}) {
         SCOPED_TRACE(start);
@@ -54,7 +55,7 @@ TEST_F(BatchAdditionResultsInputTest, ReturnPressesOkWhereverTheFocusIs) {
 }
 
 TEST_F(BatchAdditionResultsInputTest, ReturnPressesOkWithOnlyAddedFiles) {
-    const ImageAdditionList results = {{"/srv/photos/one.jpg", true}};
+    const ImageAdditionList results = {{"/srv/photos/one.jpg", true, ""}};
     BatchAdditionResultsDialog dialog(frame, results);
     EXPECT_EQ(AnswerWithReturn(dialog, nullptr), wxID_OK);
 }
