@@ -6,10 +6,14 @@
 #include <wx/dialog.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
+#include <wx/toplevel.h>
 
 namespace {
 constexpr int kDefaultBorder = 6;
 constexpr int kButtonBorder = 3;
+// The icon, the three buttons of a title bar and the space around them, in text lines: each is
+// about a line high and as wide.
+constexpr int kTitleBarDecorationLines = 6;
 } // namespace
 
 int GetDefaultBorder() {
@@ -34,4 +38,25 @@ wxSizer* CreateOkCancelSizer(wxDialog* dialog, wxSizer* content, bool bottomSpac
 
 void AddGroupContent(wxStaticBoxSizer* group, wxSizer* content, int proportion) {
     group->Add(content, proportion, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kDefaultBorder);
+}
+
+int GetTitleTextWidth(const wxWindow* window, const wxString& text) {
+    const wxFont bold = window->GetFont().Bold();
+    int width = 0;
+    int height = 0;
+    window->GetTextExtent(text, &width, &height, nullptr, nullptr, &bold);
+    return width;
+}
+
+int GetTitleBarWidth(const wxWindow* window, const wxString& title) {
+    return GetTitleTextWidth(window, title) + kTitleBarDecorationLines * window->GetCharHeight();
+}
+
+void WidenForTitle(wxTopLevelWindow* window) {
+    const int width = GetTitleBarWidth(window, window->GetTitle());
+    wxSize least = window->GetMinSize();
+    least.IncTo(wxSize(width, least.GetHeight()));
+    window->SetMinSize(least);
+    if (window->GetSize().GetWidth() < width)
+        window->SetSize(width, window->GetSize().GetHeight());
 }

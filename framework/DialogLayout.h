@@ -2,9 +2,13 @@
 
 // The layout the program's dialogs share.
 
+#include <wx/string.h>
+
 class wxDialog;
 class wxSizer;
 class wxStaticBoxSizer;
+class wxTopLevelWindow;
+class wxWindow;
 
 // The border of the dialogs' sizer flags, in pixels.
 int GetDefaultBorder();
@@ -18,3 +22,13 @@ wxSizer* CreateOkCancelSizer(wxDialog* dialog, wxSizer* content, bool bottomSpac
 // the sides and below. GTK 3 tells the sizer of no frame, so content laid against it is drawn
 // over the frame, and a box inside a box loses a pixel at each side to its parent's frame.
 void AddGroupContent(wxStaticBoxSizer* group, wxSizer* content, int proportion = 0);
+
+// The width of a text in a window's title bar. The window manager draws titles in a font the
+// program cannot ask for; the bold of the window's own font stands in for it.
+int GetTitleTextWidth(const wxWindow* window, const wxString& text);
+// The width a window needs for its whole title to show: the text and the title bar's icon and
+// buttons beside it.
+int GetTitleBarWidth(const wxWindow* window, const wxString& title);
+// Widens the window, when it is narrower than GetTitleBarWidth, and keeps that as its least
+// width.
+void WidenForTitle(wxTopLevelWindow* window);
