@@ -26,6 +26,7 @@ bool twApp::OnInit() {
     MigrateVendorKeys();
     if (argc > 1 && argv[1] == kNoVersionArgument)
         SetShowVersion(false);
+    tooltipHider_.Register();
     return OnStartup();
 }
 
