@@ -7,6 +7,7 @@
 #include "document/FilterDoc.h"
 #include "document/amUpdateViewHint.h"
 #include "framework/ImageRectF.h"
+#include "framework/MessageBoxes.h"
 #include "imagelib/IxaRect.h"
 #include "resize/ResizeMethodRegistry.h"
 
@@ -123,10 +124,12 @@ TEST_F(MainFrameMenuTest, ADueUpdateReminderAnsweredYesPostsCheckForUpdates) {
     CreateApp({}, true);
     int posted = 0;
     SeenMessageBox seen;
-    wxTEST_DIALOG(ASSERT_TRUE(app->OnInit()), ExpectMessageBox(wxID_YES, seen));
+    // The question comes once the main loop runs and the main window is on the screen.
+    ASSERT_TRUE(app->OnInit());
     Frame().Bind(
         wxEVT_MENU, [&posted](wxCommandEvent&) { ++posted; }, kMenuCheckForUpdates);
-    DeliverQueued();
+    wxTEST_DIALOG(AwaitStartup(), ExpectMessageBox(wxID_YES, seen));
+    EXPECT_EQ(seen.caption, ApplicationName());
     EXPECT_EQ(posted, 1);
 }
 
