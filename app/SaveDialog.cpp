@@ -404,10 +404,10 @@ void SaveDialog::SetRunPaused(bool paused) {
 
 void SaveDialog::LayOutAgain() {
     // The single dialog is as large as its controls, which a new label or button may outgrow.
+    // Kept at the width of its title, it may keep its size, which lays nothing out by itself.
     if (singleMode_)
         Fit();
-    else
-        Layout();
+    Layout();
 }
 
 void SaveDialog::BrowseToResult() {

@@ -137,13 +137,19 @@ TEST_F(SaveDialogTest, ASingleSaveIsWideEnoughForItsTitleAndLeavesOutTheMiddleOf
     int titleWidth = 0;
     int lineHeight = 0;
     dialog.GetTextExtent(title, &titleWidth, &lineHeight, nullptr, nullptr, &bold);
-    dialog.Show();
-    AwaitPlacement(&dialog);
-    EXPECT_GE(dialog.GetSize().GetWidth(), titleWidth + 2 * lineHeight);
-    EXPECT_LT(dialog.GetSize().GetWidth(), wxGetDisplaySize().GetWidth());
-    EXPECT_EQ(FindLayoutFaults(&dialog), std::vector<std::string>());
-    SaveWindowScreenshot(&dialog, "save-dialog-single-long-path");
-    dialog.Hide();
+    bool ended = false;
+    CloseWhenEnded(dialog, [&] {
+        ended = true;
+        AwaitPlacement(&dialog);
+        EXPECT_GE(dialog.GetSize().GetWidth(), titleWidth + 2 * lineHeight);
+        EXPECT_LT(dialog.GetSize().GetWidth(), wxGetDisplaySize().GetWidth());
+        // Done and Browse, in their row below the progress.
+        EXPECT_TRUE(dialog.GetBrowseButton()->IsShown());
+        EXPECT_EQ(FindLayoutFaults(&dialog), std::vector<std::string>());
+        SaveWindowScreenshot(&dialog, "save-dialog-single-long-path");
+    });
+    EXPECT_TRUE(dialog.RunModal());
+    EXPECT_TRUE(ended);
 }
 
 TEST_F(SaveDialogTest, PauseHoldsTheJobAndContinueLetsItFinish) {
