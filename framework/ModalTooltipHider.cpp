@@ -18,6 +18,9 @@ using TypeNameFunction = const char* (*)(void* instance);
 using WidgetFunction = void (*)(void* widget);
 using WidgetTestFunction = int (*)(void* widget);
 
+// How often a tooltip that came back over a modal dialog is taken away again.
+constexpr int kWatchMs = 50;
+
 // The class of the window GTK shows its tooltips in.
 constexpr const char* kTooltipWindowType = "GtkTooltipWindow";
 
@@ -25,7 +28,18 @@ constexpr const char* kTooltipWindowType = "GtkTooltipWindow";
 
 int ModalTooltipHider::Enter(wxDialog*) {
     HideShownTooltips();
+    if (openDialogs_++ == 0)
+        Start(kWatchMs);
     return wxID_NONE;
+}
+
+void ModalTooltipHider::Exit(wxDialog*) {
+    if (openDialogs_ > 0 && --openDialogs_ == 0)
+        Stop();
+}
+
+void ModalTooltipHider::Notify() {
+    HideShownTooltips();
 }
 
 void HideShownTooltips() {

@@ -1,14 +1,21 @@
 #pragma once
 
-// Takes a shown tooltip away when a modal dialog opens. GTK hides a tooltip only on the next
-// pointer or key event of its own window; a dialog opened by a key or a menu command runs its
-// loop before that event is done with, and the tooltip stays over the dialog meanwhile.
+// Keeps tooltips off the screen while a modal dialog is open. GTK hides a tooltip on the next
+// pointer or key event of its own window, but shows it again while the pointer rests on its
+// field, also over a dialog opened by a key or a menu command meanwhile.
 
 #include <wx/modalhook.h>
+#include <wx/timer.h>
 
-class ModalTooltipHider : public wxModalDialogHook {
+class ModalTooltipHider : public wxModalDialogHook, private wxTimer {
 protected:
     int Enter(wxDialog* dialog) override;
+    void Exit(wxDialog* dialog) override;
+
+private:
+    void Notify() override;
+
+    int openDialogs_ = 0;
 };
 
 // Hides every tooltip the toolkit shows at the moment.
