@@ -26,6 +26,13 @@ constexpr const char* kTooltipWindowType = "GtkTooltipWindow";
 
 } // namespace
 
+void ModalTooltipHider::Install() {
+    if (installed_)
+        return;
+    Register();
+    installed_ = true;
+}
+
 int ModalTooltipHider::Enter(wxDialog*) {
     HideShownTooltips();
     if (openDialogs_++ == 0)

@@ -8,6 +8,10 @@
 #include <wx/timer.h>
 
 class ModalTooltipHider : public wxModalDialogHook, private wxTimer {
+public:
+    // Starts watching the modal dialogs; once, however often it is called.
+    void Install();
+
 protected:
     int Enter(wxDialog* dialog) override;
     void Exit(wxDialog* dialog) override;
@@ -15,6 +19,7 @@ protected:
 private:
     void Notify() override;
 
+    bool installed_ = false;
     int openDialogs_ = 0;
 };
 

@@ -26,7 +26,7 @@ bool twApp::OnInit() {
     MigrateVendorKeys();
     if (argc > 1 && argv[1] == kNoVersionArgument)
         SetShowVersion(false);
-    tooltipHider_.Register();
+    tooltipHider_.Install();
     return OnStartup();
 }
 

@@ -70,7 +70,9 @@ protected:
 
 TEST_F(ModalTooltipHiderTest, NoTooltipStaysOverAModalDialog) {
     ModalTooltipHider hider;
-    hider.Register();
+    hider.Install();
+    // A second start-up of the same application installs it once.
+    hider.Install();
     RestPointerOnAFieldWithATooltip();
     EXPECT_FALSE(TooltipOverModalDialog());
 }
