@@ -25,6 +25,8 @@ namespace {
 constexpr long kDialogStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER;
 constexpr const char* kFolderTextName = "text";
 constexpr int kActionColumns = 1;
+// An ordinary output path, in average characters, that the folder text shows whole.
+constexpr int kFolderTextCharacters = 50;
 
 // Inside a window's members the window's own GetDefaultBorder, a border style, would hide the
 // layout's spacing.
@@ -72,6 +74,8 @@ wxSizer* GlobalBatchSettingsDialog::CreateFolderGroup(const wxString& folder) {
     wxStaticBox* box = group->GetStaticBox();
     folderText_ = new wxTextCtrl(box, wxID_ANY, GetInitialOutputFolder(folder), wxDefaultPosition,
                                  wxDefaultSize, 0, wxDefaultValidator, kFolderTextName);
+    folderText_->SetMinSize(
+        folderText_->GetSizeFromTextSize(folderText_->GetCharWidth() * kFolderTextCharacters));
     browseButton_ = new wxButton(box, wxID_ANY, translate("Browse..."));
     group->Add(folderText_, 1, wxALIGN_CENTER_VERTICAL | wxALL, Border());
     group->Add(browseButton_, 0, wxALIGN_CENTER_VERTICAL | wxALL, Border());

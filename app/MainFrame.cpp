@@ -30,6 +30,7 @@
 #include "framework/ProductTable.h"
 #include "framework/Translations.h"
 #include "framework/WebLinks.h"
+#include "framework/WindowRepaint.h"
 #include "framework/qlToolBar.h"
 #include "framework/twCommandProcessor.h"
 #include "framework/wxAboutDialog.h"
@@ -435,8 +436,11 @@ void MainFrame::OnCharHook(wxKeyEvent& event) {
 
 void MainFrame::OnOpen(wxCommandEvent&) {
     wxString path;
-    if (app_.ShowOpenImageDialog(path))
-        app_.OpenImage(path, false);
+    if (!app_.ShowOpenImageDialog(path))
+        return;
+    // The file chooser is gone before the image loads, which takes a while.
+    RepaintNow(this);
+    app_.OpenImage(path, false);
 }
 
 void MainFrame::OnSaveAs(wxCommandEvent&) {

@@ -23,7 +23,12 @@ bool RunSaveAs(wxWindow* window, BatchDoc& batch, wxString& lastFormat) {
     FilterDoc* document = batch.GetSingleDocument();
     if (document == nullptr)
         return true;
-    wxString fileName = document->GetDefaultOutputFile().GetFullPath();
+    wxFileName suggested = document->GetDefaultOutputFile();
+    // An image that came from the command line or a drop leaves no folder behind in the file
+    // dialogs: the dialog then starts beside the image rather than in the working folder.
+    if (suggested.GetDirCount() == 0 && !suggested.HasVolume())
+        suggested.SetPath(wxFileName(document->GetFilename()).GetPath(wxPATH_GET_VOLUME));
+    wxString fileName = suggested.GetFullPath();
     wxString format = lastFormat;
     if (!ShowSaveAsDialog(window, fileName, format))
         return false;

@@ -7,6 +7,7 @@
 #include "framework/DialogLayout.h"
 #include "framework/MessageBoxes.h"
 #include "framework/Mnemonics.h"
+#include "framework/PathFitting.h"
 #include "framework/Translations.h"
 #include "framework/qlImageApp.h"
 
@@ -34,6 +35,20 @@ constexpr long kRoundingMs = 500;
 // Batch mode's share of the parent's width and height, in percent.
 constexpr int kWidthShare = 60;
 constexpr int kHeightShare = 50;
+
+// The longest title of a single save, in average characters: a longer path gives up folders
+// in its middle rather than widen the dialog without end; the file name always shows whole.
+constexpr int kLongestTitleCharacters = 64;
+
+// "Save - " and the output path.
+wxString SingleSaveTitle(const wxWindow* window, const wxString& path) {
+    wxString format = translate("Save");
+    format.Replace("%", "%%");
+    format += " - %s";
+    return FitPathToWidthBy(
+        path, [window](const wxString& text) { return GetTitleTextWidth(window, text); }, format,
+        kLongestTitleCharacters * window->GetCharWidth());
+}
 
 wxString FormatTime(long long milliseconds) {
     return wxTimeSpan::Milliseconds(milliseconds).Format();
@@ -98,14 +113,15 @@ SaveDialog::SaveDialog(wxWindow* parent, BatchDoc& batch, bool singleMode, bool 
         SetTitle(translate("Saving for print..."));
     } else {
         FilterDoc* document = batch_.GetSingleDocument();
-        SetTitle(wxString::Format("%s - %s", translate("Save"),
-                                  document != nullptr ? document->GetOutputPath() : wxString()));
+        SetTitle(
+            SingleSaveTitle(this, document != nullptr ? document->GetOutputPath() : wxString()));
     }
     CreateControls();
     if (!singleMode_ && parent != nullptr) {
         const wxSize size = parent->GetSize();
         SetSize(size.GetWidth() * kWidthShare / 100, size.GetHeight() * kHeightShare / 100);
     }
+    WidenForTitle(this);
     AssignControlMnemonics(this, {}, wxString(), true);
     CentreOnParent();
 }
@@ -426,14 +442,15 @@ void SaveDialog::SetRunPaused(bool paused) {
 
 void SaveDialog::LayOutAgain() {
     // The single dialog is as large as its controls, which a new label or button may outgrow.
+    // Kept at the width of its title, it may keep its size, which lays nothing out by itself.
     if (singleMode_) {
         Fit();
-        return;
+    } else {
+        // The batch dialog keeps its size unless the summary at the end needs more.
+        wxSize size = GetSize();
+        size.IncTo(GetSizer()->ComputeFittingWindowSize(this));
+        SetSize(size);
     }
-    // The batch dialog keeps its size unless the summary at the end needs more.
-    wxSize size = GetSize();
-    size.IncTo(GetSizer()->ComputeFittingWindowSize(this));
-    SetSize(size);
     Layout();
 }
 

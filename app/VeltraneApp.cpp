@@ -18,6 +18,7 @@
 #include "document/amUpdateViewHint.h"
 #include "framework/ProductInstallation.h"
 #include "framework/UpdateCheck.h"
+#include "framework/WindowOnScreen.h"
 #include "framework/twCommandProcessor.h"
 #include "imagelib/FileSys.h"
 #include "resize/Filter.h"
@@ -75,9 +76,20 @@ bool VeltraneApp::OnStartup() {
     UpdateTitle();
     mainFrame_->StopPreviewRender();
     mainFrame_->Show();
-    if (!reopened && GetSelectedCount() == 0)
-        PostStartImage(startFile);
-    RemindOfUpdates();
+    const bool openStartImage = !reopened && GetSelectedCount() == 0;
+    starting_ = true;
+    // Once the main loop runs and the main window stands where the window manager put it, so
+    // that a message of the opening and the update question come centred on it, one after the
+    // other.
+    CallAfter([this, startFile, openStartImage] {
+        startupCall_ =
+            std::make_unique<OnScreenCall>(mainFrame_, [this, startFile, openStartImage] {
+                if (openStartImage)
+                    OpenStartImage(startFile);
+                RemindOfUpdates();
+                starting_ = false;
+            });
+    });
     return true;
 }
 
@@ -112,18 +124,22 @@ bool VeltraneApp::ReopenLastBatch() {
     return false;
 }
 
-void VeltraneApp::PostStartImage(const wxString& startFile) {
+void VeltraneApp::OpenStartImage(const wxString& startFile) {
     if (!startFile.empty()) {
-        PostOpenImage(this, startFile, false);
+        OpenImage(startFile, false);
         return;
     }
     const wxString example = GetExampleImagePath();
     if (!example.empty())
-        PostOpenImage(this, example, true);
+        OpenImage(example, true);
 }
 
 void VeltraneApp::RemindOfUpdates() {
-    if (!RemindToCheckForUpdates(kUpdateReminderIntervalSeconds))
+    // A message still waiting in the log would come up over the question.
+    if (wxLog::IsEnabled())
+        wxLog::FlushActive();
+    if (mainFrame_ == nullptr ||
+        !RemindToCheckForUpdates(kUpdateReminderIntervalSeconds, mainFrame_))
         return;
     wxQueueEvent(mainFrame_, new wxCommandEvent(wxEVT_MENU, kMenuCheckForUpdates));
 }
@@ -134,6 +150,8 @@ int VeltraneApp::OnExit() {
 }
 
 void VeltraneApp::OnMainFrameDestroyed() {
+    // Start-up waits for the window no longer.
+    startupCall_.reset();
     currentBatch_->AttachWindow(nullptr);
     mainFrame_ = nullptr;
 }

@@ -16,6 +16,7 @@ class BatchDoc;
 class CurrentBatch;
 class FileSys;
 class MainFrame;
+class OnScreenCall;
 class RecentBatches;
 class ResampleJobMain;
 class amDocManager;
@@ -28,8 +29,11 @@ public:
     ~VeltraneApp() override;
 
     // Start-up, after the framework's own: services, the main window, the current batch,
-    // then the start file or the example image once the main loop runs.
+    // then, once the main loop runs and the main window is on the screen, the start file or
+    // the example image and the update reminder.
     bool OnStartup() override;
+    // True until start-up's last steps have run.
+    bool IsStarting() const { return starting_; }
     // After the main loop: stores what the services keep at exit.
     int OnExit() override;
 
@@ -109,7 +113,8 @@ private:
     void CreateMainFrame();
     // The batch open at the end of the last run, when it still opens; false otherwise.
     bool ReopenLastBatch();
-    void PostStartImage(const wxString& startFile);
+    // The start file, else the example image.
+    void OpenStartImage(const wxString& startFile);
     void RemindOfUpdates();
 
     // Opens the file into the new document and loads its pixels; false when either fails.
@@ -123,6 +128,8 @@ private:
     MainFrame* mainFrame_ = nullptr; // the toolkit owns the window
     wxCmdLineParser parser_;
     std::unique_ptr<RecentBatches> recentBatches_;
+    std::unique_ptr<OnScreenCall> startupCall_;
+    bool starting_ = false;
     std::unique_ptr<CurrentBatch> currentBatch_;
 };
 

@@ -6,10 +6,14 @@
 #include <wx/dialog.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
+#include <wx/toplevel.h>
 
 namespace {
 constexpr int kDefaultBorder = 6;
 constexpr int kButtonBorder = 3;
+// The icon, the three buttons of a title bar and the space around them, in text lines: each is
+// about a line high and as wide.
+constexpr int kTitleBarDecorationLines = 6;
 } // namespace
 
 int GetDefaultBorder() {
@@ -51,4 +55,25 @@ void ShowDialogDetails(wxDialog& dialog, wxButton& button, wxWindow& details, bo
     button.SetLabel(DetailsButtonLabel(show));
     dialog.GetSizer()->SetSizeHints(&dialog);
     dialog.Fit();
+}
+
+int GetTitleTextWidth(const wxWindow* window, const wxString& text) {
+    const wxFont bold = window->GetFont().Bold();
+    int width = 0;
+    int height = 0;
+    window->GetTextExtent(text, &width, &height, nullptr, nullptr, &bold);
+    return width;
+}
+
+int GetTitleBarWidth(const wxWindow* window, const wxString& title) {
+    return GetTitleTextWidth(window, title) + kTitleBarDecorationLines * window->GetCharHeight();
+}
+
+void WidenForTitle(wxTopLevelWindow* window) {
+    const int width = GetTitleBarWidth(window, window->GetTitle());
+    wxSize least = window->GetMinSize();
+    least.IncTo(wxSize(width, least.GetHeight()));
+    window->SetMinSize(least);
+    if (window->GetSize().GetWidth() < width)
+        window->SetSize(width, window->GetSize().GetHeight());
 }

@@ -10,6 +10,7 @@ class wxSizer;
 class wxStdDialogButtonSizer;
 class wxWindow;
 class wxStaticBoxSizer;
+class wxTopLevelWindow;
 
 // The border of the dialogs' sizer flags, in pixels.
 int GetDefaultBorder();
@@ -32,3 +33,13 @@ void AddGroupContent(wxStaticBoxSizer* group, wxSizer* content, int proportion =
 wxString DetailsButtonLabel(bool detailsShown);
 // Shows or hides the details in the dialog's sizer, relabels their button and fits the dialog.
 void ShowDialogDetails(wxDialog& dialog, wxButton& button, wxWindow& details, bool show);
+
+// The width of a text in a window's title bar. The window manager draws titles in a font the
+// program cannot ask for; the bold of the window's own font stands in for it.
+int GetTitleTextWidth(const wxWindow* window, const wxString& text);
+// The width a window needs for its whole title to show: the text and the title bar's icon and
+// buttons beside it.
+int GetTitleBarWidth(const wxWindow* window, const wxString& title);
+// Widens the window, when it is narrower than GetTitleBarWidth, and keeps that as its least
+// width.
+void WidenForTitle(wxTopLevelWindow* window);

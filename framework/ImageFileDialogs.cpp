@@ -147,7 +147,10 @@ bool ShowSelectImagesDialog(wxWindow* parent, wxArrayString& fileNames) {
 bool ShowSaveAsDialog(wxWindow* parent, wxString& fileName, wxString& format) {
     if (format.empty())
         format = EncoderExtension(0);
-    wxFileDialog dialog(parent, translate("Save As"), GetLastImageFolder(),
+    wxString startFolder = GetLastImageFolder();
+    if (startFolder.empty())
+        startFolder = wxFileName(fileName).GetPath(wxPATH_GET_VOLUME);
+    wxFileDialog dialog(parent, translate("Save As"), startFolder,
                         SuggestedSaveName(fileName, format), SaveFilter(), wxFD_SAVE,
                         wxDefaultPosition, wxDefaultSize, kDialogName);
     const int formatIndex = FindEncoderIndex(format.utf8_str());

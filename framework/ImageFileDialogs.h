@@ -12,8 +12,9 @@ class wxWindow;
 bool ShowOpenImageDialog(wxWindow* parent, wxString& fileName);
 // True when files were chosen; the list receives their paths.
 bool ShowSelectImagesDialog(wxWindow* parent, wxArrayString& fileNames);
-// The document's file name suggests the name, the format (an encoder's extension; empty means
-// the first encoder's) the file type. True when a name was chosen: the name receives it, with
+// The document's file name suggests the name, and its folder the starting folder while no file
+// was chosen in any of the dialogs; the format (an encoder's extension; empty means the first
+// encoder's) suggests the file type. True when a name was chosen: the name receives it, with
 // the chosen type's extension when it had none, and the format the chosen type's extension.
 bool ShowSaveAsDialog(wxWindow* parent, wxString& fileName, wxString& format);
 

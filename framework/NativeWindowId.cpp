@@ -1,30 +1,28 @@
 #include "framework/NativeWindowId.h"
 
-#include <dlfcn.h>
+#include "framework/ToolkitFunctions.h"
+
 #include <wx/window.h>
 
 namespace {
 
-// The toolkit's GTK and GDK functions, looked up in the running process: the program links
-// them through the toolkit but is built without the GTK headers.
 using WidgetWindowFunction = void* (*)(void* widget);
 using X11TypeFunction = unsigned long (*)();
 using InstanceIsAFunction = int (*)(void* instance, unsigned long type);
 using XidFunction = unsigned long (*)(void* gdkWindow);
-
-template <class Function> Function Lookup(const char* name) {
-    return reinterpret_cast<Function>(::dlsym(RTLD_DEFAULT, name));
-}
 
 } // namespace
 
 unsigned long X11WindowIdOf(const wxWindow* window) {
     if (window == nullptr || window->GetHandle() == nullptr)
         return 0;
-    static const auto widgetWindow = Lookup<WidgetWindowFunction>("gtk_widget_get_window");
-    static const auto x11WindowType = Lookup<X11TypeFunction>("gdk_x11_window_get_type");
-    static const auto instanceIsA = Lookup<InstanceIsAFunction>("g_type_check_instance_is_a");
-    static const auto xid = Lookup<XidFunction>("gdk_x11_window_get_xid");
+    static const auto widgetWindow =
+        LookupToolkitFunction<WidgetWindowFunction>("gtk_widget_get_window");
+    static const auto x11WindowType =
+        LookupToolkitFunction<X11TypeFunction>("gdk_x11_window_get_type");
+    static const auto instanceIsA =
+        LookupToolkitFunction<InstanceIsAFunction>("g_type_check_instance_is_a");
+    static const auto xid = LookupToolkitFunction<XidFunction>("gdk_x11_window_get_xid");
     if (widgetWindow == nullptr || x11WindowType == nullptr || instanceIsA == nullptr ||
         xid == nullptr)
         return 0;

@@ -205,10 +205,11 @@ bool IsUpdateQuestionDue(std::int64_t now, std::int64_t lastAsked, std::int64_t 
     return lastCheck == 0 || sinceCheck < 0 || sinceCheck >= intervalSeconds;
 }
 
-bool RemindToCheckForUpdates(std::int64_t intervalSeconds) {
+bool RemindToCheckForUpdates(std::int64_t intervalSeconds, wxWindow* parent) {
     if (!IsUpdateQuestionDue(Now(), ReadLastAskedCheckForUpdate(), ReadLastCheckForUpdate(),
                              intervalSeconds))
         return false;
     WriteLastAskedCheckForUpdate();
-    return AskYesNo(translate("Do you want to check if there's a newer version available?"));
+    return AskYesNo(translate("Do you want to check if there's a newer version available?"),
+                    parent);
 }

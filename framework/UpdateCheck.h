@@ -66,6 +66,6 @@ constexpr std::int64_t kUpdateReminderIntervalSeconds = 29 * 24 * 60 * 60;
 // after the last check. Times are seconds since 1970; a time in the future does not count.
 bool IsUpdateQuestionDue(std::int64_t now, std::int64_t lastAsked, std::int64_t lastCheck,
                          std::int64_t intervalSeconds);
-// Asks the user when the question is due and notes the time of asking; true when the user
-// wants a check now.
-bool RemindToCheckForUpdates(std::int64_t intervalSeconds);
+// Asks the user, centred over the parent, when the question is due and notes the time of
+// asking; true when the user wants a check now.
+bool RemindToCheckForUpdates(std::int64_t intervalSeconds, wxWindow* parent = nullptr);

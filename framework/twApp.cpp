@@ -33,6 +33,7 @@ bool twApp::OnInit() {
     MigrateVendorKeys();
     if (argc > 1 && argv[1] == kNoVersionArgument)
         SetShowVersion(false);
+    tooltipHider_.Install();
     return OnStartup();
 }
 

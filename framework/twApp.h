@@ -6,6 +6,7 @@
 
 #include "framework/AppSettingsTable.h"
 #include "framework/CustomMsgPreProcessor.h"
+#include "framework/ModalTooltipHider.h"
 
 #include <memory>
 #include <vector>
@@ -18,8 +19,8 @@ public:
     twApp();
     ~twApp() override;
 
-    // Copies the settings of the earlier vendor over, notes "--noversion", then
-    // runs the program's start-up; false ends the process.
+    // Copies the settings of the earlier vendor over, notes "--noversion", keeps tooltips off
+    // the modal dialogs, then runs the program's start-up; false ends the process.
     bool OnInit() override;
     // Runs the customised main loop in place of the toolkit's until it ends.
     int MainLoop() override;
@@ -94,6 +95,7 @@ private:
 
     std::unique_ptr<AppSettingsTable> settingsTable_;
     std::vector<std::unique_ptr<CustomMsgPreProcessor>> preProcessors_;
+    ModalTooltipHider tooltipHider_;
 };
 
 // The Help menu item's label: "Help" translated, a tab and "F1".

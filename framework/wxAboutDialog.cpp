@@ -1,6 +1,7 @@
 #include "framework/wxAboutDialog.h"
 
 #include "framework/DesktopShell.h"
+#include "framework/DialogLayout.h"
 #include "framework/EmbeddedImages.h"
 #include "framework/ProductTable.h"
 #include "framework/Translations.h"
@@ -8,6 +9,7 @@
 
 #include <wx/button.h>
 #include <wx/datetime.h>
+#include <wx/display.h>
 #include <wx/filesys.h>
 #include <wx/fs_mem.h>
 #include <wx/settings.h>
@@ -22,6 +24,13 @@ constexpr const char* kToolkitAddress = "https://www.wxwidgets.org";
 constexpr int kReleaseYear = 2008;
 constexpr double kPageWidthPerImageWidth = 1.1;
 constexpr int kPageHeightPerImageHeight = 2;
+constexpr int kOuterBorder = 5;
+// A comfortable line of reading text, in average characters.
+constexpr int kReadingLineCharacters = 64;
+constexpr int kPageTopBorder = 5;
+constexpr int kButtonTopBorder = 10;
+// What the window manager's title bar and frame take of the screen's height, in text lines.
+constexpr int kTitleBarAllowanceLines = 3;
 
 // The notices of the libraries the program is built on, as their licences ask for them.
 constexpr const char* kTiffNotice =
@@ -117,27 +126,43 @@ wxAboutDialog::wxAboutDialog(wxWindow* parent, const wxString& name, const wxStr
                                wxDefaultSize, 0, wxDefaultValidator, "button");
     close->SetDefault();
 
-    const wxImage image = LoadEmbeddedImage(kAboutImagePng);
-    if (image.IsOk()) {
-        wxSize pageSize(static_cast<int>(image.GetWidth() * kPageWidthPerImageWidth),
-                        image.GetHeight() * kPageHeightPerImageHeight);
-        // A picture narrower than the page's longest unbreakable line (an address, a long word)
-        // would cut that line off: the page is at least as wide as it lays out.
-        wxHtmlContainerCell* page = html_->GetInternalRepresentation();
-        page->Layout(pageSize.GetWidth());
-        pageSize.IncTo(
-            wxSize(page->GetWidth() + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, html_), 0));
-        html_->SetInitialSize(pageSize);
-    }
+    html_->SetInitialSize(FitPageSize(title, close->GetBestSize().GetHeight()));
 
     auto* inner = new wxBoxSizer(wxVERTICAL);
-    inner->Add(html_, 1, wxEXPAND | wxTOP, 5);
-    inner->Add(close, 0, wxTOP, 10);
+    inner->Add(html_, 1, wxEXPAND | wxTOP, kPageTopBorder);
+    inner->Add(close, 0, wxTOP, kButtonTopBorder);
     auto* outer = new wxBoxSizer(wxVERTICAL);
-    outer->Add(inner, 1, wxEXPAND | wxALL, 5);
+    outer->Add(inner, 1, wxEXPAND | wxALL, kOuterBorder);
     SetSizerAndFit(outer);
     outer->SetSizeHints(this);
     Centre();
+}
+
+wxSize wxAboutDialog::FitPageSize(const wxString& title, int buttonHeight) {
+    const wxImage image = LoadEmbeddedImage(kAboutImagePng);
+    wxSize pageSize;
+    if (image.IsOk())
+        pageSize = wxSize(static_cast<int>(image.GetWidth() * kPageWidthPerImageWidth),
+                          image.GetHeight() * kPageHeightPerImageHeight);
+    // The page is at least as wide as its longest unbreakable line (an address, a long word),
+    // as a line of reading text and as the title bar needs for the whole title, and as high as
+    // its text at that width: nothing of it is cut off or hidden below.
+    const int scrollBarWidth = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, html_);
+    wxHtmlContainerCell* page = html_->GetInternalRepresentation();
+    page->Layout(pageSize.GetWidth());
+    pageSize.IncTo(wxSize(page->GetWidth() + scrollBarWidth, 0));
+    pageSize.IncTo(wxSize(kReadingLineCharacters * GetCharWidth(), 0));
+    pageSize.IncTo(wxSize(GetTitleBarWidth(this, title) - 2 * kOuterBorder, 0));
+    page->Layout(pageSize.GetWidth() - scrollBarWidth);
+    pageSize.IncTo(wxSize(0, page->GetHeight()));
+
+    // Within the screen, less the dialog's frame, its button and its borders; the page scrolls
+    // where the screen is too small for it.
+    const wxRect screen = wxDisplay(static_cast<const wxWindow*>(this)).GetClientArea();
+    const int around = kTitleBarAllowanceLines * GetCharHeight() + 2 * kOuterBorder +
+                       kPageTopBorder + kButtonTopBorder + buttonHeight;
+    pageSize.DecTo(wxSize(screen.GetWidth() - 2 * kOuterBorder, screen.GetHeight() - around));
+    return pageSize;
 }
 
 AboutImageScope::AboutImageScope() {

@@ -25,6 +25,9 @@ public:
     MyHtmlWindow* GetHtmlWindow() const { return html_; }
 
 private:
+    // The page's size for showing it whole within the screen, with the Close button below it.
+    wxSize FitPageSize(const wxString& title, int buttonHeight);
+
     MyHtmlWindow* html_ = nullptr;
 };
 

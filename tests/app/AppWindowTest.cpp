@@ -8,9 +8,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <unistd.h>
+#include <wx/evtloop.h>
 #include <wx/filehistory.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
+
+namespace {
+constexpr unsigned long kTurnMs = 10;
+} // namespace
 
 void AppWindowTest::TearDown() {
     if (display)
@@ -28,6 +33,18 @@ void AppWindowTest::CreateApp(std::vector<std::string> arguments, bool updateRem
 
 void AppWindowTest::Start() {
     ASSERT_TRUE(app->OnInit());
+    AwaitStartup();
+}
+
+void AppWindowTest::AwaitStartup() {
+    DeliverQueued();
+    // Timers and the display's events as the main loop delivers them: a yield would hold the
+    // log's messages back until it ends.
+    wxGUIEventLoop loop;
+    const wxEventLoopActivator active(&loop);
+    for (int turn = 0; turn < 1000 && app->IsStarting(); ++turn)
+        loop.DispatchTimeout(kTurnMs);
+    EXPECT_FALSE(app->IsStarting());
     DeliverQueued();
 }
 

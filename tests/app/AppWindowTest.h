@@ -24,8 +24,10 @@ protected:
     // Makes the application object and the toolkit; settings may be written before Start.
     // Unless the update reminder is due, it was answered just now.
     void CreateApp(std::vector<std::string> arguments = {}, bool updateReminderDue = false);
-    // Start-up, then the events it queued (the posted open).
+    // Start-up, then its last steps (the start image, the update reminder) once the main window
+    // is on the screen, and the events they queued.
     void Start();
+    void AwaitStartup();
     void StartApp(std::vector<std::string> arguments = {}) {
         CreateApp(std::move(arguments));
         Start();

@@ -3,6 +3,7 @@
 #include "app/GlobalBatchSettingsDialog.h"
 
 #include "BatchSettingsDriver.h"
+#include "support/LayoutCheck.h"
 #include "support/Screenshot.h"
 
 #include "framework/Config.h"
@@ -428,4 +429,24 @@ TEST_F(BatchSettingsDialogTest, CancelChangesNothingAndStoresNoFolder) {
     EXPECT_EQ(values.action, kFileExistsUniqueName);
     EXPECT_FALSE(std::filesystem::exists(root / "elsewhere"));
     EXPECT_EQ(StoredLocation(), "(none)");
+}
+
+TEST_F(BatchSettingsDialogTest, TheFolderTextShowsAUsualPathWholeAndGrowsWithTheDialog) {
+    // Fifty characters, as a user's output folder often reads.
+    const wxString usualPath = "/home/someone/Pictures/Holiday 2026/Resized photos";
+    Values values{usualPath, true, "png", kFileExistsUniqueName};
+    Run(values, false, [&](GlobalBatchSettingsDialog& dialog) {
+        dialog.Show();
+        wxTextCtrl* text = dialog.GetFolderText();
+        // The frame and padding of the field take what the toolkit says of an empty text.
+        const int textArea = text->GetSize().x - text->GetSizeFromTextSize(0).x;
+        EXPECT_GE(textArea, text->GetTextExtent(usualPath).x);
+        EXPECT_TRUE(IsWhollyVisible(text));
+
+        const int before = text->GetSize().x;
+        dialog.SetSize(dialog.GetSize() + wxSize(200, 0));
+        dialog.Layout();
+        EXPECT_EQ(text->GetSize().x, before + 200);
+        return wxID_CANCEL;
+    });
 }

@@ -6,11 +6,17 @@
 #include "app/amImageNavigator.h"
 #include "document/FilterDoc.h"
 #include "document/amUpdateViewHint.h"
+#include "framework/ImageFileDialogs.h"
 #include "framework/ImageRectF.h"
+#include "framework/MessageBoxes.h"
 #include "imagelib/IxaRect.h"
 #include "resize/ResizeMethodRegistry.h"
+#include "support/LayoutCheck.h"
 
+#include <filesystem>
 #include <wx/cmdproc.h>
+#include <wx/filedlg.h>
+#include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
@@ -123,11 +129,140 @@ TEST_F(MainFrameMenuTest, ADueUpdateReminderAnsweredYesPostsCheckForUpdates) {
     CreateApp({}, true);
     int posted = 0;
     SeenMessageBox seen;
-    wxTEST_DIALOG(ASSERT_TRUE(app->OnInit()), ExpectMessageBox(wxID_YES, seen));
+    // The question comes once the main loop runs and the main window is on the screen.
+    ASSERT_TRUE(app->OnInit());
     Frame().Bind(
         wxEVT_MENU, [&posted](wxCommandEvent&) { ++posted; }, kMenuCheckForUpdates);
-    DeliverQueued();
+    wxTEST_DIALOG(AwaitStartup(), ExpectMessageBox(wxID_YES, seen));
+    EXPECT_EQ(seen.caption, ApplicationName());
     EXPECT_EQ(posted, 1);
+}
+
+namespace {
+
+// Notes the folder a file dialog starts in and cancels it.
+class NoteStartFolder : public wxExpectModalBase<wxFileDialog, NoteStartFolder> {
+public:
+    explicit NoteStartFolder(wxString& folder) : folder_(&folder) {}
+
+protected:
+    int OnInvoked(wxFileDialog* dialog) const override {
+        *folder_ = dialog->GetDirectory();
+        return wxID_CANCEL;
+    }
+
+private:
+    wxString* folder_;
+};
+
+} // namespace
+
+namespace {
+
+// Counts the paint events of the windows inside one top-level window.
+class PaintCounter : public wxEventFilter {
+public:
+    explicit PaintCounter(wxWindow* topLevel) : topLevel_(topLevel) {
+        wxEvtHandler::AddFilter(this);
+    }
+    ~PaintCounter() override { wxEvtHandler::RemoveFilter(this); }
+
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_PAINT) {
+            auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+            if (window != nullptr && wxGetTopLevelParent(window) == topLevel_)
+                ++paints;
+        }
+        return Event_Skip;
+    }
+
+    int paints = 0;
+
+private:
+    wxWindow* topLevel_;
+};
+
+// Answers the Open Image dialog with a file as the user does: a window stands over the main
+// window until the choice is made, and is gone when the dialog returns.
+class ChooseFileOverWindow : public wxExpectModalBase<wxFileDialog, ChooseFileOverWindow> {
+public:
+    ChooseFileOverWindow(const wxString& path, wxWindow& covered, PaintCounter& counter)
+        : path_(path), covered_(&covered), counter_(&counter) {}
+
+protected:
+    int OnInvoked(wxFileDialog* dialog) const override {
+        dialog->SetPath(path_);
+        for (int turn = 0; turn < 1000 && dialog->GetPath() != path_; ++turn)
+            wxTheApp->Yield(true);
+        const wxRect area = covered_->GetScreenRect();
+        auto* chooser =
+            new wxFrame(nullptr, wxID_ANY, "Open Image", area.GetPosition() + wxPoint(20, 20),
+                        wxSize(area.GetWidth() - 40, area.GetHeight() - 40));
+        chooser->Show();
+        AwaitPlacement(chooser);
+        for (int turn = 0; turn < 20; ++turn) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(10);
+        }
+        delete chooser;
+        counter_->paints = 0;
+        return wxID_OK;
+    }
+
+private:
+    wxString path_;
+    wxWindow* covered_;
+    PaintCounter* counter_;
+};
+
+// Notes how often the main window was painted when the box came up.
+class NotePaintsAtBox : public wxExpectModalBase<wxMessageDialog, NotePaintsAtBox> {
+public:
+    NotePaintsAtBox(const PaintCounter& counter, int& paints)
+        : counter_(&counter), paints_(&paints) {}
+
+protected:
+    int OnInvoked(wxMessageDialog*) const override {
+        *paints_ = counter_->paints;
+        return wxID_OK;
+    }
+
+private:
+    const PaintCounter* counter_;
+    int* paints_;
+};
+
+} // namespace
+
+TEST_F(MainFrameMenuTest, OpenImageRepaintsWhatTheFileChooserCoveredBeforeTheImageLoads) {
+    StartApp({CopySample("hopper.png", "photo.png")});
+    Frame().SetSize(900, 700);
+    ASSERT_TRUE(AwaitPlacement(&Frame()));
+    // An image that fails to open shows its error box right after the load: the main window
+    // has been painted by then, or not at all.
+    const std::string notAnImage = files / "notes.jpg";
+    WriteWholeFile(notAnImage, std::string("these are words, not pixels"));
+    PaintCounter counter(&Frame());
+    int paintsBeforeLoad = -1;
+    wxTEST_DIALOG(Command(kMenuOpen), ChooseFileOverWindow(notAnImage, Frame(), counter),
+                  NotePaintsAtBox(counter, paintsBeforeLoad));
+    EXPECT_GT(paintsBeforeLoad, 0);
+}
+
+TEST_F(MainFrameMenuTest, SaveAsStartsBesideAnImageFromTheCommandLineUntilAFolderWasChosen) {
+    std::filesystem::create_directory(files / "photos");
+    const std::string photo = CopySample("hopper.png", "photos/photo.png");
+    // The program's working folder is another one.
+    ASSERT_NE(wxGetCwd(), wxString(files / "photos"));
+    StartApp({photo});
+    wxString startFolder;
+    wxTEST_DIALOG(Command(kMenuSaveAs), NoteStartFolder(startFolder));
+    EXPECT_EQ(startFolder, wxString(files / "photos"));
+
+    // A folder chosen in any of the file dialogs comes first.
+    SetLastImageFolder(files / "chosen.png");
+    wxTEST_DIALOG(Command(kMenuSaveAs), NoteStartFolder(startFolder));
+    EXPECT_EQ(startFolder, wxString(files.Path()));
 }
 
 namespace {

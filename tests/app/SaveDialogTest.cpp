@@ -1,4 +1,5 @@
 #include "SaveTestSupport.h"
+#include "support/LayoutCheck.h"
 #include "support/Screenshot.h"
 
 #include "app/DiskFullRelay.h"
@@ -175,6 +176,40 @@ TEST_F(SaveDialogTest, ALongSaveShowsTheTimeLeftAfterItsFirstRows) {
     EXPECT_TRUE(estimate.BeforeFirst(':').ToLong(&hours)) << estimate;
     EXPECT_GE(hours, kLeastHoursLeft) << estimate;
     EXPECT_FALSE(FileExists(output + ".part"));
+}
+
+TEST_F(SaveDialogTest, ASingleSaveIsWideEnoughForItsTitleAndLeavesOutTheMiddleOfALongPath) {
+    const std::string folders = "Holiday pictures of the whole family/Summer 2026 at the lake/"
+                                "Resized for the web page";
+    std::filesystem::create_directories(PathOf(folders));
+    const std::string output = PathOf(folders + "/huge.png");
+    SetCurrentImage(WriteImage("photo.tif", 12, 6, kRed), output, kNearestMethod);
+    SaveDialog dialog(nullptr, *batch, true, false);
+    const wxString title = dialog.GetTitle();
+    EXPECT_TRUE(title.StartsWith("Save - /")) << title;
+    EXPECT_TRUE(title.EndsWith("/Resized for the web page/huge.png")) << title;
+    EXPECT_NE(title.Find("/.../"), wxNOT_FOUND) << title;
+    EXPECT_LT(title.length(), ("Save - " + wxString::FromUTF8(output)).length());
+
+    // The window manager writes the title in a bold face, beside the title bar's close button
+    // and icon, each about a line high.
+    const wxFont bold = dialog.GetFont().Bold();
+    int titleWidth = 0;
+    int lineHeight = 0;
+    dialog.GetTextExtent(title, &titleWidth, &lineHeight, nullptr, nullptr, &bold);
+    bool ended = false;
+    CloseWhenEnded(dialog, [&] {
+        ended = true;
+        AwaitPlacement(&dialog);
+        EXPECT_GE(dialog.GetSize().GetWidth(), titleWidth + 2 * lineHeight);
+        EXPECT_LT(dialog.GetSize().GetWidth(), wxGetDisplaySize().GetWidth());
+        // Done and Browse, in their row below the progress.
+        EXPECT_TRUE(dialog.GetBrowseButton()->IsShown());
+        EXPECT_EQ(FindLayoutFaults(&dialog), std::vector<std::string>());
+        SaveWindowScreenshot(&dialog, "save-dialog-single-long-path");
+    });
+    EXPECT_TRUE(dialog.RunModal());
+    EXPECT_TRUE(ended);
 }
 
 TEST_F(SaveDialogTest, PauseHoldsTheJobAndContinueLetsItFinish) {

@@ -3,10 +3,13 @@
 #include "platform/ProgramLauncher.h"
 #include "support/DialogExpectations.h"
 #include "support/DisplaySession.h"
+#include "support/LayoutCheck.h"
 #include "support/ScopedEnvironment.h"
+#include "support/Screenshot.h"
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <wx/display.h>
 #include <wx/filesys.h>
 
 namespace {
@@ -68,6 +71,36 @@ TEST_F(wxAboutDialogTest, TheBoxShowsThePageAndItsLinksGoToTheBrowser) {
     ASSERT_EQ(launched.size(), 1u);
     EXPECT_EQ(launched[0].back(), "https://example.test/support?a=1&lang=de_DE");
     SetProgramLauncher(previous);
+}
+
+TEST_F(wxAboutDialogTest, TheBoxShowsItsWholePageAndTitleWithinTheScreen) {
+    const AboutImageScope image;
+    wxAboutDialog dialog(nullptr, "Tarnwick Ampliform Pro 2", "2.3.4",
+                         kAboutJpegNotice | kAboutTiffNotice);
+    dialog.Show();
+    ASSERT_TRUE(AwaitPlacement(&dialog));
+    SaveWindowScreenshot(&dialog, "about-box");
+
+    // Everything of the page, down to the last library's notice, shows without scrolling.
+    MyHtmlWindow* html = dialog.GetHtmlWindow();
+    const wxSize shown = html->GetClientSize();
+    EXPECT_LE(html->GetVirtualSize().GetHeight(), shown.GetHeight());
+    EXPECT_LE(html->GetVirtualSize().GetWidth(), shown.GetWidth());
+    EXPECT_LE(html->GetInternalRepresentation()->GetHeight(), shown.GetHeight());
+    EXPECT_EQ(FindLayoutFaults(&dialog), std::vector<std::string>());
+
+    // The window manager writes the title in a bold face beside the close button and the
+    // icon, each about a line high.
+    const wxFont bold = dialog.GetFont().Bold();
+    int titleWidth = 0;
+    int lineHeight = 0;
+    dialog.GetTextExtent(dialog.GetTitle(), &titleWidth, &lineHeight, nullptr, nullptr, &bold);
+    EXPECT_GE(dialog.GetSize().GetWidth(), titleWidth + 2 * lineHeight);
+
+    const wxRect screen = wxDisplay(static_cast<const wxWindow*>(&dialog)).GetClientArea();
+    EXPECT_TRUE(screen.Contains(OuterScreenRect(&dialog)))
+        << OuterScreenRect(&dialog).GetWidth() << "x" << OuterScreenRect(&dialog).GetHeight();
+    dialog.Hide();
 }
 
 TEST_F(wxAboutDialogTest, ShowAboutRunsTheBoxAndTakesTheImageAwayAfterwards) {

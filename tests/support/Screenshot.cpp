@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 #include <gtk/gtk.h>
+#include <initializer_list>
 #include <memory>
 #include <wx/app.h>
 #include <wx/filename.h>
@@ -15,6 +16,50 @@ struct SurfaceDestroyer {
 struct ContextDestroyer {
     void operator()(cairo_t* context) const { cairo_destroy(context); }
 };
+
+// Where a realised top-level widget stands on the screen; empty when it is not there.
+GdkRectangle ScreenArea(GtkWidget* widget) {
+    GdkRectangle area{};
+    if (widget == nullptr || !gtk_widget_get_realized(widget))
+        return area;
+    gdk_window_get_origin(gtk_widget_get_window(widget), &area.x, &area.y);
+    area.width = gtk_widget_get_allocated_width(widget);
+    area.height = gtk_widget_get_allocated_height(widget);
+    return area;
+}
+
+// Draws the widgets, the later over the earlier, where they stand on the screen, into one
+// picture kept under the name.
+void SaveWidgetsPicture(std::initializer_list<GtkWidget*> widgets, const wxString& name) {
+    GdkRectangle whole{};
+    for (GtkWidget* widget : widgets) {
+        const GdkRectangle area = ScreenArea(widget);
+        if (area.width <= 0 || area.height <= 0)
+            return;
+        if (whole.width == 0)
+            whole = area;
+        else
+            gdk_rectangle_union(&whole, &area, &whole);
+    }
+    if (whole.width <= 0 || whole.height <= 0)
+        return;
+    std::unique_ptr<cairo_surface_t, SurfaceDestroyer> surface(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, whole.width, whole.height));
+    {
+        std::unique_ptr<cairo_t, ContextDestroyer> context(cairo_create(surface.get()));
+        for (GtkWidget* widget : widgets) {
+            const GdkRectangle area = ScreenArea(widget);
+            cairo_save(context.get());
+            cairo_translate(context.get(), area.x - whole.x, area.y - whole.y);
+            gtk_widget_draw(widget, context.get());
+            cairo_restore(context.get());
+        }
+    }
+    cairo_surface_flush(surface.get());
+    const wxString folder = wxString(AMP_BINARY_DIR) + "/screenshots";
+    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    cairo_surface_write_to_png(surface.get(), (folder + "/" + name + ".png").utf8_str());
+}
 
 } // namespace
 
@@ -30,21 +75,10 @@ void SaveWindowScreenshot(wxWindow* window, const wxString& name) {
     }
     // The window draws itself into a picture of its own, as it would on the screen: a picture
     // read from the display would also show the windows of tests running beside this one.
-    auto* widget = static_cast<GtkWidget*>(window->GetHandle());
-    if (widget == nullptr || !gtk_widget_get_realized(widget))
-        return;
-    const int width = gtk_widget_get_allocated_width(widget);
-    const int height = gtk_widget_get_allocated_height(widget);
-    if (width <= 0 || height <= 0)
-        return;
-    std::unique_ptr<cairo_surface_t, SurfaceDestroyer> surface(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-    {
-        std::unique_ptr<cairo_t, ContextDestroyer> context(cairo_create(surface.get()));
-        gtk_widget_draw(widget, context.get());
-    }
-    cairo_surface_flush(surface.get());
-    const wxString folder = wxString(AMP_BINARY_DIR) + "/screenshots";
-    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    cairo_surface_write_to_png(surface.get(), (folder + "/" + name + ".png").utf8_str());
+    SaveWidgetsPicture({static_cast<GtkWidget*>(window->GetHandle())}, name);
+}
+
+void SaveWindowScreenshotWithBox(wxWindow* window, void* box, const wxString& name) {
+    SaveWidgetsPicture({static_cast<GtkWidget*>(window->GetHandle()), static_cast<GtkWidget*>(box)},
+                       name);
 }

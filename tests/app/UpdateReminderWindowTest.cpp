@@ -1,0 +1,130 @@
+#include "AppWindowTest.h"
+
+#include "framework/MessageBoxes.h"
+#include "support/LayoutCheck.h"
+#include "support/Screenshot.h"
+
+#include <gtk/gtk.h>
+#include <wx/modalhook.h>
+#include <wx/timer.h>
+
+#include <vector>
+
+namespace {
+
+// A message box as it stood on the screen when it was answered.
+struct ShownBox {
+    wxString caption;
+    wxString message;
+    wxRect frame;                // on the screen
+    bool overMainWindow = false; // kept in front of the main window
+    int boxesShown = 0;          // message boxes on the screen at that moment
+};
+
+// The message boxes GTK shows at the moment, the newest last.
+std::vector<GtkWidget*> ShownMessageBoxes() {
+    std::vector<GtkWidget*> boxes;
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* entry = toplevels; entry != nullptr; entry = entry->next) {
+        auto* window = static_cast<GtkWidget*>(entry->data);
+        if (GTK_IS_MESSAGE_DIALOG(window) && gtk_widget_get_mapped(window))
+            boxes.push_back(window);
+    }
+    g_list_free(toplevels);
+    return boxes;
+}
+
+wxString TextProperty(GtkWidget* box, const char* name) {
+    gchar* text = nullptr;
+    g_object_get(box, name, &text, nullptr);
+    const wxString result = text != nullptr ? wxString::FromUTF8(text) : wxString();
+    g_free(text);
+    return result;
+}
+
+// Lets every message box come up for real, and answers it with No (OK for a box without No)
+// once it has stood on the screen for a while, noting how it stood there.
+class AnswerShownBoxes : public wxModalDialogHook {
+public:
+    AnswerShownBoxes(Amp2App& app, std::vector<ShownBox>& seen) : app_(app), seen_(seen) {
+        timer_.Bind(wxEVT_TIMER, &AnswerShownBoxes::OnTick, this);
+        Register();
+    }
+
+protected:
+    int Enter(wxDialog*) override {
+        ticksShown_ = 0;
+        timer_.Start(kTickMs);
+        return wxID_NONE;
+    }
+
+private:
+    // Long enough for a second box to come up over the first, when one is on its way.
+    static constexpr int kTicksBeforeAnswer = 25;
+    static constexpr int kTickMs = 10;
+
+    void OnTick(wxTimerEvent&) {
+        const std::vector<GtkWidget*> boxes = ShownMessageBoxes();
+        if (boxes.empty() || ++ticksShown_ < kTicksBeforeAnswer)
+            return;
+        timer_.Stop();
+        wxWindow* mainWindow = app_.GetMainFrame();
+        for (auto box = boxes.rbegin(); box != boxes.rend(); ++box) {
+            ShownBox shown;
+            shown.caption = wxString::FromUTF8(gtk_window_get_title(GTK_WINDOW(*box)));
+            shown.message = TextProperty(*box, "text");
+            GdkRectangle extents{};
+            gdk_window_get_frame_extents(gtk_widget_get_window(*box), &extents);
+            shown.frame = wxRect(extents.x, extents.y, extents.width, extents.height);
+            shown.overMainWindow =
+                mainWindow != nullptr && gtk_window_get_transient_for(GTK_WINDOW(*box)) ==
+                                             GTK_WINDOW(mainWindow->GetHandle());
+            shown.boxesShown = static_cast<int>(boxes.size());
+            seen_.push_back(shown);
+            if (mainWindow != nullptr && shown.message.StartsWith("Do you want"))
+                SaveWindowScreenshotWithBox(mainWindow, *box, "update-question-over-main-window");
+            gtk_dialog_response(GTK_DIALOG(*box), shown.message.StartsWith("Do you want")
+                                                      ? GTK_RESPONSE_NO
+                                                      : GTK_RESPONSE_OK);
+        }
+    }
+
+    Amp2App& app_;
+    std::vector<ShownBox>& seen_;
+    wxTimer timer_;
+    int ticksShown_ = 0;
+};
+
+} // namespace
+
+class UpdateReminderWindowTest : public AppWindowTest {};
+
+TEST_F(UpdateReminderWindowTest, TheQuestionComesCentredOverTheMainWindowAfterTheOpeningsError) {
+    const std::string notAnImage = files / "notes.jpg";
+    WriteWholeFile(notAnImage, std::string("these are words, not pixels"));
+    CreateApp({notAnImage}, true);
+    std::vector<ShownBox> seen;
+    {
+        // Answers the boxes of start-up and of the main loop's first turns.
+        const AnswerShownBoxes answer(*app, seen);
+        ASSERT_TRUE(app->OnInit());
+        AwaitStartup();
+    }
+
+    ASSERT_EQ(seen.size(), 2u);
+    // The opening's error first, alone on the screen.
+    EXPECT_FALSE(seen[0].message.StartsWith("Do you want")) << seen[0].message;
+    EXPECT_EQ(seen[0].boxesShown, 1);
+    // Then the question, alone, in front of the main window and centred on it.
+    const ShownBox& question = seen[1];
+    EXPECT_EQ(question.message, "Do you want to check if there's a newer version available?");
+    EXPECT_EQ(question.caption, ApplicationName());
+    EXPECT_EQ(question.boxesShown, 1);
+    EXPECT_TRUE(question.overMainWindow);
+    const wxRect main = OuterScreenRect(&Frame());
+    const wxPoint offCentre = question.frame.GetPosition() + question.frame.GetSize() / 2 -
+                              (main.GetPosition() + main.GetSize() / 2);
+    // A title bar or a frame drawn around either shifts it by a few pixels at most.
+    EXPECT_LE(std::abs(offCentre.x), 40) << question.frame.x << "," << question.frame.y;
+    EXPECT_LE(std::abs(offCentre.y), 40) << question.frame.x << "," << question.frame.y;
+}
