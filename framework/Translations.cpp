@@ -141,8 +141,9 @@ int CompareKeys(const char* entry, const char* key) {
     }
 }
 
-// Binary search by single bits from the highest one that can matter, so that
-// equal keys always resolve to the same entry.
+// Binary search by single bits from the highest one that can matter. Of equal
+// keys the last one is found, wherever the table's size puts them, so that
+// adding a text elsewhere never changes which of them a key resolves to.
 int FindTextIndex(const TranslationTable& table, const char* key) {
     const int count = table.textCount;
     if (count <= 0 || table.rows == nullptr || table.rows[kEnglish] == nullptr)
@@ -154,13 +155,8 @@ int FindTextIndex(const TranslationTable& table, const char* key) {
     int base = 0;
     for (int bit = 1 << topBit; bit > 0; bit >>= 1) {
         const int probe = base | bit;
-        if (probe < count) {
-            const int order = CompareKeys(keys[probe], key);
-            if (order == 0)
-                return probe;
-            if (order < 0)
-                base = probe;
-        }
+        if (probe < count && CompareKeys(keys[probe], key) <= 0)
+            base = probe;
     }
     return CompareKeys(keys[base], key) == 0 ? base : -1;
 }
