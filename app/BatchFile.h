@@ -35,7 +35,7 @@ struct BatchFileContents {
 
 // The most items a batch holds: the toolkit's reader takes time growing with the square of
 // the lines of a file, and a batch of this many items opens within seconds.
-constexpr int kMostBatchItems = 100000;
+constexpr int kMostBatchItems = 20000;
 
 enum class BatchFileStatus {
     Read,

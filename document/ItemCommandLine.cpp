@@ -105,6 +105,9 @@ wxString DescribeUnparsableLine(wxCmdLineParser& parser, const wxArrayString& ar
     }
     words.Trim();
     words.Replace("\n", " ");
+    // Some of the parser's sentences end in a full stop and some do not; ours ends in one.
+    if (words.EndsWith("."))
+        words.RemoveLast();
     return wxString::Format(translate("the line is not an item command line (%s)."), words);
 }
 

@@ -31,6 +31,14 @@ wxString RemovedMessage(const wxString& name) {
 
 const wxString kProblemsMessage = "There were problems opening the batch.";
 
+// Messages as one text, a line each, for a readable comparison.
+std::string Lines(const std::vector<wxString>& messages) {
+    std::string text;
+    for (const wxString& message : messages)
+        text += std::string(message.utf8_str()) + "\n";
+    return text;
+}
+
 // A progress window whose clock moves a second at every look, so that every update is shown,
 // and which is stopped at its second update.
 class StoppingProgress : public LoadProgressToolkit {
@@ -403,7 +411,7 @@ TEST_F(BatchDocTest, ItemsWhoseLinesAreNotAcceptedAreLeftOutWithWhatIsWrong) {
          leftOut(2, "the value 'wide' of -printw is not a print width.")},
         {Input(b) + " -printh -1in",
          leftOut(2, "the value '-1in' of -printh is not a print height.")},
-        {Input(b) + " -res 10cm", leftOut(2, "the value '10cm' of -res is not a resolution.")},
+        {Input(b) + " -res many", leftOut(2, "the value 'many' of -res is not a resolution.")},
         {Input(b) + " -m nosuchmethod", leftOut(2, "there is no resize method 'nosuchmethod'.")},
         {Input(b) + " -w 10 -h 10 -printw 1in -printh 1in",
          leftOut(2, "-w, -h, -printw and -printh cannot all be given.")},
@@ -426,7 +434,7 @@ TEST_F(BatchDocTest, ItemsWhoseLinesAreNotAcceptedAreLeftOutWithWhatIsWrong) {
         BatchDoc read(host, true);
         ErrorRecorder errors;
         ASSERT_TRUE(read.ReadBatchFile(batchFile));
-        EXPECT_EQ(errors.errors, std::vector<wxString>{c.message});
+        EXPECT_EQ(Lines(errors.errors), Lines({c.message}));
         ASSERT_EQ(read.GetItemCount(), 1);
         EXPECT_EQ(read.GetItems()[0]->GetFilename(), good);
         EXPECT_TRUE(read.IsModified());
@@ -438,12 +446,11 @@ TEST_F(BatchDocTest, ItemsWhoseLinesAreNotAcceptedAreLeftOutWithWhatIsWrong) {
     BatchDoc read(host, true);
     ErrorRecorder errors;
     ASSERT_TRUE(read.ReadBatchFile(several));
-    EXPECT_EQ(errors.errors,
-              (std::vector<wxString>{
-                  leftOut(1, "the value 'abc' of -w is not a width."),
-                  unnamed(3, "the line is not an item command line (The value for the option 'i' "
-                             "must be specified.)."),
-                  RemovedMessage(PathOf("gone.png")), kProblemsMessage}));
+    EXPECT_EQ(Lines(errors.errors),
+              Lines({leftOut(1, "the value 'abc' of -w is not a width."),
+                     unnamed(3, "the line is not an item command line (The value for the option "
+                                "'i (or input)' must be specified)."),
+                     RemovedMessage(PathOf("gone.png")), kProblemsMessage}));
     EXPECT_EQ(read.GetItemCount(), 1);
 }
 

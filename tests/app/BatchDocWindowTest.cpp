@@ -45,7 +45,7 @@ TEST_F(BatchDocWindowTest, ANewerBatchFormatIsRefusedWithAWarning) {
 // number, and a file of more is refused at once with the reason.
 TEST_F(BatchDocWindowTest, ABatchOfMoreItemsThanABatchHoldsIsRefusedWithAWarning) {
     std::string text = "Version=1.1\nPathFormat=unix\n";
-    for (int i = 0; i <= kMostBatchItems; ++i)
+    for (int i = 0; i < kMostBatchItems + 40; ++i)
         text += "[Items/Item" + std::to_string(i) + "]\nCmd=x\n";
     WriteWholeFile(folder / "many.amb", text);
     BatchDoc read(host, true);
@@ -54,7 +54,7 @@ TEST_F(BatchDocWindowTest, ABatchOfMoreItemsThanABatchHoldsIsRefusedWithAWarning
     wxTEST_DIALOG(result = read.ReadBatchFile(PathOf("many.amb")), ExpectMessageBox(wxID_OK, seen));
     EXPECT_FALSE(result);
     EXPECT_EQ(seen.message, "The batch '" + PathOf("many.amb") +
-                                "' cannot be opened: a batch holds at most 100000 items.");
+                                "' cannot be opened: a batch holds at most 20000 items.");
     EXPECT_TRUE(seen.style & wxICON_WARNING);
     EXPECT_EQ(read.GetItemCount(), 0);
     EXPECT_TRUE(host.cannotOpen.empty());

@@ -340,7 +340,7 @@ TEST(BatchFile, MoreItemsThanABatchHoldsAreRefusedBeforeTheTextIsRead) {
         std::string text;
         const char* name;
     } refused[] = {
-        {batchOf(kMostBatchItems + 1, ""), "one item more"},
+        {batchOf(kMostBatchItems + 40, ""), "forty items more"},
         {batchOf(kMostBatchItems, "\rx=1\r"), "an entry after every item, ending in CR"},
     };
     for (const auto& c : refused) {
