@@ -22,7 +22,6 @@
 namespace {
 
 constexpr const char* kOutputFormatSetting = "BatchOutputFormat";
-constexpr const char* kUnnamedItemFormat = "Item%u";
 constexpr double kFullPixelWidthPercent = 100.0;
 
 wxWindow* TopWindow() {
@@ -42,16 +41,22 @@ bool AskToReplace(const wxString& path) {
         TopWindow());
 }
 
-// Applies an item's line to a new document; false when the line is not accepted or names
-// a file that is missing or known not to open.
-bool ReadItem(const wxString& command, FilterDoc& document, wxPathFormat pathFormat,
-              FileSys& fileSys) {
+// Applies an item's line to a new document: what is wrong with the line when it is not
+// accepted, else nothing.
+std::optional<wxString> ApplyItemLine(const wxString& command, FilterDoc& document,
+                                      wxPathFormat pathFormat) {
     wxCmdLineParser parser;
     parser.SetDesc(CommandLineOptionTable);
     AddStartupCommandLineOptions(parser);
     wxLogNull noLog;
-    if (ParseItemCommandLine(parser, command, document, pathFormat) < 0)
-        return false;
+    const int applied = ParseItemCommandLine(parser, command, document, pathFormat);
+    if (applied >= 0)
+        return std::nullopt;
+    return DescribeItemLineRefusal(applied, parser, SplitItemCommandLine(command));
+}
+
+// Whether the file of an accepted line is there and not known to fail.
+bool ItemFileOpens(const FilterDoc& document, FileSys& fileSys) {
     return !document.IsOpenFailureCurrent() &&
            fileSys.FileExists(document.GetFilename().utf8_str());
 }
@@ -133,6 +138,9 @@ FilterDoc* BatchDoc::AddCurrentImage() {
 }
 
 bool BatchDoc::AddImageFile(const wxString& path, wxString* reason) {
+    // A fuller batch would be saved into a file that does not open again.
+    if (items_.GetCount() >= kMostBatchItems)
+        return false;
     std::unique_ptr<FilterDoc> document = host_.CreateImageDocument();
     document->SetPixelWidth(kFullPixelWidthPercent, kUnitPixelPercent);
     document->SetSizeMode(kAspectWidthLeads);
@@ -315,8 +323,16 @@ bool BatchDoc::ReadBatchFile(const wxString& path) {
     const BatchFileStatus status = LoadBatchFileText(host_.GetFileSys(), path, text)
                                        ? ParseBatchFile(text, contents)
                                        : BatchFileStatus::NoVersion;
-    if (status == BatchFileStatus::NoVersion) {
+    if (status == BatchFileStatus::NoVersion || status == BatchFileStatus::NotText) {
         host_.ReportCannotOpenFile(fullPath);
+        return false;
+    }
+    if (status == BatchFileStatus::TooManyItems) {
+        ShowWarning(
+            wxString::Format(
+                translate("The batch '%s' cannot be opened: a batch holds at most %d items."),
+                fullPath, kMostBatchItems),
+            TopWindow());
         return false;
     }
     if (status == BatchFileStatus::NewerVersion) {
@@ -343,9 +359,14 @@ bool BatchDoc::ReadItems(const BatchFileContents& contents) {
         if (!UpdateLoadProgress(static_cast<double>(index) / static_cast<double>(count)))
             return false;
         std::unique_ptr<FilterDoc> document = host_.CreateImageDocument();
-        if (!ReadItem(contents.commands[index], *document, contents.pathFormat,
-                      host_.GetFileSys())) {
-            ReportFailedItem(*document, static_cast<unsigned>(index));
+        const std::optional<wxString> lineProblem =
+            ApplyItemLine(contents.commands[index], *document, contents.pathFormat);
+        const bool opens = !lineProblem && ItemFileOpens(*document, host_.GetFileSys());
+        if (lineProblem)
+            ReportRefusedItem(*document, static_cast<unsigned>(index), *lineProblem);
+        else if (!opens)
+            ReportFailedItem(*document);
+        if (!opens) {
             ++failures;
             continue;
         }
@@ -358,12 +379,22 @@ bool BatchDoc::ReadItems(const BatchFileContents& contents) {
     return true;
 }
 
-void BatchDoc::ReportFailedItem(const FilterDoc& document, unsigned index) {
-    const wxString name = document.GetFilename().empty()
-                              ? wxString::Format(kUnnamedItemFormat, index)
-                              : document.GetFilename();
-    wxLogError("%s", wxString::Format(translate("Could not open file '%s'."), name) + " " +
-                         translate("The file has been removed from the batch."));
+void BatchDoc::ReportFailedItem(const FilterDoc& document) {
+    wxLogError("%s",
+               wxString::Format(translate("Could not open file '%s'."), document.GetFilename()) +
+                   " " + translate("The file has been removed from the batch."));
+    Modify(true);
+}
+
+// Items are counted from 1 here, as a person counts the rows of a list.
+void BatchDoc::ReportRefusedItem(const FilterDoc& document, unsigned index,
+                                 const wxString& problem) {
+    const unsigned number = index + 1;
+    if (document.GetFilename().empty())
+        wxLogError(translate("Item %u of the batch has been left out: %s"), number, problem);
+    else
+        wxLogError(translate("Item %u of the batch, '%s', has been left out: %s"), number,
+                   document.GetFilename(), problem);
     Modify(true);
 }
 

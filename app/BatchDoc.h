@@ -103,7 +103,10 @@ private:
     // False when the user stopped reading.
     bool ReadItems(const BatchFileContents& contents);
     void ApplySettings(const BatchFileContents& contents);
-    void ReportFailedItem(const FilterDoc& document, unsigned index);
+    // An item whose line names a file that is missing or does not open.
+    void ReportFailedItem(const FilterDoc& document);
+    // An item whose line was not accepted, with what is wrong with it.
+    void ReportRefusedItem(const FilterDoc& document, unsigned index, const wxString& problem);
 
     BatchHost& host_;
     bool isBatch_ = false;

@@ -36,6 +36,17 @@ constexpr int64_t kCopyChunkBytes = int64_t{64} << 10;
 
 const char* const kFileExistsActionNames[] = {"Skip", "Unique Name", "Overwrite"};
 
+// Each item takes a group line and its command; the version, the path format and the settings
+// take a few more, and a person may have added some.
+constexpr size_t kLinesPerItem = 2;
+constexpr size_t kLinesBesideItems = 64;
+constexpr size_t kMostBatchLines = kMostBatchItems * kLinesPerItem + kLinesBesideItems;
+
+constexpr wxUniChar::value_type kLastCodePoint = 0x10FFFF;
+constexpr wxUniChar::value_type kFirstSurrogate = 0xD800;
+constexpr wxUniChar::value_type kLastSurrogate = 0xDFFF;
+constexpr wxUniChar::value_type kReplacementCharacter = 0xFFFD;
+
 wxString PathFormatName(wxPathFormat format) {
     switch (wxFileName::GetFormat(format)) {
     case wxPATH_MAC:
@@ -73,13 +84,48 @@ void WriteSettings(wxFileConfig& config, const BatchFileSettings& settings) {
         config.Write(kFileExistsActionKey, FileExistsActionName(*settings.fileExistsAction));
 }
 
+// The lines the toolkit's reader keeps as groups or entries: not blank, not a comment. Lines
+// end at CR, LF or both, as the reader splits them.
+size_t CountSettingLines(const std::string& text) {
+    size_t count = 0;
+    size_t at = 0;
+    while (at < text.size()) {
+        at = text.find_first_not_of(" \t", at);
+        if (at == std::string::npos)
+            break;
+        const char first = text[at];
+        if (first != '\r' && first != '\n' && first != ';' && first != '#')
+            ++count;
+        at = text.find_first_of("\r\n", at);
+        if (at == std::string::npos)
+            break;
+        ++at;
+    }
+    return count;
+}
+
+// The reader decodes four-byte sequences beyond the last code point, and surrogates, which
+// no text can be written back with: a saved batch would lose the line that holds them. They
+// are read as the replacement character.
+wxString WritableText(const wxString& text) {
+    wxString writable;
+    writable.reserve(text.length());
+    for (const wxUniChar character : text) {
+        const wxUniChar::value_type code = character.GetValue();
+        const bool unwritable =
+            code > kLastCodePoint || (code >= kFirstSurrogate && code <= kLastSurrogate);
+        writable += unwritable ? wxUniChar(kReplacementCharacter) : character;
+    }
+    return writable;
+}
+
 std::vector<wxString> ReadCommands(wxFileConfig& config) {
     std::vector<wxString> commands;
     wxString command;
     for (unsigned index = 0; config.Exists(ItemGroup(index)); ++index) {
         if (!config.Read(ItemGroup(index) + "/" + kCommandKey, &command))
             break;
-        commands.push_back(command);
+        commands.push_back(WritableText(command));
     }
     return commands;
 }
@@ -88,12 +134,12 @@ BatchFileSettings ReadSettings(wxFileConfig& config) {
     BatchFileSettings settings;
     wxString text;
     if (config.Read(kOutputFolderKey, &text))
-        settings.outputFolder = text;
+        settings.outputFolder = WritableText(text);
     bool flag = false;
     if (config.Read(kCreateSubfoldersKey, &flag))
         settings.createSubfolders = flag;
     if (config.Read(kOutputFormatKey, &text))
-        settings.outputFormat = text;
+        settings.outputFormat = WritableText(text);
     FileExistsAction action = kFileExistsSkip;
     if (config.Read(kFileExistsActionKey, &text) && FindFileExistsAction(text, action))
         settings.fileExistsAction = action;
@@ -148,6 +194,10 @@ std::string FormatBatchFile(const BatchFileContents& contents) {
 }
 
 BatchFileStatus ParseBatchFile(const std::string& text, BatchFileContents& contents) {
+    if (text.find('\0') != std::string::npos)
+        return BatchFileStatus::NotText;
+    if (CountSettingLines(text) > kMostBatchLines)
+        return BatchFileStatus::TooManyItems;
     ReaderAssertionsPassedOver passedOver;
     // The toolkit reports each damaged line of the text under an empty file name; the
     // callers say in their own words which file did not open.

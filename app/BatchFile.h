@@ -33,10 +33,16 @@ struct BatchFileContents {
     BatchFileSettings settings;
 };
 
+// The most items a batch holds: the toolkit's reader takes time growing with the square of
+// the lines of a file, and a batch of this many items opens within seconds.
+constexpr int kMostBatchItems = 20000;
+
 enum class BatchFileStatus {
     Read,
     NoVersion,    // the version is missing or not a number
     NewerVersion, // written by a later program in a format this one does not know
+    NotText,      // holds bytes no text holds (NUL), which would end the text early
+    TooManyItems, // more lines than a batch of kMostBatchItems has
 };
 
 // The file's text: every setting present in the contents, the version and the path format.

@@ -5,21 +5,11 @@
 
 namespace {
 
-constexpr double kMinDestinationPixels = 1.0;
-constexpr double kMaxDestinationPixels = 1000000.0;
 constexpr double kCentimetresPerInch = 2.54;
 constexpr double kFallbackResolutionDpi = 72.0;
 
 SizeUnit RequestedUnit(SizeUnit unit, UnitGroup group) {
     return IsUnitSet(unit) ? unit : DefaultUnitOfGroup(group);
-}
-
-double ClampDestinationPixels(double pixels) {
-    if (pixels < kMinDestinationPixels)
-        pixels = kMinDestinationPixels;
-    if (pixels > kMaxDestinationPixels)
-        pixels = kMaxDestinationPixels;
-    return pixels;
 }
 
 // The resolution value that counts: the horizontal one, else the vertical one, where a
@@ -73,6 +63,14 @@ void SetIfRequested(double* out, double value) {
 }
 
 } // namespace
+
+double ClampDestinationPixels(double pixels) {
+    if (pixels < kMinDestinationPixels)
+        pixels = kMinDestinationPixels;
+    if (pixels > kMaxDestinationPixels)
+        pixels = kMaxDestinationPixels;
+    return pixels;
+}
 
 double SourceDpiOrDefault(double dpi) {
     return dpi > 0.0 ? dpi : kFallbackResolutionDpi;

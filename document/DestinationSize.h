@@ -47,6 +47,11 @@ struct DestinationSizeOutputs {
     SizeUnit resolutionUnit = kUnitNotSet;
 };
 
+// The bounds of a computed destination side, which the window's pixel fields keep as well.
+constexpr double kMinDestinationPixels = 1.0;
+constexpr double kMaxDestinationPixels = 1000000.0;
+double ClampDestinationPixels(double pixels);
+
 // Without a source size (no source open) every pixel and print output is 0.
 void ComputeDestinationSize(const DestinationSizeRequest& request,
                             const DestinationSizeOutputs& outputs);

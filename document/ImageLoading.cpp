@@ -25,16 +25,6 @@ std::unique_ptr<FormatDecoder> CreateSourceDecoder(IxaFile* file, const wxString
     return codec->CreateDecoderFor(file);
 }
 
-void LogOutOfMemory(uint32_t width, uint32_t height, PixelFormat format, bool whole) {
-    const int clampedWidth =
-        static_cast<int>(std::min<uint32_t>(width, std::numeric_limits<int>::max()));
-    const int clampedHeight =
-        static_cast<int>(std::min<uint32_t>(height, std::numeric_limits<int>::max()));
-    wxLogError("Out of memory (allocating %s%s, %u x %u pixels)",
-               FormatByteSize(UncompressedImageSize(clampedWidth, clampedHeight, format)),
-               whole ? "" : " of lines", width, height);
-}
-
 // The rows the decoder writes into, one image or one buffer per line.
 class DecodeTarget {
 public:
@@ -131,11 +121,12 @@ DecodedPixels ReadImageWithProgress(IxaFile* file, const wxString& formatName, b
         DeleteFormatDecoder(decoder);
         return {};
     }
+    // The decoded source is followed by its converted lines and the destination, so an image
+    // needing more than its share of the memory is refused as if its allocation had failed.
     DecodeTarget target;
     if (width > kIntMax || height > kIntMax ||
-        !FitsInMachineMemory(
-            UncompressedImageSize(static_cast<int>(width), static_cast<int>(height), format),
-            PhysicalMemoryBytes()) ||
+        !FitsInImageMemoryShare(
+            UncompressedImageSize(static_cast<int>(width), static_cast<int>(height), format)) ||
         !target.Allocate(static_cast<int>(width), static_cast<int>(height), format, whole)) {
         LogOutOfMemory(width, height, format, whole);
         DeleteFormatDecoder(decoder);
@@ -151,18 +142,20 @@ DecodedPixels ReadImageWithProgress(IxaFile* file, const wxString& formatName, b
     return target.Take();
 }
 
-// A decoder that meets the end of its data early (JPEG) goes on delivering filler rows: a
-// few kilobytes declaring 65000 by 65000 pixels would fill the machine row by row. The
-// decoded source is followed by its converted lines and the destination, so an image needing
-// more than its share of the memory is refused as if its allocation had failed.
-bool FitsInMachineMemory(uint64_t imageBytes, uint64_t machineBytes) {
-    return machineBytes == 0 || imageBytes <= machineBytes / kImageMemoryShareDivisor;
-}
-
 std::unique_ptr<IxaImage> LoadWholeImage(IxaFile* file, const wxString& formatName) {
     return ReadImageWithProgress(file, formatName, true).image;
 }
 
 std::unique_ptr<LineImage> LoadLineImage(IxaFile* file, const wxString& formatName) {
     return ReadImageWithProgress(file, formatName, false).lineImage;
+}
+
+void LogOutOfMemory(uint32_t width, uint32_t height, PixelFormat format, bool whole) {
+    const int clampedWidth =
+        static_cast<int>(std::min<uint32_t>(width, std::numeric_limits<int>::max()));
+    const int clampedHeight =
+        static_cast<int>(std::min<uint32_t>(height, std::numeric_limits<int>::max()));
+    wxLogError("Out of memory (allocating %s%s, %u x %u pixels)",
+               FormatByteSize(UncompressedImageSize(clampedWidth, clampedHeight, format)),
+               whole ? "" : " of lines", width, height);
 }

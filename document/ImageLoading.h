@@ -34,6 +34,5 @@ struct DecodedPixels {
 // The common body of both loads, with the delayed progress dialog.
 DecodedPixels ReadImageWithProgress(IxaFile* file, const wxString& formatName, bool whole);
 
-// Whether decoded pixels of that many bytes leave the machine room to work on them; a
-// machine that does not tell its memory holds anything.
-bool FitsInMachineMemory(uint64_t imageBytes, uint64_t machineBytes);
+// Logs that the pixels of an image of that size, whole or as separate lines, cannot be held.
+void LogOutOfMemory(uint32_t width, uint32_t height, PixelFormat format, bool whole);

@@ -5,6 +5,7 @@
 #include "framework/CommandLineArguments.h"
 #include "framework/DecimalNumber.h"
 #include "framework/SilentMessageScope.h"
+#include "framework/Translations.h"
 #include "imagelib/codecs/FormatCodecRegistry.h"
 #include "platform/WindowsArguments.h"
 #include "resize/Filter.h"
@@ -74,6 +75,41 @@ const SizeOption kSizeOptions[] = {
     {"printw", kGroupPrintSize, kItemLineBadPrintWidth, &FilterDoc::SetPrintWidth},
     {"printh", kGroupPrintSize, kItemLineBadPrintHeight, &FilterDoc::SetPrintHeight},
 };
+
+// What a refused value should have been, by the option that gave it.
+struct RefusedValue {
+    int refusal;
+    const char* name;
+    const char* problem; // the value and the option's switch fill it in
+};
+
+const RefusedValue kRefusedValues[] = {
+    {kItemLineBadWidth, "w", "the value '%s' of %s is not a width."},
+    {kItemLineBadHeight, "h", "the value '%s' of %s is not a height."},
+    {kItemLineBadPrintWidth, "printw", "the value '%s' of %s is not a print width."},
+    {kItemLineBadPrintHeight, "printh", "the value '%s' of %s is not a print height."},
+    {kItemLineBadResolution, "res", "the value '%s' of %s is not a resolution."},
+};
+
+// The parser's words about a line it does not take. Parsed again, as it was parsed silently;
+// an argument it would misread as a nameless long option was never given to it.
+wxString DescribeUnparsableLine(wxCmdLineParser& parser, const wxArrayString& arguments) {
+    const int nameless = FindNamelessLongOption(arguments);
+    wxString words;
+    if (nameless >= 0) {
+        words = wxString::Format(wxGetTranslation("Unknown option '%s'"), arguments[nameless]);
+    } else {
+        SilentMessageScope kept;
+        parser.Parse(false);
+        words = kept.GetKeptText();
+    }
+    words.Trim();
+    words.Replace("\n", " ");
+    // Some of the parser's sentences end in a full stop and some do not; ours ends in one.
+    if (words.EndsWith("."))
+        words.RemoveLast();
+    return wxString::Format(translate("the line is not an item command line (%s)."), words);
+}
 
 wxString JoinedExtensions(const FormatCodec& codec) {
     IxaStringList extensions;
@@ -168,6 +204,10 @@ int ApplySizeOptions(wxCmdLineParser& parser, FilterDoc& document) {
         SizeUnit unit = kUnitPixels;
         if (ParseSizeValue(value, number, unit, option.group, false) != 0)
             return option.failure;
+        // A line may hold any number; the window's fields hold no more pixels than the
+        // destination can have, and neither does a line.
+        if (unit == kUnitPixels)
+            number = ClampDestinationPixels(number);
         (document.*option.set)(number, unit);
     }
     document.SetSizeMode(AspectModeOfSetSizes(document));
@@ -307,6 +347,33 @@ int ApplyItemCommandLine(wxCmdLineParser& parser, FilterDoc& document, wxPathFor
         return result;
     ApplyTransformOptions(parser, document);
     return CheckSizeCombination(document);
+}
+
+wxString DescribeItemLineRefusal(int refusal, wxCmdLineParser& parser,
+                                 const wxArrayString& arguments) {
+    for (const RefusedValue& refused : kRefusedValues) {
+        wxString value;
+        if (refused.refusal == refusal && parser.Found(refused.name, &value))
+            return wxString::Format(translate(refused.problem), value,
+                                    "-" + wxString(refused.name));
+    }
+    wxString key;
+    switch (refusal) {
+    case kItemLineUnparsable:
+        return DescribeUnparsableLine(parser, arguments);
+    case kItemLineUnknownMethod:
+        parser.Found("m", &key);
+        return wxString::Format(translate("there is no resize method '%s'."), key);
+    case kItemLineAllFourSizes:
+        return translate("-w, -h, -printw and -printh cannot all be given.");
+    case kItemLineWidthOverdetermined:
+        return translate("-w, -printw and -res together fix the width twice.");
+    case kItemLineHeightOverdetermined:
+        return translate("-h, -printh and -res together fix the height twice.");
+    default:
+        return wxString::Format(translate("the line is not an item command line (%s)."),
+                                wxString::Format("%d", refusal));
+    }
 }
 
 int FindResizeMethodByKey(const wxString& key) {

@@ -48,6 +48,12 @@ int ParseItemCommandLine(wxCmdLineParser& parser, const wxString& text, FilterDo
 // the line are in pathFormat.
 int ApplyItemCommandLine(wxCmdLineParser& parser, FilterDoc& document, wxPathFormat pathFormat);
 
+// What is wrong with the line the parser was given (the arguments) that ApplyItemCommandLine
+// refused with that code: the parser's own words for a line that does not parse, else the
+// option and the value it could not take.
+wxString DescribeItemLineRefusal(int refusal, wxCmdLineParser& parser,
+                                 const wxArrayString& arguments);
+
 // The index of the registered method whose key equals the text ignoring case; -1 when none.
 int FindResizeMethodByKey(const wxString& key);
 

@@ -2,6 +2,7 @@
 
 #include "document/FilterDoc.h"
 #include "document/ImageAccessorDisk2.h"
+#include "document/ImageLoading.h"
 #include "document/OutputFiles.h"
 #include "document/SourceImage.h"
 #include "framework/Translations.h"
@@ -13,6 +14,7 @@
 #include "imagelib/codecs/FormatEncoder.h"
 #include "imagelib/codecs/ImageInfo.h"
 #include "imagelib/codecs/ImageLine.h"
+#include "platform/ProcessInfo.h"
 #include "resize/Filter.h"
 
 #include <wx/log.h>
@@ -89,6 +91,13 @@ bool ResizeSaveBase::Prepare() {
         wxLogError(translate("The image cannot be resized to %d x %d pixels."), width, height);
         return false;
     }
+    // A destination larger than an image's share of the memory is refused before the source is
+    // read, as the load refuses such a source; an item line may ask for any size.
+    if (!FitsInImageMemoryShare(UncompressedImageSize(width, height, rowPixelFormat_))) {
+        LogOutOfMemory(static_cast<uint32_t>(width), static_cast<uint32_t>(height), rowPixelFormat_,
+                       true);
+        return false;
+    }
     destinationHeight_ = height;
     if (!source.Load(rowPixelFormat_))
         return false;
@@ -162,7 +171,8 @@ bool ResizeSaveBase::EndEncoder() {
     if (!GetResult())
         return false;
     if (rowsWritten_ != destinationHeight_) {
-        wxLogError(translate("Output ended after %d of %d rows."), rowsWritten_, destinationHeight_);
+        wxLogError(translate("Output ended after %d of %d rows."), rowsWritten_,
+                   destinationHeight_);
         return false;
     }
     if (!ended) {

@@ -1,6 +1,6 @@
 #include "framework/SilentMessageScope.h"
 
-SilentMessageScope::SilentMessageScope() : previous_(wxMessageOutput::Set(&dropping_)) {}
+SilentMessageScope::SilentMessageScope() : previous_(wxMessageOutput::Set(&keeping_)) {}
 
 SilentMessageScope::~SilentMessageScope() {
     wxMessageOutput::Set(previous_);

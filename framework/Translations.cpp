@@ -141,7 +141,9 @@ int CompareKeys(const char* entry, const char* key) {
     }
 }
 
-// Binary search by single bits from the highest one that can matter.
+// Binary search by single bits from the highest one that can matter. Of equal
+// keys the last one is found, wherever the table's size puts them, so that
+// adding a text elsewhere never changes which of them a key resolves to.
 int FindTextIndex(const TranslationTable& table, const char* key) {
     const int count = table.textCount;
     if (count <= 0 || table.rows == nullptr || table.rows[kEnglish] == nullptr)
@@ -151,24 +153,12 @@ int FindTextIndex(const TranslationTable& table, const char* key) {
     while (topBit < 30 && (1 << topBit) <= count)
         ++topBit;
     int base = 0;
-    int found = -1;
-    for (int bit = 1 << topBit; bit > 0 && found < 0; bit >>= 1) {
+    for (int bit = 1 << topBit; bit > 0; bit >>= 1) {
         const int probe = base | bit;
-        if (probe < count) {
-            const int order = CompareKeys(keys[probe], key);
-            if (order == 0)
-                found = probe;
-            else if (order < 0)
-                base = probe;
-        }
+        if (probe < count && CompareKeys(keys[probe], key) <= 0)
+            base = probe;
     }
-    if (found < 0 && CompareKeys(keys[base], key) == 0)
-        found = base;
-    // Which of two equal keys the bits meet first depends on how many keys the table holds;
-    // both resolve to the later one ("Original size" for "Original Size"), whatever the count.
-    while (found >= 0 && found + 1 < count && CompareKeys(keys[found + 1], key) == 0)
-        ++found;
-    return found;
+    return CompareKeys(keys[base], key) == 0 ? base : -1;
 }
 
 // Texts are stored as UTF-8 and shown as UTF-8; a text that is not valid UTF-8

@@ -5,6 +5,7 @@
 #include "imagelib/codecs/CodecMessages.h"
 #include "imagelib/codecs/FormatCodecRegistry.h"
 #include "imagelib/codecs/twExiv.h"
+#include "platform/ProcessInfo.h"
 
 #include <wx/init.h>
 #include <wx/log.h>
@@ -47,6 +48,9 @@ std::string FuzzFolder() {
 // console toolkit, the metadata library and silent logs, then the target's own set-up.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static wxInitializer toolkit;
+    // The readers refuse what does not fit in an image's share of the memory; counted with the
+    // machine's, the share lets through single allocations over the run's limit.
+    SetImageMemoryBytes(kFuzzImageMemoryBytes);
     wxSetAssertHandler(AbortOnAssertion);
     delete wxLog::SetActiveTarget(new SilentLog);
     InitializeMetadataLibrary();

@@ -22,3 +22,7 @@ std::string WriteFuzzFile(const uint8_t* data, size_t size, const char* name);
 // Images up to this many pixels are read row by row; larger declared sizes stop after the
 // header, as they only cost time and memory that valid large files need as well.
 constexpr uint64_t kMaxFuzzPixels = uint64_t{1} << 22;
+
+// The memory the readers count an image's share of: a quarter of it stays well inside the
+// 1 GB a single allocation may take during a run.
+constexpr uint64_t kFuzzImageMemoryBytes = uint64_t{1} << 30;

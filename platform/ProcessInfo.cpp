@@ -1,5 +1,6 @@
 #include "platform/ProcessInfo.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -7,6 +8,8 @@
 #include <vector>
 
 namespace {
+
+std::atomic<uint64_t> imageMemoryBytes{0};
 
 // Calls a function that fills a buffer of a given size, growing the buffer until the result fits.
 template <class Fill> std::string ReadGrowing(Fill fill) {
@@ -61,4 +64,21 @@ uint64_t PhysicalMemoryBytes() {
         return 0;
     }
     return static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageBytes);
+}
+
+uint64_t ImageMemoryBytes() {
+    const uint64_t given = imageMemoryBytes.load(std::memory_order_relaxed);
+    return given != 0 ? given : PhysicalMemoryBytes();
+}
+
+void SetImageMemoryBytes(uint64_t bytes) {
+    imageMemoryBytes.store(bytes, std::memory_order_relaxed);
+}
+
+bool FitsInMachineMemory(uint64_t imageBytes, uint64_t machineBytes) {
+    return machineBytes == 0 || imageBytes <= machineBytes / kImageMemoryShareDivisor;
+}
+
+bool FitsInImageMemoryShare(uint64_t imageBytes) {
+    return FitsInMachineMemory(imageBytes, ImageMemoryBytes());
 }

@@ -15,7 +15,6 @@
 #include <wx/cmdline.h>
 #include <wx/init.h>
 #include <wx/log.h>
-#include <wx/msgout.h>
 
 namespace {
 
@@ -45,79 +44,20 @@ protected:
     void OnStop() override {}
 };
 
-// Keeps what the command-line parser writes about the line it refused.
-class CapturedOutput : public wxMessageOutput {
-public:
-    CapturedOutput() : previous_(wxMessageOutput::Set(this)) {}
-    ~CapturedOutput() override { wxMessageOutput::Set(previous_); }
-    CapturedOutput(const CapturedOutput&) = delete;
-    CapturedOutput& operator=(const CapturedOutput&) = delete;
-
-    const wxString& GetText() const { return text_; }
-
-protected:
-    void Output(const wxString& text) override { text_ += text; }
-
-private:
-    wxMessageOutput* previous_;
-    wxString text_;
-};
-
-// The item command line reader parses silently; parsing again brings out the parser's own
-// words (an unknown option, a missing value or input file).
-wxString DescribeUnparsableLine(wxCmdLineParser& parser) {
-    CapturedOutput output;
-    parser.Parse(false);
-    wxString text = output.GetText();
-    text.Trim();
-    return text.empty() ? wxString("the options cannot be read") : text;
-}
-
-wxString DescribeRefusedLine(int refusal, wxCmdLineParser& parser) {
-    switch (refusal) {
-    case kItemLineUnparsable:
-        return DescribeUnparsableLine(parser);
-    case kItemLineBadWidth:
-        return "the value of -w is not a width";
-    case kItemLineBadHeight:
-        return "the value of -h is not a height";
-    case kItemLineBadPrintWidth:
-        return "the value of -printw is not a print width";
-    case kItemLineBadPrintHeight:
-        return "the value of -printh is not a print height";
-    case kItemLineBadResolution:
-        return "the value of -res is not a resolution";
-    case kItemLineUnknownMethod: {
-        wxString key;
-        parser.Found("m", &key);
-        return "there is no resize method '" + key + "'";
-    }
-    case kItemLineAllFourSizes:
-        return "-w, -h, -printw and -printh cannot all be given";
-    case kItemLineWidthOverdetermined:
-        return "-w, -printw and -res together fix the width twice";
-    case kItemLineHeightOverdetermined:
-        return "-h, -printh and -res together fix the height twice";
-    default:
-        return wxString::Format("the item command line was not accepted (%d)", refusal);
-    }
-}
-
 int RefuseLine(const wxString& problem, const wxCmdLineParser& parser) {
     std::fprintf(stderr, "amp-image resize: %s\n%s", static_cast<const char*>(problem.utf8_str()),
                  static_cast<const char*>(parser.GetUsageString().utf8_str()));
     return kResizeLineRefused;
 }
 
-// The first argument after the command's name that the toolkit's parser would misread as a
-// long option without a name; empty when there is none. Bytes are taken one to one: only the
-// character after "--" counts, and no locale makes another character of it a letter.
-wxString NamelessLongOptionArgument(int argc, char** argv) {
+// The arguments after the command's name. Bytes are taken one to one: only the character
+// after "--" counts in finding a nameless long option, and no locale makes another character
+// of it a letter.
+wxArrayString ArgumentsOf(int argc, char** argv) {
     wxArrayString arguments;
     for (int index = 1; index < argc; ++index)
         arguments.push_back(wxString(argv[index], wxConvISO8859_1));
-    const int found = FindNamelessLongOption(arguments);
-    return found < 0 ? wxString() : arguments[found];
+    return arguments;
 }
 
 int ResizeDocument(FilterDoc& document) {
@@ -162,11 +102,13 @@ int ResizeCommand(int argc, char** argv) {
         arguments[0] = commandName;
         parser.SetCmdLine(static_cast<int>(arguments.size()), arguments.data());
         // The first argument is the command's name.
-        const wxString nameless = NamelessLongOptionArgument(argc, argv);
+        const wxArrayString given = ArgumentsOf(argc, argv);
         if (argc < 2) {
             status = RefuseLine("no item command line was given", parser);
-        } else if (!nameless.empty()) {
-            status = RefuseLine("Unknown option '" + nameless + "'", parser);
+        } else if (FindNamelessLongOption(given) >= 0) {
+            // The toolkit's parser would assert on it.
+            status =
+                RefuseLine(DescribeItemLineRefusal(kItemLineUnparsable, parser, given), parser);
         } else {
             const int applied = ApplyItemCommandLine(parser, document, wxPATH_NATIVE);
             if (applied == kItemLineApplied) {
@@ -175,7 +117,7 @@ int ResizeCommand(int argc, char** argv) {
                 std::printf("%s", static_cast<const char*>(parser.GetUsageString().utf8_str()));
                 status = 0;
             } else {
-                status = RefuseLine(DescribeRefusedLine(applied, parser), parser);
+                status = RefuseLine(DescribeItemLineRefusal(applied, parser, given), parser);
             }
         }
     }

@@ -13,6 +13,7 @@
 #include "imagelib/codecs/FormatCodecRegistry.h"
 #include "imagelib/codecs/IxaImageCodec.h"
 #include "imagelib/codecs/twExiv.h"
+#include "platform/ProcessInfo.h"
 
 #include <cstdio>
 #include <cstring>
@@ -126,6 +127,18 @@ int Convert(FileSys& fileSys, const char* inputPath, const char* outputPath) {
     }
     if (!decoder->Begin()) {
         return FailWithCodecMessage(kUnrecognised);
+    }
+    // Rows are not held here, but a decoder whose data ends early (JPEG) goes on giving filler
+    // rows: a few bytes declaring more pixels than the program would load are refused as the
+    // program refuses them.
+    const ImageInfo& declared = *decoder->GetImageInfo();
+    const uint64_t rowBytes =
+        static_cast<uint64_t>(GetRowBytes(declared.GetWidth(), declared.GetPixelFormat()));
+    uint64_t imageBytes = 0;
+    if (__builtin_mul_overflow(rowBytes, uint64_t{declared.GetHeight()}, &imageBytes) ||
+        !FitsInImageMemoryShare(imageBytes)) {
+        DeleteFormatDecoder(decoder);
+        return Fail(kMsgNotEnoughMemory);
     }
     const IxaString extension = ExtensionOf(outputPath);
     std::unique_ptr<FormatEncoder> encoder = CreateFormatEncoder(extension.GetText());

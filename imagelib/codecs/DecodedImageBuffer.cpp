@@ -1,10 +1,12 @@
 #include "imagelib/codecs/DecodedImageBuffer.h"
 
+#include "platform/ProcessInfo.h"
+
 #include <cstring>
 
 bool DecodedImageBuffer::Allocate(uint64_t size) {
     Free();
-    if (size == 0 || size > SIZE_MAX) {
+    if (size == 0 || size > SIZE_MAX || !FitsInImageMemoryShare(size)) {
         return size == 0;
     }
     data_.reset(static_cast<uint8_t*>(std::calloc(static_cast<size_t>(size), 1)));
@@ -19,7 +21,7 @@ bool DecodedImageBuffer::GrowTo(uint64_t size) {
     if (size <= size_) {
         return true;
     }
-    if (size > SIZE_MAX) {
+    if (size > SIZE_MAX || !FitsInImageMemoryShare(size)) {
         return false;
     }
     void* grown = std::realloc(data_.get(), static_cast<size_t>(size));

@@ -2,6 +2,7 @@
 
 #include "imagelib/IxaFile.h"
 #include "imagelib/PixelRows.h"
+#include "platform/ProcessInfo.h"
 
 #include <utility>
 #include <vector>
@@ -39,7 +40,11 @@ bool FormatDecoder::Begin() {
     CreateImageInfo();
     SetLineCounter(0);
     bool ok = ReadHeader(HEADER_READY) && Start();
-    if (ok) {
+    // A few bytes can declare a width of billions of pixels; such a row is never allocated.
+    if (ok && !FitsInImageMemoryShare(static_cast<uint64_t>(
+                  GetRowBytes(GetImageInfo()->GetWidth(), GetImageInfo()->GetPixelFormat())))) {
+        ok = ReportError(kMsgNotEnoughMemory);
+    } else if (ok) {
         nativeLine_ = std::make_unique<ImageLine>(*GetImageInfo());
         ok = nativeLine_->GetData() != nullptr || GetImageInfo()->GetWidth() == 0;
         nativePalette_.clear();

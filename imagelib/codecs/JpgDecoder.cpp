@@ -33,7 +33,7 @@ constexpr const char* kIccProfileName = "ICC Profile";
 // library is held to an image's share of the machine's memory and fails cleanly beyond it.
 // 0 (no limit) when the machine's memory is unknown.
 long LibraryMemoryLimit() {
-    const uint64_t share = PhysicalMemoryBytes() / kImageMemoryShareDivisor;
+    const uint64_t share = ImageMemoryBytes() / kImageMemoryShareDivisor;
     return share < static_cast<uint64_t>(LONG_MAX) ? static_cast<long>(share) : LONG_MAX;
 }
 

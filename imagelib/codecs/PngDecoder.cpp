@@ -2,6 +2,7 @@
 
 #include "imagelib/IxaFile.h"
 #include "imagelib/codecs/DecodedResolution.h"
+#include "platform/ProcessInfo.h"
 
 #include <cstring>
 #include <new>
@@ -15,6 +16,8 @@ constexpr char kImageDataChunk[] = "IDAT";
 constexpr float kCentimetresPerInchSingle = 2.54f;
 constexpr double kCentimetresPerMetre = 100.0;
 constexpr const char* kReadError = "Read Error";
+// libpng's words when the image data ends before the rows do.
+constexpr const char* kNotEnoughImageData = "Not enough image data";
 // Deflate expands at most 1032 times: two one-bit codes can stand for 258 bytes.
 constexpr uint64_t kMaxDeflateExpansion = 1032;
 
@@ -249,7 +252,8 @@ bool PngDecoder::PrepareRows() {
         return true;
     }
     const uint64_t height = info.GetHeight();
-    if (height != 0 && rowBytes_ > static_cast<uint64_t>(PTRDIFF_MAX) / height) {
+    if (height != 0 && (rowBytes_ > static_cast<uint64_t>(PTRDIFF_MAX) / height ||
+                        !FitsInImageMemoryShare(rowBytes_ * height))) {
         return ReportError(kMsgNotEnoughMemory);
     }
     image_.reset(new (std::nothrow) uint8_t[rowBytes_ * height]);
@@ -282,13 +286,18 @@ bool PngDecoder::ReadLineAt(int index, ImageLine& line) {
     try {
         png_read_row(png_, line.GetData(), nullptr);
     } catch (const PngLibraryError&) {
-        return false;
+        // A header may declare far more rows than the data holds; the caller learns that the
+        // rows stopped there, as it does of a JPEG file cut short. The library's other words
+        // are its own, and the caller's failure message stands for them.
+        const bool dataEnded = libraryError_ == kReadError || libraryError_ == kNotEnoughImageData;
+        return dataEnded ? ReportError(kMsgFileTruncated) : false;
     }
     ++rowsRead_;
     return true;
 }
 
-void PngDecoder::ErrorCallback(png_structp, png_const_charp) {
+void PngDecoder::ErrorCallback(png_structp png, png_const_charp text) {
+    static_cast<PngDecoder*>(GetPngOwner(png))->libraryError_ = text != nullptr ? text : "";
     throw PngLibraryError{};
 }
 

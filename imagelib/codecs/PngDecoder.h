@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 // Reads PNG files through libpng on the codec's own stream: gray, RGB and RGBA
 // at 8 and 16 bits, palettes expanded to RGB, the ICC profile and the
@@ -40,6 +41,8 @@ private:
     png_infop info_ = nullptr;
     size_t rowBytes_ = 0;
     uint32_t rowsRead_ = 0;
+    // The words of the library's last error, which leaves it by an exception without them.
+    std::string libraryError_;
     // Only for interlaced files: the whole image and the row pointers into it.
     std::unique_ptr<uint8_t[]> image_;
     std::unique_ptr<png_bytep[]> rows_;

@@ -6,6 +6,7 @@
 #include "imagelib/codecs/TiffMetadata.h"
 #include "imagelib/codecs/TiffStreamIo.h"
 #include "imagelib/codecs/twMetadata.h"
+#include "platform/ProcessInfo.h"
 
 #include <tiffio.h>
 
@@ -337,7 +338,8 @@ bool TifDecoder::AllocateBuffers() {
             return ReportError(kMsgFileTruncated);
         }
         const uint64_t pixels = static_cast<uint64_t>(width_) * height_;
-        if (pixels > SIZE_MAX / kRasterBytesPerPixel) {
+        if (pixels > SIZE_MAX / kRasterBytesPerPixel ||
+            !FitsInImageMemoryShare(pixels * kRasterBytesPerPixel)) {
             return ReportError(kMsgNotEnoughMemory);
         }
         // Zeroed, so that rows the library could not decode read as black.
@@ -358,7 +360,8 @@ bool TifDecoder::AllocateBuffers() {
         return ReportError(kMsgFileTruncated);
     }
     if (rowSource_ == kRowsThroughBuffer || rowSource_ == kRowsFromFloat) {
-        if (scanlineSize_ == 0 || scanlineSize_ > SIZE_MAX) {
+        if (scanlineSize_ == 0 || scanlineSize_ > SIZE_MAX ||
+            !FitsInImageMemoryShare(scanlineSize_)) {
             return ReportError(kMsgNotEnoughMemory);
         }
         scanlineBuffer_.reset(new (std::nothrow) uint8_t[scanlineSize_]);

@@ -31,6 +31,14 @@ wxString RemovedMessage(const wxString& name) {
 
 const wxString kProblemsMessage = "There were problems opening the batch.";
 
+// Messages as one text, a line each, for a readable comparison.
+std::string Lines(const std::vector<wxString>& messages) {
+    std::string text;
+    for (const wxString& message : messages)
+        text += std::string(message.utf8_str()) + "\n";
+    return text;
+}
+
 // A progress window whose clock moves a second at every look, so that every update is shown,
 // and which is stopped at its second update.
 class StoppingProgress : public LoadProgressToolkit {
@@ -381,39 +389,80 @@ TEST_F(BatchDocTest, MissingItemFilesAreNamedAndDroppedAndTheRestOpens) {
     EXPECT_TRUE(read.IsModified());
 }
 
-// A line the reader does not accept is reported like a missing file, by the file it names
-// when the reader got that far, else by its place in the batch.
-TEST_F(BatchDocTest, ItemsWhoseLinesAreNotAcceptedAreNamedAndDropped) {
+// A line the reader does not accept is left out with what is wrong with it: the item's place
+// in the batch counted from 1, the file it names when the reader got that far, and the option.
+TEST_F(BatchDocTest, ItemsWhoseLinesAreNotAcceptedAreLeftOutWithWhatIsWrong) {
     const wxString good = CopySample("hopper.png", "good.png");
-    const wxString sized = CopySample("hopper.png", "sized.png");
-    const wxString batchFile =
-        WriteItemsFile("lines.amb", {Input(good), Input(sized) + " -w 0", "-w 50%",
-                                     Input(good) + " -zz", Input(good) + " -m nosuch"});
+    const wxString b = CopySample("hopper.png", "b.png");
+    const auto leftOut = [&b](unsigned number, const wxString& problem) {
+        return wxString::Format("Item %u of the batch, '%s', has been left out: ", number, b) +
+               problem;
+    };
+    const auto unnamed = [](unsigned number, const wxString& problem) {
+        return wxString::Format("Item %u of the batch has been left out: ", number) + problem;
+    };
+    const struct {
+        wxString line;
+        wxString message;
+    } cases[] = {
+        {Input(b) + " -w abc", leftOut(2, "the value 'abc' of -w is not a width.")},
+        {Input(b) + " -h 0", leftOut(2, "the value '0' of -h is not a height.")},
+        {Input(b) + " -printw wide",
+         leftOut(2, "the value 'wide' of -printw is not a print width.")},
+        {Input(b) + " -printh -1in",
+         leftOut(2, "the value '-1in' of -printh is not a print height.")},
+        {Input(b) + " -res many", leftOut(2, "the value 'many' of -res is not a resolution.")},
+        {Input(b) + " -m nosuchmethod", leftOut(2, "there is no resize method 'nosuchmethod'.")},
+        {Input(b) + " -w 10 -h 10 -printw 1in -printh 1in",
+         leftOut(2, "-w, -h, -printw and -printh cannot all be given.")},
+        {Input(b) + " -w 10 -printw 1in -res 300",
+         leftOut(2, "-w, -printw and -res together fix the width twice.")},
+        {Input(b) + " -h 10 -printh 1in -res 300",
+         leftOut(2, "-h, -printh and -res together fix the height twice.")},
+        {Input(b) + " -zz",
+         unnamed(2, "the line is not an item command line (Unknown option 'zz').")},
+        {Input(b) + " --=x",
+         unnamed(2, "the line is not an item command line (Unknown option '--=x').")},
+        {"Item4", unnamed(2, "the line is not an item command line (Unexpected parameter "
+                             "'Item4').")},
+    };
+    for (size_t index = 0; index < std::size(cases); ++index) {
+        const auto& c = cases[index];
+        SCOPED_TRACE(c.line);
+        const wxString batchFile =
+            WriteItemsFile("lines" + std::to_string(index) + ".amb", {Input(good), c.line});
+        BatchDoc read(host, true);
+        ErrorRecorder errors;
+        ASSERT_TRUE(read.ReadBatchFile(batchFile));
+        EXPECT_EQ(Lines(errors.errors), Lines({c.message}));
+        ASSERT_EQ(read.GetItemCount(), 1);
+        EXPECT_EQ(read.GetItems()[0]->GetFilename(), good);
+        EXPECT_TRUE(read.IsModified());
+    }
+
+    // Missing files keep their own message; two or more failures add the summary.
+    const wxString several = WriteItemsFile(
+        "several.amb", {Input(b) + " -w abc", Input(good), "-w 50%", Input(PathOf("gone.png"))});
     BatchDoc read(host, true);
     ErrorRecorder errors;
-    ASSERT_TRUE(read.ReadBatchFile(batchFile));
-    EXPECT_EQ(errors.errors, (std::vector<wxString>{RemovedMessage(sized), RemovedMessage("Item2"),
-                                                    RemovedMessage("Item3"), RemovedMessage(good),
-                                                    kProblemsMessage}));
+    ASSERT_TRUE(read.ReadBatchFile(several));
+    EXPECT_EQ(Lines(errors.errors),
+              Lines({leftOut(1, "the value 'abc' of -w is not a width."),
+                     unnamed(3, "the line is not an item command line (The value for the option "
+                                "'i (or input)' must be specified)."),
+                     RemovedMessage(PathOf("gone.png")), kProblemsMessage}));
     EXPECT_EQ(read.GetItemCount(), 1);
-    EXPECT_TRUE(read.IsModified());
-
-    const wxString single = WriteItemsFile("single.amb", {Input(good), Input(good) + " -w 0"});
-    BatchDoc one(host, true);
-    ErrorRecorder oneErrors;
-    ASSERT_TRUE(one.ReadBatchFile(single));
-    EXPECT_EQ(oneErrors.errors, std::vector<wxString>{RemovedMessage(good)});
-    EXPECT_EQ(one.GetItemCount(), 1);
-    EXPECT_TRUE(one.IsModified());
 }
 
 TEST_F(BatchDocTest, AFileWithoutAReadableVersionIsReportedAsNotOpening) {
     WriteWholeFile(folder / "none.amb", "PathFormat=unix\n[Items/Item0]\nCmd=-i x\n");
     WriteWholeFile(folder / "words.amb", "Version=one point one\n");
+    // Everything after the NUL was dropped without a word.
+    WriteWholeFile(folder / "nul.amb", std::string("Version=1.1\n\0[Items/Item0]\nCmd=-i x\n", 36));
     // Far larger than any batch: not read into memory at all.
     WriteWholeFile(folder / "huge.amb", "Version=1.1\n");
     std::filesystem::resize_file(folder / "huge.amb", (uintmax_t{64} << 20) + 1);
-    for (const char* name : {"none.amb", "words.amb", "absent.amb", "huge.amb"}) {
+    for (const char* name : {"none.amb", "words.amb", "nul.amb", "absent.amb", "huge.amb"}) {
         host.cannotOpen.clear();
         BatchDoc read(host, true);
         EXPECT_FALSE(read.ReadBatchFile(PathOf(name))) << name;

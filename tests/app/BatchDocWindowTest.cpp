@@ -1,6 +1,7 @@
 #include "support/DialogExpectations.h"
 
 #include "app/BatchDoc.h"
+#include "app/BatchFile.h"
 
 #include "BatchTestSupport.h"
 
@@ -35,6 +36,25 @@ TEST_F(BatchDocWindowTest, ANewerBatchFormatIsRefusedWithAWarning) {
     EXPECT_EQ(seen.message, "The batch format of '" + PathOf("newer.amb") +
                                 "' is incompatible with this format.");
     EXPECT_TRUE(seen.caption.EndsWith(" - Warning")) << seen.caption;
+    EXPECT_TRUE(seen.style & wxICON_WARNING);
+    EXPECT_EQ(read.GetItemCount(), 0);
+    EXPECT_TRUE(host.cannotOpen.empty());
+}
+
+// Millions of items took minutes to read before anything showed; a batch holds a bounded
+// number, and a file of more is refused at once with the reason.
+TEST_F(BatchDocWindowTest, ABatchOfMoreItemsThanABatchHoldsIsRefusedWithAWarning) {
+    std::string text = "Version=1.1\nPathFormat=unix\n";
+    for (int i = 0; i < kMostBatchItems + 40; ++i)
+        text += "[Items/Item" + std::to_string(i) + "]\nCmd=x\n";
+    WriteWholeFile(folder / "many.amb", text);
+    BatchDoc read(host, true);
+    SeenMessageBox seen;
+    bool result = true;
+    wxTEST_DIALOG(result = read.ReadBatchFile(PathOf("many.amb")), ExpectMessageBox(wxID_OK, seen));
+    EXPECT_FALSE(result);
+    EXPECT_EQ(seen.message, "The batch '" + PathOf("many.amb") +
+                                "' cannot be opened: a batch holds at most 20000 items.");
     EXPECT_TRUE(seen.style & wxICON_WARNING);
     EXPECT_EQ(read.GetItemCount(), 0);
     EXPECT_TRUE(host.cannotOpen.empty());

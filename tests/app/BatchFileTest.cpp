@@ -3,9 +3,12 @@
 #include "support/DialogExpectations.h"
 #include "support/ErrorRecorder.h"
 #include "support/GermanLocale.h"
+#include "support/ToolkitAssertsFail.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <wx/fileconf.h>
@@ -263,5 +266,86 @@ TEST(BatchFile, TheSyntaxOfDamagedLinesIsNotReportedLineByLine) {
         BatchFileContents contents;
         ParseBatchFile(cases[index], contents);
         EXPECT_TRUE(recorder.errors.empty()) << "case " << index << ": " << recorder.errors.front();
+    }
+}
+
+// Bytes beyond the last code point read as a character that no text can be written with: the
+// saved batch lost the line holding them, and with it an item or the output folder.
+TEST(BatchFile, TextThatCannotBeWrittenBackIsReadAsTheReplacementCharacter) {
+    std::ifstream file(std::string(AMP_TEST_DATA_DIR) +
+                           "/findings/batch-cmd-beyond-unicode-save-loses-items.amb",
+                       std::ios::binary);
+    const std::string found((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
+    ASSERT_FALSE(found.empty());
+    const std::string beyond = "\xF4\xA4\xAC\x9A";
+    std::string inFolder = found;
+    inFolder.replace(inFolder.find("/out"), 4, "/o" + beyond + "t");
+    const wxString replaced = wxString::FromUTF8("\xEF\xBF\xBD");
+    const struct {
+        const char* name;
+        std::string text;
+        wxString firstCommand;
+        wxString outputFolder;
+    } cases[] = {
+        {"in a command", found, "-i \"a" + replaced + ".jpg\" -w 50%", "/out"},
+        {"in the output folder", inFolder, "-i \"a" + replaced + ".jpg\" -w 50%",
+         "/o" + replaced + "t"},
+    };
+    ToolkitAssertsFail assertsFail;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BatchFileContents read = Parsed(c.text);
+        ASSERT_EQ(read.commands.size(), 2u);
+        EXPECT_EQ(read.commands[0], c.firstCommand);
+        EXPECT_EQ(read.settings.outputFolder, std::optional<wxString>(c.outputFolder));
+        const BatchFileContents again = Parsed(FormatBatchFile(read));
+        EXPECT_EQ(again.commands, read.commands);
+        EXPECT_EQ(again.settings.outputFolder, read.settings.outputFolder);
+        EXPECT_EQ(again.settings.outputFormat, read.settings.outputFormat);
+    }
+}
+
+// The toolkit's reader ends the text at a NUL byte: what follows, items included, was dropped
+// without a word.
+TEST(BatchFile, AFileHoldingANulByteIsNotText) {
+    const std::string cases[] = {
+        std::string("Version=1.1\n\0[Items/Item0]\nCmd=-i a.png\n", 40),
+        std::string("Version=1.1\n[Items/Item0]\nCmd=-i a.png\n[Items/Item1]\nCmd=-i b\0.png\n",
+                    67),
+        std::string("\0", 1),
+    };
+    for (const std::string& text : cases) {
+        BatchFileContents contents;
+        EXPECT_EQ(ParseBatchFile(text, contents), BatchFileStatus::NotText);
+        EXPECT_TRUE(contents.commands.empty());
+    }
+}
+
+// The toolkit's reader takes time growing with the square of the lines: a file of millions of
+// items, well inside the size limit, took minutes. Every line that is a group or an entry
+// counts; blank lines and comments do not.
+TEST(BatchFile, MoreItemsThanABatchHoldsAreRefusedBeforeTheTextIsRead) {
+    const auto batchOf = [](int items, const std::string& between) {
+        std::string text = "Version=1.1\nPathFormat=unix\n";
+        for (int i = 0; i < items; ++i)
+            text += "[Items/Item" + std::to_string(i) + "]\r\nCmd=-i x.png\n" + between;
+        return text + "[Settings]\nOutput Format=png\n";
+    };
+    BatchFileContents full;
+    EXPECT_EQ(ParseBatchFile(batchOf(kMostBatchItems, "\n ; note\n\t# note\n"), full),
+              BatchFileStatus::Read);
+    EXPECT_EQ(full.commands.size(), static_cast<size_t>(kMostBatchItems));
+    const struct {
+        std::string text;
+        const char* name;
+    } refused[] = {
+        {batchOf(kMostBatchItems + 40, ""), "forty items more"},
+        {batchOf(kMostBatchItems, "\rx=1\r"), "an entry after every item, ending in CR"},
+    };
+    for (const auto& c : refused) {
+        BatchFileContents contents;
+        EXPECT_EQ(ParseBatchFile(c.text, contents), BatchFileStatus::TooManyItems) << c.name;
+        EXPECT_TRUE(contents.commands.empty()) << c.name;
     }
 }

@@ -161,9 +161,9 @@ TEST_F(AmpImageResizeTest, ARefusedLineSaysWhatIsWrongAndHowTheCommandIsCalled) 
         // The toolkit's parser would assert on a long option without a name.
         {input + "--]w", "Unknown option '--]w'"},
         {input + "-w", "'w'"},
-        {input + "-w ten", "the value of -w is not a width"},
-        {input + "-h tall", "the value of -h is not a height"},
-        {input + "-res many", "the value of -res is not a resolution"},
+        {input + "-w ten", "the value 'ten' of -w is not a width."},
+        {input + "-h tall", "the value 'tall' of -h is not a height."},
+        {input + "-res many", "the value 'many' of -res is not a resolution."},
         {input + "-m blurry", "there is no resize method 'blurry'"},
         {input + "-w 10 -h 10 -printw 1 -printh 1",
          "-w, -h, -printw and -printh cannot all be given"},
@@ -224,3 +224,25 @@ TEST_F(AmpImageResizeTest, DamagedFilesReadOrFailWithAMessageWithoutADisplay) {
 }
 
 } // namespace
+
+// "-w 1e300" on a small image asked for rows of two billion pixels: PNG and TIFF saves took
+// gigabytes and ran on. A side beyond a million pixels counts as a million, as in the window,
+// and a destination beyond an image's share of the memory fails at once, as JPEG failed.
+TEST_F(AmpImageResizeTest, AbsurdSizesFailAtOnceWithAMessage) {
+    for (const char* width : {"1e300", "2147483647", "99999999999999999999"}) {
+        for (const char* format : {"png", "tif", "bmp", "jpg"}) {
+            SCOPED_TRACE(std::string(width) + " " + format);
+            const RunResult result = Run("resize -i '" + Sample("hopper.jpg") + "' -d '" + dir_ +
+                                         "' -f " + format + " -o x -w " + width);
+            EXPECT_EQ(result.status, 1) << result.err;
+            const bool tooLarge =
+                result.err.find("Out of memory (allocating ") != std::string::npos &&
+                result.err.find(", 1000000 x 1000000 pixels)") != std::string::npos;
+            EXPECT_TRUE(tooLarge) << result.err;
+            for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+                const std::string name = entry.path().filename().string();
+                EXPECT_TRUE(name == "stdout.txt" || name == "stderr.txt") << name;
+            }
+        }
+    }
+}

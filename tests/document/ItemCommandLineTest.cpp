@@ -238,6 +238,13 @@ TEST_F(ItemCommandLineTest, SizeOptionsReadIntoValuesUnitsAndAspectMode) {
         {"-res 300dpi", kValueVerticalResolution, 300, kUnitDotsPerInch, kAspectOff},
         {"-res 118dpcm", kValueHorizontalResolution, 118, kUnitDotsPerCentimetre, kAspectOff},
         {"-res 50%", kValueVerticalResolution, 50, kUnitResolutionPercent, kAspectOff},
+        // Pixels are held to the million a side the window's fields allow: "-w 1e300" asked
+        // for rows of two billion pixels.
+        {"-w 1e300", kValuePixelWidth, 1000000, kUnitPixels, kAspectWidthLeads},
+        {"-w 2147483647", kValuePixelWidth, 1000000, kUnitPixels, kAspectWidthLeads},
+        {"-h 99999999999999999999", kValuePixelHeight, 1000000, kUnitPixels, kAspectHeightLeads},
+        {"-w 1000000", kValuePixelWidth, 1000000, kUnitPixels, kAspectWidthLeads},
+        {"-w 0.25", kValuePixelWidth, 1, kUnitPixels, kAspectWidthLeads},
     };
     for (const auto& c : cases) {
         auto document = std::make_unique<FilterDoc>();

@@ -3,6 +3,7 @@
 #include "AmpImageRun.h"
 #include "CodecRoundTrip.h"
 #include "CodecTestSupport.h"
+#include "platform/ProcessInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,30 @@ TEST_F(AmpImageDamagedFilesTest, AJpegCutOffReadsAndSaysItWasTruncated) {
                                Quoted(output)),
               "")
         << "a whole file reads silently";
+}
+
+// A few bytes declaring far more pixels than their data holds: the JPEG library invents the
+// missing rows, and a convert wrote on for minutes (gigabytes of TIFF) where the program's
+// load refuses such an image. The convert refuses it as the load does.
+TEST_F(AmpImageDamagedFilesTest, ImagesTheProgramWouldNotLoadAreNotConverted) {
+    const struct {
+        const char* name;
+        uint64_t declaredBytes;
+    } cases[] = {
+        {"jpeg-huge-declared-size.jpg", uint64_t{65000} * 65000 * 3},
+        {"png-height-2147483647-convert.png", uint64_t{127} * 3 * 2147483647},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (FitsInMachineMemory(c.declaredBytes, PhysicalMemoryBytes()))
+            continue; // this machine would load it
+        const std::string output = folder_ / "out.tif";
+        const std::string messages =
+            AmpImageMessages("convert " + Quoted(Finding(c.name)) + " " + Quoted(output));
+        EXPECT_NE(messages.find("Not enough memory for the image"), std::string::npos) << messages;
+        EXPECT_FALSE(FileExists(output));
+        EXPECT_FALSE(FileExists(output + ".part"));
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "imagelib/IxaFile.h"
 #include "imagelib/codecs/FormatCodecRegistry.h"
 #include "imagelib/codecs/PngCodec.h"
+#include "imagelib/codecs/PngDecoder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -348,6 +349,28 @@ TEST_F(PngDecoderTest, ChunksLongerThanTheFileAreRefusedBeforeTheLibraryReadsThe
     EXPECT_STREQ(LastCodecMessage.GetText(), "File truncated");
 }
 
+// 1,177 bytes declaring 2,147,483,647 rows of which the data holds a few: the rows after the
+// data's end must not come as rows, or a row-by-row convert writes on for minutes.
+TEST_F(PngDecoderTest, RowsEndWithAMessageWhereTheDataEnds) {
+    IxaFilePtr file = codectest::MemFileWith(codectest::ReadFileBytes(
+        std::string(AMP_TEST_DATA_DIR) + "/findings/png-height-2147483647-convert.png"));
+    PngDecoder decoder;
+    decoder.Bind(file.get());
+    ASSERT_TRUE(decoder.Begin());
+    const ImageInfo& info = *decoder.GetImageInfo();
+    ASSERT_EQ(info.GetHeight(), 2147483647u);
+    ImageLine line(static_cast<int>(info.GetWidth()), info.GetPixelFormat(), nullptr, nullptr);
+    constexpr int kRowsTried = 100000;
+    int rows = 0;
+    LastCodecMessage.Assign("");
+    while (rows < kRowsTried && decoder.ReadLine(line))
+        ++rows;
+    EXPECT_LT(rows, kRowsTried);
+    EXPECT_GT(rows, 0);
+    EXPECT_STREQ(LastCodecMessage.GetText(), "File truncated");
+    decoder.End();
+}
+
 TEST_F(PngDecoderTest, HostileFilesFailOrDecodeCleanly) {
     testing::internal::CaptureStderr();
     for (bool interlaced : {false, true}) {
@@ -380,7 +403,8 @@ TEST_F(PngDecoderTest, AFileCutInItsDataFailsOnARowNotBefore) {
     ASSERT_TRUE(image.begun);
     EXPECT_FALSE(image.allRows);
     EXPECT_GT(image.rows.size(), 0u);
-    EXPECT_EQ(codectest::ReportCounter::errors, 0);
+    EXPECT_EQ(codectest::ReportCounter::errors, 1);
+    EXPECT_STREQ(LastCodecMessage.GetText(), "File truncated");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "TiffTestSupport.h"
 #include "imagelib/codecs/twExiv.h"
 #include "imagelib/codecs/twExivData.h"
+#include "support/ScopedImageMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -816,6 +817,18 @@ TEST_F(TifDecoderTest, LibraryMessagesReachTheCodecHooksUnlessReportingIsOff) {
             EXPECT_TRUE(message.empty());
         }
     }
+}
+
+// A 204-byte file declaring a width of 1,929,379,968 got its row of 1.9 GB made before anything
+// else was checked. A row beyond an image's share of the memory is refused instead.
+TEST_F(TifDecoderTest, ARowBeyondTheImageShareOfTheMemoryIsRefusedBeforeItIsMade) {
+    const ScopedImageMemory gigabyte(uint64_t{1} << 30);
+    IxaFilePtr stream = MemFileWith(codectest::ReadFileBytes(
+        std::string(AMP_TEST_DATA_DIR) + "/findings/tiff-width-1929379968-row-alloc.tif"));
+    TifDecoder decoder;
+    decoder.Bind(stream.get());
+    EXPECT_FALSE(decoder.Begin());
+    EXPECT_STREQ(LastCodecMessage.GetText(), "Not enough memory for the image");
 }
 
 // The row buffers are made from the width in the header, before a row is decoded: a header

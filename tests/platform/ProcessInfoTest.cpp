@@ -88,4 +88,17 @@ TEST(ProcessInfoTest, PhysicalMemoryIsTheKernelsMemTotal) {
     EXPECT_LT(expected - reported, page);
 }
 
+// A fuzz run allocates at most a gigabyte at once: it makes the limits count with less memory
+// than the machine's, and a test can make them count with any.
+TEST(ProcessInfoTest, TheImageShareIsAQuarterOfTheMemoryCountedWith) {
+    EXPECT_EQ(ImageMemoryBytes(), PhysicalMemoryBytes());
+    constexpr uint64_t kGiB = uint64_t{1} << 30;
+    SetImageMemoryBytes(kGiB);
+    EXPECT_EQ(ImageMemoryBytes(), kGiB);
+    EXPECT_TRUE(FitsInImageMemoryShare(kGiB / 4));
+    EXPECT_FALSE(FitsInImageMemoryShare(kGiB / 4 + 1));
+    SetImageMemoryBytes(0);
+    EXPECT_EQ(ImageMemoryBytes(), PhysicalMemoryBytes());
+}
+
 } // namespace
