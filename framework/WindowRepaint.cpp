@@ -12,8 +12,9 @@ using SyncDisplay = void (*)(void*);
 // A round trip to the display: the reports it made before, of parts uncovered among them, are
 // then on their way to the program, however busy the machine.
 void SyncWithDisplay() {
-    const auto defaultDisplay = LookupToolkitFunction<DefaultDisplay>("gdk_display_get_default");
-    const auto sync = LookupToolkitFunction<SyncDisplay>("gdk_display_sync");
+    static const auto defaultDisplay =
+        LookupToolkitFunction<DefaultDisplay>("gdk_display_get_default");
+    static const auto sync = LookupToolkitFunction<SyncDisplay>("gdk_display_sync");
     if (defaultDisplay == nullptr || sync == nullptr)
         return;
     if (void* display = defaultDisplay())
