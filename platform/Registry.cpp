@@ -1,14 +1,18 @@
 #include "platform/Registry.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <mutex>
 #include <pwd.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -17,11 +21,78 @@ constexpr const char* kVendorFolderName = "Tarnwick";
 constexpr const char* kHiveFileName = "registry.conf";
 constexpr char kKeySeparator = '\\';
 
+// The deepest key path the program writes has six keys ("Software\Tarnwick\<program>\Custom
+// presets\<method>\<preset>"), and the other programs of the vendor nest alike. A path ten
+// times as deep is no setting: such keys are dropped when a file is read and refused when a
+// change would make them.
+constexpr size_t kDeepestKeyPath = kDeepestRegistryKeyPath;
+// A settings file holds some kilobytes: window places, recent files, presets. What lies
+// beyond this many bytes is not read.
+constexpr size_t kLargestHiveBytes = size_t{16} << 20;
+// The longest value the program stores is a file path: 4,096 bytes, at most three bytes each
+// once escaped. A line of a megabyte is no setting; it is dropped when a file is read.
+constexpr size_t kLongestHiveLineBytes = size_t{1} << 20;
+
+// Freeing, copying and saving walk a tree with lists of their own rather than by recursion, so
+// that no tree, however deep, can overflow the stack.
 struct Key {
     std::string name;
     std::vector<Key> subkeys;
     std::vector<std::pair<std::string, RegistryValue>> values;
+
+    Key() = default;
+    explicit Key(std::string keyName) : name(std::move(keyName)) {}
+    Key(Key&&) noexcept = default;
+    Key& operator=(Key&&) noexcept = default;
+    Key(const Key&) = delete; // copied by CopyTree
+    Key& operator=(const Key&) = delete;
+    ~Key();
 };
+
+Key::~Key() {
+    // Each key is taken out of its parent before it goes, so that none frees a subkey that
+    // still holds keys of its own.
+    std::vector<Key> pending = std::move(subkeys);
+    while (!pending.empty()) {
+        Key last = std::move(pending.back());
+        pending.pop_back();
+        for (Key& subkey : last.subkeys)
+            pending.push_back(std::move(subkey));
+        last.subkeys.clear();
+    }
+}
+
+Key CopyTree(const Key& source) {
+    Key copy(source.name);
+    copy.values = source.values;
+    std::vector<std::pair<const Key*, Key*>> pending{{&source, &copy}};
+    while (!pending.empty()) {
+        const auto [from, to] = pending.back();
+        pending.pop_back();
+        to->subkeys.reserve(from->subkeys.size());
+        for (const Key& subkey : from->subkeys) {
+            to->subkeys.emplace_back(subkey.name);
+            to->subkeys.back().values = subkey.values;
+        }
+        for (size_t i = 0; i < from->subkeys.size(); ++i)
+            pending.emplace_back(&from->subkeys[i], &to->subkeys[i]);
+    }
+    return copy;
+}
+
+// The levels of keys below the key, the key itself not counted.
+size_t LevelsBelow(const Key& key) {
+    size_t deepest = 0;
+    std::vector<std::pair<const Key*, size_t>> pending{{&key, 0}};
+    while (!pending.empty()) {
+        const auto [at, level] = pending.back();
+        pending.pop_back();
+        deepest = std::max(deepest, level);
+        for (const Key& subkey : at->subkeys)
+            pending.emplace_back(&subkey, level + 1);
+    }
+    return deepest;
+}
 
 struct HiveState {
     std::mutex mutex;
@@ -80,7 +151,7 @@ Key& CreateKeyPath(Key& root, const std::vector<std::string>& parts) {
     for (const std::string& part : parts) {
         Key* subkey = FindSubkey(*key, part);
         if (subkey == nullptr) {
-            key->subkeys.push_back(Key{part, {}, {}});
+            key->subkeys.emplace_back(part);
             subkey = &key->subkeys.back();
         }
         key = subkey;
@@ -105,10 +176,18 @@ void SetValueOf(Key& key, const std::string& name, const RegistryValue& value) {
 
 // Puts the source's values and subkeys into the target, replacing values of the same name.
 void MergeKey(Key& target, const Key& source) {
-    for (const auto& entry : source.values)
-        SetValueOf(target, entry.first, entry.second);
-    for (const Key& subkey : source.subkeys)
-        MergeKey(CreateKeyPath(target, {subkey.name}), subkey);
+    std::vector<std::pair<Key*, const Key*>> pending{{&target, &source}};
+    while (!pending.empty()) {
+        const auto [into, from] = pending.back();
+        pending.pop_back();
+        for (const auto& entry : from->values)
+            SetValueOf(*into, entry.first, entry.second);
+        for (const Key& subkey : from->subkeys)
+            CreateKeyPath(*into, {subkey.name});
+        // Found once all are made: making one may move its siblings in memory.
+        for (const Key& subkey : from->subkeys)
+            pending.emplace_back(FindSubkey(*into, subkey.name), &subkey);
+    }
 }
 
 // Whether the path names the key of the prefix or a key below it.
@@ -171,9 +250,7 @@ std::string Unescape(const std::string& text) {
     return out;
 }
 
-void AppendKey(std::string& out, const Key& key, const std::string& path, bool isRoot) {
-    if (!isRoot || !key.values.empty())
-        out += "[" + path + "]\n";
+void AppendValues(std::string& out, const Key& key) {
     for (const auto& [name, value] : key.values) {
         out += Escape(name);
         if (value.type == RegistryValue::Type::Number)
@@ -181,64 +258,217 @@ void AppendKey(std::string& out, const Key& key, const std::string& path, bool i
         else
             out += "=s:" + Escape(value.text) + "\n";
     }
-    for (const Key& subkey : key.subkeys) {
-        const std::string name = Escape(subkey.name, true);
-        AppendKey(out, subkey, isRoot ? name : path + kKeySeparator + name, false);
-    }
 }
 
-void ParseValueLine(Key& key, const std::string& line) {
-    const size_t equals = line.find('=');
-    if (equals == std::string::npos || line.size() < equals + 3 || line[equals + 2] != ':')
-        return;
-    const std::string name = Unescape(line.substr(0, equals));
-    const char type = line[equals + 1];
-    const std::string content = line.substr(equals + 3);
-    RegistryValue value;
-    if (type == 's') {
-        value = RegistryValue::FromString(Unescape(content));
-    } else if (type == 'n') {
-        long number = 0;
-        const char* end = content.data() + content.size();
-        const auto result = std::from_chars(content.data(), end, number);
-        if (result.ec != std::errc() || result.ptr != end)
-            return;
-        value = RegistryValue::FromNumber(number);
-    } else {
-        return;
+// The file's text: each key's line, then its values, then its subkeys in order. Each key's
+// path is its parent's with its own name added, so the text takes time in proportion to its
+// length.
+std::string HiveText(const Key& root) {
+    std::string out = "# Tarnwick settings: [key path], then name=s:text or name=n:number\n";
+    if (!root.values.empty())
+        out += "[]\n";
+    AppendValues(out, root);
+    std::string path;
+    // Each key with the length of its parent's path; taken in file order from the back.
+    std::vector<std::pair<const Key*, size_t>> pending;
+    for (auto subkey = root.subkeys.rbegin(); subkey != root.subkeys.rend(); ++subkey)
+        pending.emplace_back(&*subkey, 0);
+    while (!pending.empty()) {
+        const auto [key, parentLength] = pending.back();
+        pending.pop_back();
+        path.resize(parentLength);
+        if (parentLength > 0)
+            path += kKeySeparator;
+        path += Escape(key->name, true);
+        out += "[" + path + "]\n";
+        AppendValues(out, *key);
+        for (auto subkey = key->subkeys.rbegin(); subkey != key->subkeys.rend(); ++subkey)
+            pending.emplace_back(&*subkey, path.size());
     }
-    if (RegistryValue* existing = FindValue(key, name))
-        *existing = value;
-    else
-        key.values.emplace_back(name, value);
+    return out;
 }
 
-Key ParseHive(std::istream& in) {
-    Key root;
-    Key* current = &root;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        if (line.size() >= 2 && line[0] == '[' && line.back() == ']') {
-            std::vector<std::string> parts;
-            for (const std::string& part : SplitKeyPath(line.substr(1, line.size() - 2)))
-                parts.push_back(Unescape(part));
-            current = &CreateKeyPath(root, parts);
-        } else {
-            ParseValueLine(*current, line);
+// The number of names in a key path: the parts between separators that are not empty.
+size_t CountKeyNames(std::string_view keyPath) {
+    size_t count = 0;
+    bool inName = false;
+    for (const char c : keyPath) {
+        if (c == kKeySeparator) {
+            inName = false;
+        } else if (!inName) {
+            inName = true;
+            ++count;
         }
     }
-    return root;
+    return count;
+}
+
+std::optional<RegistryValue> ParseValue(char type, const std::string& content) {
+    if (type == 's')
+        return RegistryValue::FromString(Unescape(content));
+    if (type != 'n')
+        return std::nullopt;
+    long number = 0;
+    const char* end = content.data() + content.size();
+    const auto result = std::from_chars(content.data(), end, number);
+    if (result.ec != std::errc() || result.ptr != end)
+        return std::nullopt;
+    return RegistryValue::FromNumber(number);
+}
+
+// Builds the tree of a file's lines. The keys are kept flat while reading, each subkey and
+// value found by name through one index, so that a file of many keys or values reads in time
+// in proportion to its length; the tree is made of them at the end.
+class HiveReader {
+public:
+    void ReadLine(std::string_view line);
+    Key TakeTree();
+
+    size_t deepKeysDropped = 0;
+    size_t longLinesDropped = 0;
+
+private:
+    struct FlatKey {
+        std::string name;
+        std::vector<size_t> subkeys;
+        std::vector<std::pair<std::string, RegistryValue>> values;
+    };
+
+    // The index's name of a subkey or value of the key: the key's number, then the name in
+    // lower case.
+    static std::string IndexName(size_t key, const std::string& name);
+    size_t SubkeyOf(size_t key, const std::string& name);
+
+    std::vector<FlatKey> keys_ = std::vector<FlatKey>(1); // the root first
+    std::unordered_map<std::string, size_t> subkeyIndex_;
+    std::unordered_map<std::string, size_t> valueIndex_;
+    std::optional<size_t> current_ = 0; // none after a dropped key line: its values go too
+};
+
+std::string HiveReader::IndexName(size_t key, const std::string& name) {
+    std::string indexName = std::to_string(key) + kKeySeparator;
+    for (const char c : name)
+        indexName += LowerAscii(c);
+    return indexName;
+}
+
+size_t HiveReader::SubkeyOf(size_t key, const std::string& name) {
+    const auto [entry, added] = subkeyIndex_.emplace(IndexName(key, name), keys_.size());
+    if (added) {
+        keys_[key].subkeys.push_back(keys_.size());
+        keys_.push_back(FlatKey{name, {}, {}});
+    }
+    return entry->second;
+}
+
+void HiveReader::ReadLine(std::string_view line) {
+    if (line.empty() || line[0] == '#')
+        return;
+    const bool keyLine = line.size() >= 2 && line[0] == '[' && line.back() == ']';
+    if (line.size() > kLongestHiveLineBytes) {
+        ++longLinesDropped;
+        // The values after a key line dropped are not the previous key's.
+        if (line[0] == '[')
+            current_.reset();
+        return;
+    }
+    if (keyLine) {
+        const std::string keyPath(line.substr(1, line.size() - 2));
+        if (CountKeyNames(keyPath) > kDeepestKeyPath) {
+            ++deepKeysDropped;
+            current_.reset();
+            return;
+        }
+        size_t key = 0;
+        for (const std::string& part : SplitKeyPath(keyPath))
+            key = SubkeyOf(key, Unescape(part));
+        current_ = key;
+        return;
+    }
+    const size_t equals = line.find('=');
+    if (!current_ || equals == std::string::npos || line.size() < equals + 3 ||
+        line[equals + 2] != ':')
+        return;
+    std::optional<RegistryValue> value =
+        ParseValue(line[equals + 1], std::string(line.substr(equals + 3)));
+    if (!value)
+        return;
+    std::string name = Unescape(std::string(line.substr(0, equals)));
+    auto& values = keys_[*current_].values;
+    const auto [entry, added] = valueIndex_.emplace(IndexName(*current_, name), values.size());
+    if (added)
+        values.emplace_back(std::move(name), std::move(*value));
+    else
+        values[entry->second].second = std::move(*value);
+}
+
+Key HiveReader::TakeTree() {
+    // A subkey always comes after its key, so going backwards each key's subkeys are complete
+    // when the key takes them.
+    std::vector<Key> made(keys_.size());
+    for (size_t index = keys_.size(); index-- > 0;) {
+        FlatKey& flat = keys_[index];
+        Key& key = made[index];
+        key.name = std::move(flat.name);
+        key.values = std::move(flat.values);
+        key.subkeys.reserve(flat.subkeys.size());
+        for (const size_t subkey : flat.subkeys)
+            key.subkeys.push_back(std::move(made[subkey]));
+    }
+    return std::move(made[0]);
+}
+
+// Tells what a file held beyond the bounds of a settings file on the standard error, which
+// the desktop keeps in its log: the settings are read without it.
+void WarnOfDroppedParts(const std::string& file, const HiveReader& reader, bool cutShort) {
+    if (reader.deepKeysDropped > 0)
+        std::fprintf(stderr,
+                     "Warning: %s: %zu key paths of more than %zu keys were dropped with their "
+                     "values.\n",
+                     file.c_str(), reader.deepKeysDropped, kDeepestKeyPath);
+    if (reader.longLinesDropped > 0)
+        std::fprintf(stderr, "Warning: %s: %zu lines of more than %zu bytes were dropped.\n",
+                     file.c_str(), reader.longLinesDropped, kLongestHiveLineBytes);
+    if (cutShort)
+        std::fprintf(stderr, "Warning: %s: the text beyond %zu bytes was dropped.\n", file.c_str(),
+                     kLargestHiveBytes);
+}
+
+// The file's text, read no further than a little beyond the bound.
+std::string ReadBounded(std::istream& in) {
+    std::string text;
+    std::string chunk(size_t{64} << 10, '\0');
+    while (text.size() <= kLargestHiveBytes) {
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        if (in.gcount() <= 0)
+            break;
+        text.append(chunk, 0, static_cast<size_t>(in.gcount()));
+    }
+    return text;
 }
 
 Key LoadHive(const std::string& folder) {
     if (folder.empty())
         return Key{};
-    std::ifstream in(folder + "/" + kHiveFileName, std::ios::binary);
+    const std::string file = folder + "/" + kHiveFileName;
+    std::ifstream in(file, std::ios::binary);
     if (!in)
         return Key{};
-    return ParseHive(in);
+    std::string text = ReadBounded(in);
+    const bool cutShort = text.size() > kLargestHiveBytes;
+    if (cutShort)
+        text.resize(text.rfind('\n', kLargestHiveBytes - 1) + 1);
+    HiveReader reader;
+    const std::string_view lines(text);
+    for (size_t start = 0; start < lines.size();) {
+        size_t end = lines.find('\n', start);
+        if (end == std::string_view::npos)
+            end = lines.size();
+        reader.ReadLine(lines.substr(start, end - start));
+        start = end + 1;
+    }
+    WarnOfDroppedParts(file, reader, cutShort);
+    return reader.TakeTree();
 }
 
 bool MakeFolders(const std::string& folder, mode_t mode) {
@@ -273,8 +503,7 @@ bool SaveHive(RegistryHive hive, const std::string& folder, const Key& root) {
     const bool machine = hive == RegistryHive::LocalMachine;
     if (folder.empty() || !MakeFolders(folder, machine ? 0755 : 0700))
         return false;
-    std::string text = "# Tarnwick settings: [key path], then name=s:text or name=n:number\n";
-    AppendKey(text, root, "", true);
+    const std::string text = HiveText(root);
     const std::string target = folder + "/" + kHiveFileName;
     std::string temporary = target + ".XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
@@ -316,7 +545,7 @@ template <class Change> bool ChangeHive(RegistryHive hive, Change change) {
     Key& root = CurrentRoot(hive, state);
     if (state.refuseWrites)
         return false;
-    Key changed = root;
+    Key changed = CopyTree(root);
     if (!change(changed) || !SaveHive(hive, state.folder, changed))
         return false;
     root = std::move(changed);
@@ -427,16 +656,22 @@ std::optional<RegistryValue> RegistryQueryValue(RegistryHive hive, const std::st
 }
 
 bool RegistryCreateKey(RegistryHive hive, const std::string& keyPath) {
+    const std::vector<std::string> parts = SplitKeyPath(keyPath);
+    if (parts.size() > kDeepestKeyPath)
+        return false;
     return ChangeHive(hive, [&](Key& root) {
-        CreateKeyPath(root, SplitKeyPath(keyPath));
+        CreateKeyPath(root, parts);
         return true;
     });
 }
 
 bool RegistrySetValue(RegistryHive hive, const std::string& keyPath, const std::string& name,
                       const RegistryValue& value) {
+    const std::vector<std::string> parts = SplitKeyPath(keyPath);
+    if (parts.size() > kDeepestKeyPath)
+        return false;
     return ChangeHive(hive, [&](Key& root) {
-        SetValueOf(CreateKeyPath(root, SplitKeyPath(keyPath)), name, value);
+        SetValueOf(CreateKeyPath(root, parts), name, value);
         return true;
     });
 }
@@ -452,7 +687,9 @@ bool RegistryCopyKey(RegistryHive hive, const std::string& sourcePath,
         if (found == nullptr)
             return false;
         // Copied first: creating the target may move the keys around in memory.
-        const Key copy = *found;
+        const Key copy = CopyTree(*found);
+        if (target.size() + LevelsBelow(copy) > kDeepestKeyPath)
+            return false;
         MergeKey(CreateKeyPath(root, target), copy);
         return true;
     });

@@ -9,11 +9,16 @@
 // Key paths separate key names with '\'; empty parts are ignored, so
 // "Software\\Tarnwick\\" and "\\Software\\Tarnwick" name the same key.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
 enum class RegistryHive { CurrentUser, LocalMachine };
+
+// The most keys a key path holds. Deeper keys in a file are dropped, with a warning on the
+// standard error, when it is read.
+constexpr size_t kDeepestRegistryKeyPath = 64;
 
 struct RegistryValue {
     enum class Type { String, Number };
@@ -41,7 +46,8 @@ std::optional<RegistryValue> RegistryQueryValue(RegistryHive hive, const std::st
                                                 const std::string& name);
 
 // Changes; each returns false and leaves the hive unchanged when the key or value
-// is missing, a name is not allowed, or the hive's file cannot be written.
+// is missing, a name is not allowed, a key would lie deeper than kDeepestRegistryKeyPath,
+// or the hive's file cannot be written.
 bool RegistryCreateKey(RegistryHive hive, const std::string& keyPath);
 bool RegistrySetValue(RegistryHive hive, const std::string& keyPath, const std::string& name,
                       const RegistryValue& value); // creates the key when missing

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sys/stat.h>
 #include <thread>
 
@@ -272,6 +273,150 @@ TEST_F(RegistryTest, WritersOnSeveralThreadsKeepEveryValue) {
     Reload();
     EXPECT_EQ(RegistryValueNames(kUser, kCommonKey).size(), size_t{kThreads * kValuesEach});
     EXPECT_EQ(RegistryQueryValue(kUser, kCommonKey, "t2v19")->number, 19);
+}
+
+// A key path of `depth` keys named "a", as a file's key line writes it.
+std::string DeepKeyLine(size_t depth) {
+    std::string line = "[";
+    for (size_t i = 0; i < depth; ++i)
+        line += "a\\";
+    return line + "]\n";
+}
+
+// Found by a reliability run: a key path 10,000 keys deep was written back with the full
+// path of each of its keys, 100 MB for a file of 20 KB, and one 500,000 keys deep overflowed
+// the stack when the tree was freed. Such paths are dropped, with their values, and said so.
+TEST_F(RegistryTest, KeyPathsDeeperThanTheBoundAreDroppedWithAWarning) {
+    std::ifstream found(std::string(AMP_TEST_DATA_DIR) + "/findings/settings-deep-keys-10000.conf",
+                        std::ios::binary);
+    const std::string finding((std::istreambuf_iterator<char>(found)),
+                              std::istreambuf_iterator<char>());
+    ASSERT_FALSE(finding.empty());
+    const std::string kept = "[" + kCommonKey + "]\nKept=n:1\n";
+    const struct {
+        const char* what;
+        std::string text;
+        bool deepKeyKept;
+    } cases[] = {
+        {"the finding, 10,000 keys deep", kept + finding, false},
+        {"500,000 keys deep", kept + DeepKeyLine(500000) + "x=s:y\n", false},
+        {"one key more than the bound", kept + DeepKeyLine(kDeepestRegistryKeyPath + 1) + "x=s:y\n",
+         false},
+        {"as deep as the bound", kept + DeepKeyLine(kDeepestRegistryKeyPath) + "x=s:y\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reload();
+        std::filesystem::create_directories(folders_.UserFolder());
+        const std::string file = folders_.UserFolder() + "/registry.conf";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RegistryQueryValue(kUser, kCommonKey, "Kept"), RegistryValue::FromNumber(1));
+        const std::string warning = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(RegistryKeyExists(kUser, "a"), c.deepKeyKept);
+        EXPECT_EQ(warning.find("1 key paths of more than 64 keys were dropped") !=
+                      std::string::npos,
+                  !c.deepKeyKept)
+            << warning;
+        // The value under the dropped key line is not the previous key's.
+        EXPECT_EQ(RegistryValueNames(kUser, kCommonKey), std::vector<std::string>{"Kept"});
+
+        ASSERT_TRUE(RegistrySetValue(kUser, kCommonKey, "Written", RegistryValue::FromNumber(2)));
+        // Each key's line once: the 64 lines of a path as deep as the bound, at most.
+        EXPECT_LT(std::filesystem::file_size(file), 16384u);
+        Reload();
+        EXPECT_EQ(RegistryQueryValue(kUser, kCommonKey, "Written"), RegistryValue::FromNumber(2));
+        EXPECT_EQ(RegistryKeyExists(kUser, "a"), c.deepKeyKept);
+    }
+}
+
+// What the store drops from a file it must never write itself: changes that would make a key
+// deeper than the bound are refused.
+TEST_F(RegistryTest, ChangesThatWouldNestKeysDeeperThanTheBoundAreRefused) {
+    const auto pathOf = [](size_t depth) {
+        std::string path = "k";
+        for (size_t i = 1; i < depth; ++i)
+            path += "\\k";
+        return path;
+    };
+    const std::string atBound = pathOf(kDeepestRegistryKeyPath);
+    const std::string beyond = pathOf(kDeepestRegistryKeyPath + 1);
+    EXPECT_TRUE(RegistrySetValue(kUser, atBound, "x", RegistryValue::FromNumber(1)));
+    EXPECT_FALSE(RegistrySetValue(kUser, beyond, "x", RegistryValue::FromNumber(1)));
+    EXPECT_FALSE(RegistryCreateKey(kUser, beyond));
+    // A copy adds the two levels below its source to its target's.
+    ASSERT_TRUE(RegistrySetValue(kUser, "Source\\One\\Two", "y", RegistryValue::FromNumber(2)));
+    EXPECT_TRUE(RegistryCopyKey(kUser, "Source", pathOf(kDeepestRegistryKeyPath - 2)));
+    EXPECT_FALSE(RegistryCopyKey(kUser, "Source", pathOf(kDeepestRegistryKeyPath - 1)));
+    Reload();
+    EXPECT_EQ(RegistryQueryValue(kUser, atBound, "x"), RegistryValue::FromNumber(1));
+    EXPECT_FALSE(RegistryKeyExists(kUser, beyond));
+    EXPECT_EQ(RegistryQueryValue(kUser, pathOf(kDeepestRegistryKeyPath - 2) + "\\One\\Two", "y"),
+              RegistryValue::FromNumber(2));
+    EXPECT_FALSE(RegistryKeyExists(kUser, pathOf(kDeepestRegistryKeyPath - 1) + "\\One"));
+}
+
+// A settings file is read only as far as a settings file reaches: a line of more than a
+// megabyte is dropped (a key line with its values), and so is the text beyond 16 MB.
+TEST_F(RegistryTest, OverlongLinesAndTextBeyondTheBoundAreDroppedWithAWarning) {
+    constexpr size_t kLongestLine = size_t{1} << 20;
+    constexpr size_t kLargestFile = size_t{16} << 20;
+    const std::string common = "[" + kCommonKey + "]\n";
+    const std::string filler = "# " + std::string(1000, '-') + "\n";
+    std::string beyondTheFile = common + "Kept=n:1\n";
+    while (beyondTheFile.size() < kLargestFile)
+        beyondTheFile += filler;
+    beyondTheFile += "[Software\\Late]\nLost=n:3\n";
+    const struct {
+        const char* what;
+        std::string text;
+        const char* warning;
+    } cases[] = {
+        {"a long value line",
+         common + "Kept=n:1\nLong=s:" + std::string(kLongestLine, 'v') + "\nAfter=n:2\n",
+         "1 lines of more than 1048576 bytes were dropped"},
+        {"a long key line",
+         common + "Kept=n:1\n[Software\\" + std::string(kLongestLine, 'k') + "]\nLost=n:3\n",
+         "1 lines of more than 1048576 bytes were dropped"},
+        {"text beyond the bound", beyondTheFile, "the text beyond 16777216 bytes was dropped"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reload();
+        std::filesystem::create_directories(folders_.UserFolder());
+        std::ofstream(folders_.UserFolder() + "/registry.conf", std::ios::binary | std::ios::trunc)
+            << c.text;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RegistryQueryValue(kUser, kCommonKey, "Kept"), RegistryValue::FromNumber(1));
+        const std::string warning = testing::internal::GetCapturedStderr();
+        EXPECT_NE(warning.find(c.warning), std::string::npos) << warning;
+        EXPECT_FALSE(RegistryQueryValue(kUser, kCommonKey, "Long").has_value());
+        EXPECT_FALSE(RegistryQueryValue(kUser, kCommonKey, "Lost").has_value());
+        EXPECT_EQ(RegistrySubkeyNames(kUser, "Software"), std::vector<std::string>{"Tarnwick"});
+    }
+}
+
+// A file names a key or value again in another case: it is the same one, the first spelling
+// kept and the last value taken, however many keys and values the file holds.
+TEST_F(RegistryTest, KeysAndValuesNamedAgainInAnotherCaseAreTheSame) {
+    std::filesystem::create_directories(folders_.UserFolder());
+    std::ofstream(folders_.UserFolder() + "/registry.conf") << "[Software\\Tarnwick]\n"
+                                                               "Size=n:1\n"
+                                                               "[software\\Other]\n"
+                                                               "[SOFTWARE\\TARNWICK]\n"
+                                                               "SIZE=n:2\n"
+                                                               "Name=s:x\n"
+                                                               "[Software\\tarnwick\\Common]\n"
+                                                               "[Software\\Tarnwick]\n"
+                                                               "size=n:3\n";
+    EXPECT_EQ(RegistrySubkeyNames(kUser, ""), std::vector<std::string>{"Software"});
+    EXPECT_EQ(RegistrySubkeyNames(kUser, "Software"),
+              (std::vector<std::string>{"Tarnwick", "Other"}));
+    EXPECT_EQ(RegistrySubkeyNames(kUser, "Software\\Tarnwick"), std::vector<std::string>{"Common"});
+    EXPECT_EQ(RegistryValueNames(kUser, "Software\\Tarnwick"),
+              (std::vector<std::string>{"Size", "Name"}));
+    EXPECT_EQ(RegistryQueryValue(kUser, "Software\\Tarnwick", "Size"),
+              RegistryValue::FromNumber(3));
 }
 
 TEST(RegistryFolderTest, FolderChoiceFollowsTheEnvironment) {
