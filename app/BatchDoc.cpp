@@ -323,7 +323,8 @@ bool BatchDoc::ReadBatchFile(const wxString& path) {
     const BatchFileStatus status = LoadBatchFileText(host_.GetFileSys(), path, text)
                                        ? ParseBatchFile(text, contents)
                                        : BatchFileStatus::NoVersion;
-    if (status == BatchFileStatus::NoVersion || status == BatchFileStatus::NotText) {
+    if (status == BatchFileStatus::NoVersion || status == BatchFileStatus::NotText ||
+        status == BatchFileStatus::NotABatch) {
         host_.ReportCannotOpenFile(fullPath);
         return false;
     }

@@ -5,6 +5,7 @@
 #include "imagelib/FileSys.h"
 #include "imagelib/MemFile.h"
 
+#include <cstring>
 #include <memory>
 #include <wx/debug.h>
 #include <wx/fileconf.h>
@@ -29,9 +30,14 @@ constexpr const char* kUnixPathFormatName = "unix";
 constexpr const char* kWindowsPathFormatName = "win";
 constexpr const char* kMacPathFormatName = "mac";
 
-// A batch file holds a few hundred bytes per item; anything this large is not one, and
-// reading it whole would only exhaust the memory.
-constexpr int64_t kLargestBatchFileBytes = int64_t{64} << 20;
+// A batch file's lines: an item line holds one file path (at most 4,096 bytes here), which
+// the command line's quoting and then the file's own escaping may each double, and its
+// options, a few hundred bytes more. Longer lines are none a batch holds.
+constexpr size_t kLongestBatchLineBytes = size_t{32} << 10;
+// The toolkit's reader keeps every line of the text, blank and comment lines too, and takes a
+// second or two over a few megabytes: the text of 20,000 items of 400 bytes each fits, and
+// larger files are no batch files. Reading one whole would only exhaust the memory.
+constexpr int64_t kLargestBatchFileBytes = int64_t{8} << 20;
 constexpr int64_t kCopyChunkBytes = int64_t{64} << 10;
 
 const char* const kFileExistsActionNames[] = {"Skip", "Unique Name", "Overwrite"};
@@ -41,6 +47,12 @@ const char* const kFileExistsActionNames[] = {"Skip", "Unique Name", "Overwrite"
 constexpr size_t kLinesPerItem = 2;
 constexpr size_t kLinesBesideItems = 64;
 constexpr size_t kMostBatchLines = kMostBatchItems * kLinesPerItem + kLinesBesideItems;
+// Every line counts against this bound, blank and comment lines included: room for a blank
+// line and a comment or two beside every group and entry a batch holds.
+constexpr size_t kMostBatchTextLines = kMostBatchLines * 4;
+// A batch's groups are "/Items/Item0" and "/Settings". The toolkit frees nested groups by
+// recursion, so a group path thousands of levels deep would overflow the stack.
+constexpr size_t kDeepestBatchGroup = 2;
 
 constexpr wxUniChar::value_type kLastCodePoint = 0x10FFFF;
 constexpr wxUniChar::value_type kFirstSurrogate = 0xD800;
@@ -84,24 +96,71 @@ void WriteSettings(wxFileConfig& config, const BatchFileSettings& settings) {
         config.Write(kFileExistsActionKey, FileExistsActionName(*settings.fileExistsAction));
 }
 
-// The lines the toolkit's reader keeps as groups or entries: not blank, not a comment. Lines
+// Whether the toolkit's reader keeps the line as a group or an entry: it is not blank and
+// not a comment.
+bool IsSettingLine(const std::string& text, size_t begin, size_t end) {
+    const size_t first = text.find_first_not_of(" \t", begin);
+    return first < end && text[first] != ';' && text[first] != '#';
+}
+
+// Whether the line opens a group. The reader skips white space before it, which for it may
+// include characters beyond ASCII: every byte beyond ASCII is skipped here as well, so that no
+// group line goes unseen.
+bool IsGroupLine(const std::string& text, size_t begin, size_t end) {
+    size_t at = begin;
+    while (at < end && (text[at] == ' ' || text[at] == '\t' || text[at] == '\v' ||
+                        text[at] == '\f' || static_cast<unsigned char>(text[at]) >= 0x80))
+        ++at;
+    return at < end && text[at] == '[';
+}
+
+// The levels of the group path a group line opens, counted as the reader splits it: the parts
+// between "/" that are not empty, up to the closing "]". "\" makes the next character plain,
+// but an escaped "/" still separates once the name is unescaped.
+size_t GroupDepth(const std::string& text, size_t begin, size_t end) {
+    size_t depth = 0;
+    bool inPart = false;
+    for (size_t at = text.find('[', begin) + 1; at < end; ++at) {
+        char character = text[at];
+        if (character == '\\') {
+            if (++at == end)
+                break;
+            character = text[at];
+        } else if (character == ']') {
+            break;
+        }
+        if (character == '/') {
+            inPart = false;
+        } else if (!inPart) {
+            inPart = true;
+            ++depth;
+        }
+    }
+    return depth;
+}
+
+// Checks the text against what a batch holds before the toolkit's reader sees it: that reader
+// keeps every line, blank and comment lines too, and frees nested groups by recursion. Lines
 // end at CR, LF or both, as the reader splits them.
-size_t CountSettingLines(const std::string& text) {
-    size_t count = 0;
+BatchFileStatus CheckTextShape(const std::string& text) {
+    if (text.size() > static_cast<size_t>(kLargestBatchFileBytes))
+        return BatchFileStatus::NotABatch;
+    size_t lines = 0;
+    size_t settingLines = 0;
     size_t at = 0;
     while (at < text.size()) {
-        at = text.find_first_not_of(" \t", at);
-        if (at == std::string::npos)
-            break;
-        const char first = text[at];
-        if (first != '\r' && first != '\n' && first != ';' && first != '#')
-            ++count;
-        at = text.find_first_of("\r\n", at);
-        if (at == std::string::npos)
-            break;
-        ++at;
+        size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string::npos)
+            end = text.size();
+        if (IsSettingLine(text, at, end) && ++settingLines > kMostBatchLines)
+            return BatchFileStatus::TooManyItems;
+        if (end - at > kLongestBatchLineBytes || ++lines > kMostBatchTextLines)
+            return BatchFileStatus::NotABatch;
+        if (IsGroupLine(text, at, end) && GroupDepth(text, at, end) > kDeepestBatchGroup)
+            return BatchFileStatus::NotABatch;
+        at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
-    return count;
+    return BatchFileStatus::Read;
 }
 
 // The reader decodes four-byte sequences beyond the last code point, and surrogates, which
@@ -144,6 +203,51 @@ BatchFileSettings ReadSettings(wxFileConfig& config) {
     if (config.Read(kFileExistsActionKey, &text) && FindFileExistsAction(text, action))
         settings.fileExistsAction = action;
     return settings;
+}
+
+// Whether the writer may take the character for white space; every character beyond ASCII
+// is taken to be.
+bool MayBeSpace(wxUniChar character) {
+    return character == ' ' || character == '\t' || character == '\n' || character == '\r' ||
+           character == '\v' || character == '\f' || !character.IsAscii();
+}
+
+// The bytes of the line the writer makes of an entry: the file's escaping puts a "\" before
+// line breaks, tabs and backslashes, and quotes a text that begins or ends with white space or
+// begins with a quote, escaping the quotes inside it; a text read may come out longer.
+size_t WrittenLineBytes(const char* key, const wxString& text) {
+    const bool quoted =
+        !text.empty() && (MayBeSpace(text[0]) || text[0] == '"' || MayBeSpace(text.Last()));
+    size_t added = quoted ? 2 : 0;
+    for (const wxUniChar character : text) {
+        if (character == '\\' || character == '\t' || character == '\n' || character == '\r' ||
+            (quoted && character == '"'))
+            ++added;
+    }
+    return std::strlen(key) + 1 + text.utf8_str().length() + added;
+}
+
+// Whether the contents read come out as a file that opens again: within the bounds of a line
+// and of the whole text.
+bool WritesWithinBounds(const BatchFileContents& contents) {
+    constexpr size_t kGroupLineBytes = 24;   // "[Items/Item4294967295]"
+    constexpr size_t kOtherLinesBytes = 256; // the version, the path format, the other settings
+    size_t total = kOtherLinesBytes;
+    const auto fits = [&total](const char* key, const wxString& text) {
+        const size_t bytes = WrittenLineBytes(key, text);
+        total += kGroupLineBytes + bytes + 1;
+        return bytes <= kLongestBatchLineBytes;
+    };
+    for (const wxString& command : contents.commands) {
+        if (!fits(kCommandKey, command))
+            return false;
+    }
+    // The settings' keys are counted with their group's path, a few bytes more than written.
+    const BatchFileSettings& settings = contents.settings;
+    if ((settings.outputFolder && !fits(kOutputFolderKey, *settings.outputFolder)) ||
+        (settings.outputFormat && !fits(kOutputFormatKey, *settings.outputFormat)))
+        return false;
+    return total <= static_cast<size_t>(kLargestBatchFileBytes);
 }
 
 // The toolkit's reader checks its own state with assertions that lines a person or another
@@ -196,8 +300,9 @@ std::string FormatBatchFile(const BatchFileContents& contents) {
 BatchFileStatus ParseBatchFile(const std::string& text, BatchFileContents& contents) {
     if (text.find('\0') != std::string::npos)
         return BatchFileStatus::NotText;
-    if (CountSettingLines(text) > kMostBatchLines)
-        return BatchFileStatus::TooManyItems;
+    const BatchFileStatus shape = CheckTextShape(text);
+    if (shape != BatchFileStatus::Read)
+        return shape;
     ReaderAssertionsPassedOver passedOver;
     // The toolkit reports each damaged line of the text under an empty file name; the
     // callers say in their own words which file did not open.
@@ -213,6 +318,10 @@ BatchFileStatus ParseBatchFile(const std::string& text, BatchFileContents& conte
         config.Read(kPathFormatKey, &pathFormat) ? PathFormatOfName(pathFormat) : wxPATH_NATIVE;
     contents.commands = ReadCommands(config);
     contents.settings = ReadSettings(config);
+    if (!WritesWithinBounds(contents)) {
+        contents = BatchFileContents();
+        return BatchFileStatus::NotABatch;
+    }
     return status;
 }
 

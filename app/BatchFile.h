@@ -43,6 +43,7 @@ enum class BatchFileStatus {
     NewerVersion, // written by a later program in a format this one does not know
     NotText,      // holds bytes no text holds (NUL), which would end the text early
     TooManyItems, // more lines than a batch of kMostBatchItems has
+    NotABatch,    // larger than a batch of kMostBatchItems, longer lines or deeper groups
 };
 
 // The file's text: every setting present in the contents, the version and the path format.

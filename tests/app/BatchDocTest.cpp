@@ -462,7 +462,13 @@ TEST_F(BatchDocTest, AFileWithoutAReadableVersionIsReportedAsNotOpening) {
     // Far larger than any batch: not read into memory at all.
     WriteWholeFile(folder / "huge.amb", "Version=1.1\n");
     std::filesystem::resize_file(folder / "huge.amb", (uintmax_t{64} << 20) + 1);
-    for (const char* name : {"none.amb", "words.amb", "nul.amb", "absent.amb", "huge.amb"}) {
+    // Larger than 20,000 items need: the toolkit's reader would take many seconds over it.
+    WriteWholeFile(folder / "large.amb",
+                   "Version=1.1\n[Items/Item0]\nCmd=-i " + std::string(size_t{8} << 20, 'x'));
+    // Groups nest two levels deep in a batch; deeper ones once overflowed the toolkit's stack.
+    WriteWholeFile(folder / "deep.amb", "Version=1.1\n[Items/Item0/Deeper]\nCmd=-i x\n");
+    for (const char* name :
+         {"none.amb", "words.amb", "nul.amb", "absent.amb", "huge.amb", "large.amb", "deep.amb"}) {
         host.cannotOpen.clear();
         BatchDoc read(host, true);
         EXPECT_FALSE(read.ReadBatchFile(PathOf(name))) << name;

@@ -229,7 +229,7 @@ TEST(BatchFile, DamagedTextIsReadWithoutHarm) {
         {std::string("\xef\xbb\xbfVersion=1.1\n"), BatchFileStatus::Read, 0},
         {std::string("Version=1.1\r\n[Items/Item0]\r\nCmd=a\r\n"), BatchFileStatus::Read, 1},
         {std::string("Version=1.1\n[Items/Item0]\nCmd=") + std::string(1 << 20, 'x') + "\n",
-         BatchFileStatus::Read, 1},
+         BatchFileStatus::NotABatch, 0},
         {std::string(4096, '['), BatchFileStatus::NoVersion, 0},
         {std::string("Version=1e999\n"), BatchFileStatus::NoVersion, 0},
         {std::string("Version=-1e999\n"), BatchFileStatus::NoVersion, 0},
@@ -347,5 +347,124 @@ TEST(BatchFile, MoreItemsThanABatchHoldsAreRefusedBeforeTheTextIsRead) {
         BatchFileContents contents;
         EXPECT_EQ(ParseBatchFile(c.text, contents), BatchFileStatus::TooManyItems) << c.name;
         EXPECT_TRUE(contents.commands.empty()) << c.name;
+    }
+}
+
+namespace {
+
+// The text of a batch of one item with `lines` lines of `line` after it, as the reliability
+// run's generator wrote it.
+std::string OneItemThenLines(size_t lines, const std::string& line) {
+    std::string text = "Version=1.1\nPathFormat=unix\n[Items/Item0]\nCmd=-i \"a.jpg\" -w 50%\n";
+    for (size_t i = 0; i < lines; ++i)
+        text += line;
+    return text;
+}
+
+std::string GroupPathOf(size_t levels) {
+    std::string path = "a";
+    for (size_t i = 1; i < levels; ++i)
+        path += "/a";
+    return path;
+}
+
+} // namespace
+
+// Found by a reliability run: one group line nesting 300,000 groups overflowed the stack when
+// the toolkit's reader freed them. A batch's groups are two levels deep ("/Items/Item0",
+// "/Settings"); deeper ones are refused before the reader sees the text, however the reader
+// would find the line to be a group's.
+TEST(BatchFile, GroupsNestedDeeperThanABatchsAreRefusedBeforeTheTextIsRead) {
+    const std::string item = "[Items/Item0]\nCmd=-i a.jpg\n";
+    const struct {
+        std::string groupLine;
+        BatchFileStatus status;
+    } cases[] = {
+        {"[Items/Item0]", BatchFileStatus::Read},
+        {"[/Items/Item0/]", BatchFileStatus::Read},
+        {"[Items//Item0]", BatchFileStatus::Read},
+        {"[Settings]", BatchFileStatus::Read},
+        {"[a/b]/c/d", BatchFileStatus::Read},
+        {"Cmd=[a/b/c]", BatchFileStatus::Read},
+        {"a/b/c/d=1", BatchFileStatus::Read},
+        {"[Items/Item0/x]", BatchFileStatus::NotABatch},
+        {"[a\\/b\\/c]", BatchFileStatus::NotABatch},
+        {"[a/b\\]/c]", BatchFileStatus::NotABatch},
+        {" \t\v\f[a/b/c]", BatchFileStatus::NotABatch},
+        {"\xe3\x80\x80[a/b/c]", BatchFileStatus::NotABatch},
+        {"[" + GroupPathOf(3) + "]", BatchFileStatus::NotABatch},
+        {"[" + GroupPathOf(16000) + "]", BatchFileStatus::NotABatch},
+        {"[" + GroupPathOf(300000) + "/]", BatchFileStatus::NotABatch},
+    };
+    for (const auto& c : cases) {
+        const std::string text = "Version=1.1\nPathFormat=unix\n" + c.groupLine + "\nx=1\n" + item;
+        BatchFileContents contents;
+        EXPECT_EQ(ParseBatchFile(text, contents), c.status) << c.groupLine.substr(0, 40);
+        EXPECT_EQ(contents.commands.size(), c.status == BatchFileStatus::Read ? 1u : 0u)
+            << c.groupLine.substr(0, 40);
+    }
+}
+
+// Found by a reliability run: blank and comment lines did not count against the bound of a
+// batch's lines, yet the toolkit's reader keeps every one: millions of them took minutes and
+// gigabytes. Every line counts now, with room for a blank line and comments beside each item.
+TEST(BatchFile, AFloodOfBlankOrCommentLinesIsRefusedBeforeTheTextIsRead) {
+    const struct {
+        const char* name;
+        std::string text;
+        BatchFileStatus status;
+    } cases[] = {
+        {"comment lines", OneItemThenLines(200000, ";\n"), BatchFileStatus::NotABatch},
+        {"hash comment lines", OneItemThenLines(200000, "# c\n"), BatchFileStatus::NotABatch},
+        {"blank lines", OneItemThenLines(200000, " \t\n"), BatchFileStatus::NotABatch},
+        {"empty lines ending in CR", OneItemThenLines(200000, "\r"), BatchFileStatus::NotABatch},
+        {"a hundred thousand comment lines", OneItemThenLines(100000, ";\n"),
+         BatchFileStatus::Read},
+        {"a hundred thousand CR LF pairs, a line each", OneItemThenLines(100000, "\r\n"),
+         BatchFileStatus::Read},
+    };
+    for (const auto& c : cases) {
+        BatchFileContents contents;
+        EXPECT_EQ(ParseBatchFile(c.text, contents), c.status) << c.name;
+        EXPECT_EQ(contents.commands.size(), c.status == BatchFileStatus::Read ? 1u : 0u) << c.name;
+    }
+}
+
+// Found by a reliability run: one command of 60 MB took 20 s and 1.9 GB. An item line holds a
+// file path and its options; a line of more than 32 KB is none, nor a file larger than 20,000
+// items of 400 bytes each.
+TEST(BatchFile, LinesAndTextsLongerThanABatchHoldsAreRefused) {
+    constexpr size_t kLongestLine = size_t{32} << 10;
+    const std::string head = "Version=1.1\nPathFormat=unix\n[Items/Item0]\n";
+    const auto commandLineOf = [](size_t bytes) { return "Cmd=" + std::string(bytes - 4, 'x'); };
+    std::string largeBatch = "Version=1.1\nPathFormat=unix\n";
+    for (int i = 0; i < kMostBatchItems; ++i)
+        largeBatch +=
+            "[Items/Item" + std::to_string(i) + "]\nCmd=-i \"" + std::string(420, 'p') + ".jpg\"\n";
+    const struct {
+        const char* name;
+        std::string text;
+        BatchFileStatus status;
+    } cases[] = {
+        {"a command line as long as a line may be", head + commandLineOf(kLongestLine) + "\n",
+         BatchFileStatus::Read},
+        {"a command line a byte longer", head + commandLineOf(kLongestLine + 1) + "\n",
+         BatchFileStatus::NotABatch},
+        {"a long line at the end, without a line break", head + commandLineOf(kLongestLine + 1),
+         BatchFileStatus::NotABatch},
+        {"a long comment", OneItemThenLines(1, ";" + std::string(kLongestLine, 'c') + "\n"),
+         BatchFileStatus::NotABatch},
+        {"a long output folder",
+         head + "Cmd=-i a\n[Settings]\nOutput Folder=/" + std::string(kLongestLine, 'o') + "\n",
+         BatchFileStatus::NotABatch},
+        // Written again, each tab takes two bytes: the saved batch would not open.
+        {"a command that saves longer than a line may be",
+         head + "Cmd=x" + std::string(kLongestLine / 2, '\t') + "x\n", BatchFileStatus::NotABatch},
+        {"20,000 items of some 450 bytes, 9 MB", largeBatch, BatchFileStatus::NotABatch},
+    };
+    for (const auto& c : cases) {
+        BatchFileContents contents;
+        EXPECT_EQ(ParseBatchFile(c.text, contents), c.status) << c.name;
+        EXPECT_EQ(contents.commands.size(), c.status == BatchFileStatus::Read ? 1u : 0u) << c.name;
     }
 }
