@@ -16,10 +16,8 @@ namespace {
 constexpr RegistryHive kHive = RegistryHive::CurrentUser;
 
 // Every key path, value name and value in reading order, as one text.
-void Describe(const std::string& keyPath, std::string& out, int depth) {
-    // Key paths nest only as deep as a file of this size can write them.
-    if (depth > 10000)
-        return;
+// Key paths nest no deeper than kDeepestRegistryKeyPath, which the store keeps to.
+void Describe(const std::string& keyPath, std::string& out) {
     for (const std::string& name : RegistryValueNames(kHive, keyPath)) {
         const std::optional<RegistryValue> value = RegistryQueryValue(kHive, keyPath, name);
         out += keyPath + "|" + name + "|";
@@ -29,7 +27,7 @@ void Describe(const std::string& keyPath, std::string& out, int depth) {
         out += "\n";
     }
     for (const std::string& subkey : RegistrySubkeyNames(kHive, keyPath))
-        Describe(keyPath + "\\" + subkey, out, depth + 1);
+        Describe(keyPath + "\\" + subkey, out);
 }
 
 std::string FreshFolder() {
@@ -59,17 +57,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     ::setenv("AMP_USER_CONFIG_DIR", folder.c_str(), 1);
     std::string read;
-    Describe("", read, 0);
+    Describe("", read);
     if (RegistrySetValue(kHive, "Software\\Tarnwick\\Fuzz", "Written",
                          RegistryValue::FromNumber(1))) {
         std::string written;
-        Describe("", written, 0);
+        Describe("", written);
         // The same file read into a fresh tree: the rewrite kept everything.
         const std::string copy = FreshFolder();
         std::rename((folder + "/registry.conf").c_str(), (copy + "/registry.conf").c_str());
         ::setenv("AMP_USER_CONFIG_DIR", copy.c_str(), 1);
         std::string reread;
-        Describe("", reread, 0);
+        Describe("", reread);
         if (reread != written)
             __builtin_trap();
         RemoveFolder(copy);
