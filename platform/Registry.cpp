@@ -437,12 +437,12 @@ void WarnOfDroppedParts(const std::string& file, const HiveReader& reader, bool 
 // The file's text, read no further than a little beyond the bound.
 std::string ReadBounded(std::istream& in) {
     std::string text;
-    std::string chunk(size_t{64} << 10, '\0');
+    char chunk[4096];
     while (text.size() <= kLargestHiveBytes) {
-        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        in.read(chunk, sizeof chunk);
         if (in.gcount() <= 0)
             break;
-        text.append(chunk, 0, static_cast<size_t>(in.gcount()));
+        text.append(chunk, static_cast<size_t>(in.gcount()));
     }
     return text;
 }
