@@ -16,7 +16,9 @@ namespace {
 constexpr RegistryHive kHive = RegistryHive::CurrentUser;
 
 // Every key path, value name and value in reading order, as one text.
-// Key paths nest no deeper than kDeepestRegistryKeyPath, which the store keeps to.
+// Key paths nest no deeper than kDeepestRegistryKeyPath, which the store keeps to. A key whose
+// name holds a separator (written "%5C" in a file) cannot be named in a path: its path names
+// another key, maybe the one holding it, so the walk passes it over rather than going round.
 void Describe(const std::string& keyPath, std::string& out) {
     for (const std::string& name : RegistryValueNames(kHive, keyPath)) {
         const std::optional<RegistryValue> value = RegistryQueryValue(kHive, keyPath, name);
@@ -26,8 +28,10 @@ void Describe(const std::string& keyPath, std::string& out) {
                                                               : "n" + std::to_string(value->number);
         out += "\n";
     }
-    for (const std::string& subkey : RegistrySubkeyNames(kHive, keyPath))
-        Describe(keyPath + "\\" + subkey, out);
+    for (const std::string& subkey : RegistrySubkeyNames(kHive, keyPath)) {
+        if (subkey.find('\\') == std::string::npos)
+            Describe(keyPath + "\\" + subkey, out);
+    }
 }
 
 std::string FreshFolder() {
