@@ -342,6 +342,7 @@ const char* const kEnglishTexts[] = {
     "The image cannot be resized to %d x %d pixels.",
     "The image could not be saved.",
     "the line is not an item command line (%s).",
+    "The name '%s' was taken by an earlier item of this run; the image is saved as '%s'.",
     "The selected output format does not support large images.",
     "The settings in the '%s' batch have changed.",
     "the value '%s' of %s is not a height.",
