@@ -335,7 +335,6 @@ const char* const kEnglishTexts[] = {
     "The batch format of '%s' is incompatible with this format.",
     "The current image is not in the batch.\n\nDo you want to add the image to the batch?",
     "The file does not exist.",
-    "The file has been removed from the batch.",
     "The folder '%s' doesn't exist.\nDo you want this folder to be created now?",
     "The following files have been added to the batch:",
     "The following files have not been added to the batch (Not an image or unsupported format):",
