@@ -182,6 +182,7 @@ const char* const kEnglishTexts[] = {
     "mm",
     "Monarch Envelope",
     "My preset",
+    "Name:",
     "Navigation Tool",
     "Nearest Neighbour",
     "New",

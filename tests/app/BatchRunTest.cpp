@@ -1,6 +1,7 @@
 #include "SaveTestSupport.h"
 
 #include "app/BatchRun.h"
+#include "framework/Translations.h"
 
 #include "BatchSettingsDriver.h"
 
@@ -364,3 +365,32 @@ TEST_F(BatchRunTest, AnOutputWrittenByAnEarlierItemOfTheRunIsNeverReplaced) {
     }
 }
 
+// In a translated interface the item's log section is in that language throughout: the names
+// of the input and output files, and the note that the name was taken.
+TEST_F(BatchRunTest, TheLogOfARunInGermanIsInGermanThroughout) {
+    const std::string source = WriteImage("a.tif", 6, 4, kBlue);
+    const std::string results = PathOf("results");
+    batch = std::make_unique<BatchDoc>(host, false);
+    batch->SetIsBatch(true);
+    AddSource(source);
+    AddSource(source).SetPixelWidth(50.0, kUnitPixelPercent);
+    const int previous = GetCurrentLanguage();
+    SetLanguage(FindLanguage("de_DE", false));
+    RunWith(wxString::FromUTF8(results), "png", kFileExistsOverwrite);
+    SetLanguage(previous);
+
+    const wxString input = wxString::FromUTF8(source);
+    const wxString output = wxString::FromUTF8(results) + "/a.png";
+    const wxString renamed = wxString::FromUTF8(results) + "/a1.png";
+    for (const wxString& line :
+         {"\tDateiname: '" + input + "'\n", "\tDateiname: '" + output + "'\n",
+          "\tDateiname: '" + renamed + "'\n",
+          wxString::FromUTF8("Der Name '") + output +
+              wxString::FromUTF8("' ist schon von einem früheren Eintrag dieses Laufs belegt; das "
+                                 "Bild wird als '") +
+              renamed + "' gespeichert.\n"})
+        EXPECT_NE(saveLog.find(line), wxString::npos) << line << "\nin\n" << saveLog;
+    EXPECT_EQ(saveLog.find("Name: '"), wxString::npos) << saveLog;
+    EXPECT_EQ(LeftAt(output.utf8_string()), (LeftFile{6, 4}));
+    EXPECT_EQ(LeftAt(renamed.utf8_string()), (LeftFile{3, 2}));
+}
