@@ -41,10 +41,17 @@ bool AskToReplace(const wxString& path) {
         TopWindow());
 }
 
+// What keeps an item out of a batch that is read: the file its line names (empty when none)
+// and what is wrong.
+struct LeftOutItem {
+    wxString file;
+    wxString problem;
+};
+
 // Applies an item's line to a new document: what is wrong with the line when it is not
 // accepted, else nothing.
-std::optional<wxString> ApplyItemLine(const wxString& command, FilterDoc& document,
-                                      wxPathFormat pathFormat) {
+std::optional<LeftOutItem> ApplyItemLine(const wxString& command, FilterDoc& document,
+                                         wxPathFormat pathFormat) {
     wxCmdLineParser parser;
     parser.SetDesc(CommandLineOptionTable);
     AddStartupCommandLineOptions(parser);
@@ -52,13 +59,22 @@ std::optional<wxString> ApplyItemLine(const wxString& command, FilterDoc& docume
     const int applied = ParseItemCommandLine(parser, command, document, pathFormat);
     if (applied >= 0)
         return std::nullopt;
-    return DescribeItemLineRefusal(applied, parser, SplitItemCommandLine(command));
+    const wxArrayString arguments = SplitItemCommandLine(command);
+    return LeftOutItem{FindItemLineInputFile(arguments, pathFormat),
+                       DescribeItemLineRefusal(applied, parser, arguments)};
 }
 
-// Whether the file of an accepted line is there and not known to fail.
-bool ItemFileOpens(const FilterDoc& document, FileSys& fileSys) {
-    return !document.IsOpenFailureCurrent() &&
-           fileSys.FileExists(document.GetFilename().utf8_str());
+// Why the file of an accepted line does not open, or nothing when it is there and not known
+// to fail.
+std::optional<LeftOutItem> CheckItemFile(const FilterDoc& document, FileSys& fileSys) {
+    const wxString& file = document.GetFilename();
+    if (!fileSys.FileExists(file.utf8_str()))
+        return LeftOutItem{file, translate("The file does not exist.")};
+    if (!document.IsOpenFailureCurrent())
+        return std::nullopt;
+    if (!document.GetOpenFailureReason().empty())
+        return LeftOutItem{file, document.GetOpenFailureReason()};
+    return LeftOutItem{file, wxString::Format(translate("Could not open file '%s'."), file)};
 }
 
 // The destination size of a document: its values with their units, the aspect mode and the
@@ -360,14 +376,12 @@ bool BatchDoc::ReadItems(const BatchFileContents& contents) {
         if (!UpdateLoadProgress(static_cast<double>(index) / static_cast<double>(count)))
             return false;
         std::unique_ptr<FilterDoc> document = host_.CreateImageDocument();
-        const std::optional<wxString> lineProblem =
+        std::optional<LeftOutItem> leftOut =
             ApplyItemLine(contents.commands[index], *document, contents.pathFormat);
-        const bool opens = !lineProblem && ItemFileOpens(*document, host_.GetFileSys());
-        if (lineProblem)
-            ReportRefusedItem(*document, static_cast<unsigned>(index), *lineProblem);
-        else if (!opens)
-            ReportFailedItem(*document);
-        if (!opens) {
+        if (!leftOut)
+            leftOut = CheckItemFile(*document, host_.GetFileSys());
+        if (leftOut) {
+            ReportLeftOutItem(static_cast<unsigned>(index), leftOut->file, leftOut->problem);
             ++failures;
             continue;
         }
@@ -380,22 +394,14 @@ bool BatchDoc::ReadItems(const BatchFileContents& contents) {
     return true;
 }
 
-void BatchDoc::ReportFailedItem(const FilterDoc& document) {
-    wxLogError("%s",
-               wxString::Format(translate("Could not open file '%s'."), document.GetFilename()) +
-                   " " + translate("The file has been removed from the batch."));
-    Modify(true);
-}
-
 // Items are counted from 1 here, as a person counts the rows of a list.
-void BatchDoc::ReportRefusedItem(const FilterDoc& document, unsigned index,
-                                 const wxString& problem) {
+void BatchDoc::ReportLeftOutItem(unsigned index, const wxString& file, const wxString& problem) {
     const unsigned number = index + 1;
-    if (document.GetFilename().empty())
+    if (file.empty())
         wxLogError(translate("Item %u of the batch has been left out: %s"), number, problem);
     else
-        wxLogError(translate("Item %u of the batch, '%s', has been left out: %s"), number,
-                   document.GetFilename(), problem);
+        wxLogError(translate("Item %u of the batch, '%s', has been left out: %s"), number, file,
+                   problem);
     Modify(true);
 }
 

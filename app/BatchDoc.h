@@ -103,10 +103,9 @@ private:
     // False when the user stopped reading.
     bool ReadItems(const BatchFileContents& contents);
     void ApplySettings(const BatchFileContents& contents);
-    // An item whose line names a file that is missing or does not open.
-    void ReportFailedItem(const FilterDoc& document);
-    // An item whose line was not accepted, with what is wrong with it.
-    void ReportRefusedItem(const FilterDoc& document, unsigned index, const wxString& problem);
+    // An item whose line was not accepted, or whose file is missing or does not open, with the
+    // file its line names (empty when none) and what is wrong.
+    void ReportLeftOutItem(unsigned index, const wxString& file, const wxString& problem);
 
     BatchHost& host_;
     bool isBatch_ = false;

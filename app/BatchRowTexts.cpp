@@ -1,7 +1,6 @@
 #include "app/BatchRowTexts.h"
 
 #include "document/FilterDoc.h"
-#include "framework/Translations.h"
 #include "framework/Units.h"
 #include "imagelib/codecs/ImageInfo.h"
 #include "resize/Filter.h"
@@ -33,6 +32,12 @@ wxString AspectModeText(AspectMode mode) {
     }
 }
 
+// A setting is named by its key, which its settings string and an item line's -s option use in
+// every language; its answer is written in the same untranslated words, so that "nousm:Yes"
+// reads as one code rather than half of it in the interface's language.
+constexpr const char* kYes = "Yes";
+constexpr const char* kNo = "No";
+
 // The text of one setting, or nothing for a heading, a switch that is on and a disabled value.
 wxString SettingItem(const Filter& settings, int index) {
     const FilterSettingInfo* descriptor = settings.GetValueAt(index)->GetDescriptor();
@@ -42,7 +47,7 @@ wxString SettingItem(const Filter& settings, int index) {
     case SettingSwitch:
         if (settings.IsOn(index))
             return wxString();
-        return wxString::Format("%s:%s", descriptor->shortKey, translate("Yes"));
+        return wxString::Format("%s:%s", descriptor->shortKey, kYes);
     case SettingFloat:
         if (!settings.IsEnabled(index))
             return wxString();
@@ -52,8 +57,7 @@ wxString SettingItem(const Filter& settings, int index) {
     case SettingOnOff:
         if (!settings.IsEnabled(index))
             return wxString();
-        return wxString::Format("%s:%s", descriptor->shortKey,
-                                settings.IsOn(index) ? translate("Yes") : translate("No"));
+        return wxString::Format("%s:%s", descriptor->shortKey, settings.IsOn(index) ? kYes : kNo);
     case SettingHeading:
         break;
     }

@@ -3,6 +3,7 @@
 #include "app/BatchDoc.h"
 #include "app/BatchHost.h"
 #include "document/FilterDoc.h"
+#include "document/OutputFiles.h"
 #include "framework/DesktopShell.h"
 #include "framework/DialogLayout.h"
 #include "framework/MessageBoxes.h"
@@ -270,7 +271,7 @@ void SaveDialog::CountOutcome(const SaveDialogResizer& job) {
     if (job.WasSkipped())
         outcomes_.CountSkipped();
     else if (job.GetResult())
-        outcomes_.CountSaved();
+        outcomes_.CountSaved(job.GetTargetFileName());
     else if (currentDocument_ != nullptr)
         outcomes_.CountFailed(currentDocument_->GetFilename());
 }
@@ -298,8 +299,13 @@ void SaveDialog::ShowSummary() {
 void SaveDialog::StartItem() {
     ++itemIndex_;
     currentDocument_ = singleMode_ ? batch_.GetSingleDocument() : batch_.GetItems()[itemIndex_ - 1];
+    const wxString takenOutput = KeepEarlierOutput(*currentDocument_);
     if (!singleMode_)
         ShowItemProgress(*currentDocument_);
+    if (!takenOutput.empty())
+        wxLogMessage("%s", wxString::Format(translate("The name '%s' was taken by an earlier item "
+                                                      "of this run; the image is saved as '%s'."),
+                                            takenOutput, currentDocument_->GetOutputPath()));
     outputExisted_ = currentDocument_->OutputFileExists();
     // Until the new job gives an estimate there is none: a time of zero would say it is done.
     SetTextIfChanged(remainingValue_, wxString());
@@ -313,6 +319,14 @@ void SaveDialog::StartItem() {
     // A run paused, or waiting for the abort question, keeps the next item waiting too.
     if (paused_ || asking_)
         job_->Pause();
+}
+
+wxString SaveDialog::KeepEarlierOutput(FilterDoc& document) {
+    const wxString output = document.GetOutputPath();
+    if (!outcomes_.WasSavedInto(output))
+        return wxString();
+    document.SetOutputFile(FindUniqueOutputFile(document.GetOutputFile()));
+    return output;
 }
 
 void SaveDialog::ShowItemProgress(FilterDoc& document) {

@@ -9,7 +9,23 @@ namespace {
 // The failed items the dialog names; the log names them all.
 constexpr size_t kMostNamedItems = 5;
 
+// One spelling of a path, so that "out/./a.png" and "out/a.png" are one file.
+wxString OutputKey(const wxString& path) {
+    wxFileName name(path);
+    name.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+    return name.GetFullPath();
+}
+
 } // namespace
+
+void SaveRunSummary::CountSaved(const wxString& output) {
+    ++saved_;
+    outputs_.insert(OutputKey(output));
+}
+
+bool SaveRunSummary::WasSavedInto(const wxString& output) const {
+    return outputs_.count(OutputKey(output)) != 0;
+}
 
 wxString SaveRunSummary::GetCounts() const {
     return wxString::Format(translate("Items saved: %d, skipped: %d, failed: %d"), saved_, skipped_,

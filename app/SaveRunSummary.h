@@ -2,14 +2,18 @@
 
 // What a run of the save progress dialog did with its items, told at its end: how many were
 // saved, skipped and failed, and which failed, so that a run with failures does not end like a
-// clean one.
+// clean one. It also knows the files the run wrote, which no later item of the run replaces.
 
+#include <set>
 #include <vector>
 #include <wx/string.h>
 
 class SaveRunSummary {
 public:
-    void CountSaved() { ++saved_; }
+    // The file the item's image went into.
+    void CountSaved(const wxString& output);
+    // Whether an item of this run saved its image into the file.
+    bool WasSavedInto(const wxString& output) const;
     void CountSkipped() { ++skipped_; }
     // The item's source file.
     void CountFailed(const wxString& source) { failed_.push_back(source); }
@@ -25,6 +29,7 @@ private:
     wxString GetCounts() const;
 
     int saved_ = 0;
+    std::set<wxString> outputs_; // full paths, each spelt one way
     int skipped_ = 0;
     std::vector<wxString> failed_;
 };

@@ -12,6 +12,8 @@
 #include "resize/ResizeMethodRegistry.h"
 
 #include <cmath>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,13 @@ const SizeOption kSizeOptions[] = {
     {"printw", kGroupPrintSize, kItemLineBadPrintWidth, &FilterDoc::SetPrintWidth},
     {"printh", kGroupPrintSize, kItemLineBadPrintHeight, &FilterDoc::SetPrintHeight},
 };
+
+// The options start-up adds to the table, each taking a value.
+struct StartupOption {
+    const char* shortName;
+    const char* longName;
+};
+const StartupOption kStartupOptions[] = {{"f", "format"}, {"m", "method"}, {"s", "settings"}};
 
 // What a refused value should have been, by the option that gave it.
 struct RefusedValue {
@@ -148,6 +157,65 @@ wxFileName InputFileName(const wxString& value, wxPathFormat pathFormat) {
     if (pathFormat == wxPATH_MAC)
         file.InsertDir(0, kMacVolumesFolder);
     return file;
+}
+
+// An option of an item line as the parser tells it apart: its names, and whether it takes a
+// value.
+struct OptionNames {
+    wxString shortName;
+    wxString longName;
+    bool takesValue;
+};
+
+std::vector<OptionNames> ItemLineOptions() {
+    std::vector<OptionNames> options;
+    for (const wxCmdLineEntryDesc* entry = CommandLineOptionTable; entry->kind != wxCMD_LINE_NONE;
+         ++entry)
+        options.push_back({entry->shortName != nullptr ? entry->shortName : "",
+                           entry->longName != nullptr ? entry->longName : "",
+                           entry->kind == wxCMD_LINE_OPTION});
+    for (const StartupOption& option : kStartupOptions)
+        options.push_back({option.shortName, option.longName, true});
+    return options;
+}
+
+// The option an argument that starts with "-" names, as the parser reads it, and the value
+// written into the argument itself ("-ivalue", "-i=value", "--input:value"), if any. Of the
+// short names the longest that begins the argument is the one, as "-ow" is not "-o" with "w".
+struct ArgumentOption {
+    const OptionNames* option = nullptr;
+    std::optional<wxString> attached;
+};
+
+ArgumentOption ReadArgumentOption(const wxString& argument,
+                                  const std::vector<OptionNames>& options) {
+    ArgumentOption read;
+    if (argument.StartsWith("--")) {
+        const wxString rest = argument.Mid(2);
+        const size_t separator = rest.find_first_of("=:");
+        const wxString name = rest.substr(0, separator);
+        for (const OptionNames& option : options) {
+            if (!option.longName.empty() && option.longName == name)
+                read.option = &option;
+        }
+        if (separator != wxString::npos)
+            read.attached = rest.substr(separator + 1);
+        return read;
+    }
+    const wxString rest = argument.Mid(1);
+    for (const OptionNames& option : options) {
+        if (!option.shortName.empty() && rest.StartsWith(option.shortName) &&
+            (read.option == nullptr || option.shortName.length() > read.option->shortName.length()))
+            read.option = &option;
+    }
+    if (read.option == nullptr)
+        return read;
+    wxString value = rest.Mid(read.option->shortName.length());
+    if (value.StartsWith("=") || value.StartsWith(":"))
+        read.attached = value.Mid(1);
+    else if (!value.empty())
+        read.attached = value;
+    return read;
 }
 
 AspectMode AspectModeOfSetSizes(const FilterDoc& document) {
@@ -275,9 +343,11 @@ void SetParserArguments(wxCmdLineParser& parser, const wxArrayString& arguments)
 }
 
 void AddStartupCommandLineOptions(wxCmdLineParser& parser) {
-    parser.AddOption("f", "format", FormatOptionHelp(), wxCMD_LINE_VAL_STRING, 0);
-    parser.AddOption("m", "method", MethodOptionHelp(), wxCMD_LINE_VAL_STRING, 0);
-    parser.AddOption("s", "settings", "Resize method specific settings", wxCMD_LINE_VAL_STRING, 0);
+    const wxString help[] = {FormatOptionHelp(), MethodOptionHelp(),
+                             "Resize method specific settings"};
+    for (size_t i = 0; i < std::size(kStartupOptions); ++i)
+        parser.AddOption(kStartupOptions[i].shortName, kStartupOptions[i].longName, help[i],
+                         wxCMD_LINE_VAL_STRING, 0);
 }
 
 wxString SizeOptionSwitch(SizeValue index) {
@@ -374,6 +444,35 @@ wxString DescribeItemLineRefusal(int refusal, wxCmdLineParser& parser,
         return wxString::Format(translate("the line is not an item command line (%s)."),
                                 wxString::Format("%d", refusal));
     }
+}
+
+wxString FindItemLineInputFile(const wxArrayString& arguments, wxPathFormat pathFormat) {
+    const std::vector<OptionNames> options = ItemLineOptions();
+    wxString input;
+    for (size_t index = 0; index < arguments.size(); ++index) {
+        const wxString& argument = arguments[index];
+        // Everything after "--" is a parameter, and so is a word or a lone "-".
+        if (argument == "--")
+            break;
+        if (argument.length() < 2 || !argument.StartsWith("-"))
+            continue;
+        const ArgumentOption read = ReadArgumentOption(argument, options);
+        if (read.option == nullptr || !read.option->takesValue)
+            continue;
+        // A value not written into its option is the next argument, whatever it looks like:
+        // "-o -i" names the output "-i".
+        wxString value;
+        if (read.attached)
+            value = *read.attached;
+        else if (index + 1 < arguments.size())
+            value = arguments[++index];
+        else
+            break;
+        // A later -i replaces an earlier one, as in the parser.
+        if (read.option->shortName == "i")
+            input = value;
+    }
+    return input.empty() ? wxString() : InputFileName(input, pathFormat).GetFullPath();
 }
 
 int FindResizeMethodByKey(const wxString& key) {

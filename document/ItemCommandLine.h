@@ -54,6 +54,12 @@ int ApplyItemCommandLine(wxCmdLineParser& parser, FilterDoc& document, wxPathFor
 wxString DescribeItemLineRefusal(int refusal, wxCmdLineParser& parser,
                                  const wxArrayString& arguments);
 
+// The input file the line's arguments name with -i (or --input), also when the parser refused
+// the line, read as the parser reads options and their values; as a path in pathFormat made
+// full, as the reader makes it; empty when the line names none. The arguments are not given to
+// the parser again, which could trip over what made it refuse the line.
+wxString FindItemLineInputFile(const wxArrayString& arguments, wxPathFormat pathFormat);
+
 // The index of the registered method whose key equals the text ignoring case; -1 when none.
 int FindResizeMethodByKey(const wxString& key);
 

@@ -32,8 +32,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         wxCmdLineParser parser;
         parser.SetDesc(CommandLineOptionTable);
         AddStartupCommandLineOptions(parser);
-        if (ParseItemCommandLine(parser, line, document, wxPATH_UNIX) == kItemLineApplied)
+        const int code = ParseItemCommandLine(parser, line, document, wxPATH_UNIX);
+        if (code == kItemLineApplied)
             WriteExportCommandLine(document);
+        // The file a refused line is reported with is read without the parser; where the parser
+        // took the line, both must read the same file.
+        const wxString input = FindItemLineInputFile(SplitItemCommandLine(line), wxPATH_UNIX);
+        if (code != kItemLineUnparsable && code != kItemLineHelpAsked &&
+            input != document.GetFilename())
+            std::abort();
     }
     TheLoadedImageCache().Clear();
     return 0;

@@ -4,6 +4,7 @@
 
 #include "document/ItemCommandLine.h"
 #include "document/LoadProgress.h"
+#include "framework/Translations.h"
 #include "imagelib/Win32DiskFileSys.h"
 #include "resize/Filter.h"
 
@@ -25,8 +26,11 @@ std::vector<std::string> FolderContents(const std::string& folder) {
     return names;
 }
 
-wxString RemovedMessage(const wxString& name) {
-    return "Could not open file '" + name + "'. The file has been removed from the batch.";
+// An item whose file was deleted after the batch was saved.
+wxString MissingMessage(unsigned number, const wxString& name) {
+    return wxString::Format("Item %u of the batch, '%s', has been left out: The file does not "
+                            "exist.",
+                            number, name);
 }
 
 const wxString kProblemsMessage = "There were problems opening the batch.";
@@ -374,8 +378,8 @@ TEST_F(BatchDocTest, MissingItemFilesAreNamedAndDroppedAndTheRestOpens) {
         BatchDoc read(host, true);
         ErrorRecorder errors;
         ASSERT_TRUE(read.ReadBatchFile(batchFile));
-        EXPECT_EQ(errors.errors,
-                  (std::vector<wxString>{RemovedMessage(a), RemovedMessage(c), kProblemsMessage}));
+        EXPECT_EQ(Lines(errors.errors),
+                  Lines({MissingMessage(1, a), MissingMessage(3, c), kProblemsMessage}));
         ASSERT_EQ(read.GetItemCount(), 1);
         EXPECT_EQ(read.GetItems()[0]->GetFilename(), b);
         EXPECT_TRUE(read.IsModified());
@@ -384,9 +388,44 @@ TEST_F(BatchDocTest, MissingItemFilesAreNamedAndDroppedAndTheRestOpens) {
     BatchDoc read(host, true);
     ErrorRecorder errors;
     ASSERT_TRUE(read.ReadBatchFile(batchFile));
-    EXPECT_EQ(errors.errors, std::vector<wxString>{RemovedMessage(c)});
+    EXPECT_EQ(Lines(errors.errors), Lines({MissingMessage(3, c)}));
     EXPECT_EQ(read.GetItemCount(), 2);
     EXPECT_TRUE(read.IsModified());
+}
+
+// A file that is there but no longer an image is left out with the reason its reader gives.
+TEST_F(BatchDocTest, AnItemFileThatNoLongerOpensIsLeftOutWithItsReadersReason) {
+    const wxString a = CopySample("hopper.png", "a.png");
+    const wxString b = CopySample("hopper.png", "b.png");
+    const wxString batchFile = SaveBatchOf({a, b}, "two.amb");
+    WriteWholeFile(folder / "b.png", "notes, not an image");
+    BatchDoc read(host, true);
+    ErrorRecorder errors;
+    ASSERT_TRUE(read.ReadBatchFile(batchFile));
+    EXPECT_EQ(Lines(errors.errors), Lines({"Item 2 of the batch, '" + b +
+                                           "', has been left out: Unrecognized file format"}));
+    EXPECT_EQ(read.GetItemCount(), 1);
+}
+
+// In a translated interface the missing file is reported in that language, in the form of the
+// other items that are left out.
+TEST_F(BatchDocTest, AMissingItemFileIsReportedInTheInterfacesLanguage) {
+    const wxString a = CopySample("hopper.png", "a.png");
+    const wxString b = CopySample("hopper.png", "b.png");
+    const wxString batchFile = SaveBatchOf({a, b}, "two.amb");
+    std::filesystem::remove(std::string(b.utf8_str()));
+    const int previous = GetCurrentLanguage();
+    SetLanguage(FindLanguage("de_DE", false));
+    std::vector<wxString> messages;
+    {
+        BatchDoc read(host, true);
+        ErrorRecorder errors;
+        EXPECT_TRUE(read.ReadBatchFile(batchFile));
+        messages = errors.errors;
+    }
+    SetLanguage(previous);
+    EXPECT_EQ(Lines(messages), Lines({"Eintrag 2 des Stapels, '" + b +
+                                      "', wurde ausgelassen: Die Datei existiert nicht."}));
 }
 
 // A line the reader does not accept is left out with what is wrong with it: the item's place
@@ -419,10 +458,24 @@ TEST_F(BatchDocTest, ItemsWhoseLinesAreNotAcceptedAreLeftOutWithWhatIsWrong) {
          leftOut(2, "-w, -printw and -res together fix the width twice.")},
         {Input(b) + " -h 10 -printh 1in -res 300",
          leftOut(2, "-h, -printh and -res together fix the height twice.")},
+        // A line the parser does not take names its file wherever it holds -i, in any of the
+        // forms the parser reads.
         {Input(b) + " -zz",
-         unnamed(2, "the line is not an item command line (Unknown option 'zz').")},
+         leftOut(2, "the line is not an item command line (Unknown option 'zz').")},
+        {"-zz " + Input(b),
+         leftOut(2, "the line is not an item command line (Unknown option 'zz').")},
+        {"--input=" + QuoteItemArgument(b) + " -zz",
+         leftOut(2, "the line is not an item command line (Unknown option 'zz').")},
+        {"-i" + QuoteItemArgument(b) + " --fliphorz=x",
+         leftOut(2, "the line is not an item command line (Unexpected characters following "
+                    "option 'fliphorz').")},
+        {"-i " + QuoteItemArgument(PathOf("a.png")) + " -zz " + Input(b),
+         leftOut(2, "the line is not an item command line (Unknown option 'zz').")},
         {Input(b) + " --=x",
-         unnamed(2, "the line is not an item command line (Unknown option '--=x').")},
+         leftOut(2, "the line is not an item command line (Unknown option '--=x').")},
+        // Where the parser reads "-i" as another option's value, the line holds no -i.
+        {"-o " + Input(b),
+         unnamed(2, "the line is not an item command line (Unexpected parameter '" + b + "').")},
         {"Item4", unnamed(2, "the line is not an item command line (Unexpected parameter "
                              "'Item4').")},
     };
@@ -450,7 +503,7 @@ TEST_F(BatchDocTest, ItemsWhoseLinesAreNotAcceptedAreLeftOutWithWhatIsWrong) {
               Lines({leftOut(1, "the value 'abc' of -w is not a width."),
                      unnamed(3, "the line is not an item command line (The value for the option "
                                 "'i (or input)' must be specified)."),
-                     RemovedMessage(PathOf("gone.png")), kProblemsMessage}));
+                     MissingMessage(4, PathOf("gone.png")), kProblemsMessage}));
     EXPECT_EQ(read.GetItemCount(), 1);
 }
 

@@ -1,6 +1,7 @@
 #include "SaveTestSupport.h"
 
 #include "app/BatchRun.h"
+#include "framework/Translations.h"
 
 #include "BatchSettingsDriver.h"
 
@@ -229,7 +230,15 @@ TEST_F(BatchRunTest, AnOutputThatIsALaterItemsSourceIsReadAgainBeforeThatItem) {
     RunWith(PathOf("results"), "tif", kFileExistsOverwrite);
     EXPECT_EQ(saveDialogsShown, 1);
     EXPECT_NE(saveLog.find("2/2"), wxString::npos) << saveLog;
-    const ReadBackImage result = ReadBack(shared);
+    // The second item's own output is the file the first one wrote in this run, which stays;
+    // the second item's result goes beside it.
+    const ReadBackImage kept = ReadBack(shared);
+    ASSERT_TRUE(kept.ok) << saveLog;
+    EXPECT_TRUE(IsNear(kept.firstPixel, kRed));
+    EXPECT_EQ(kept.width, 6u);
+    const std::string renamed = PathOf("results/second1.tif");
+    EXPECT_EQ(later.GetOutputPath(), wxString::FromUTF8(renamed));
+    const ReadBackImage result = ReadBack(renamed);
     ASSERT_TRUE(result.ok) << saveLog;
     // The first item's red, not the blue the second item read before the run, at the size the
     // second item keeps through being read again.
@@ -248,4 +257,140 @@ TEST_F(BatchRunTest, AnEmptyFormatLeavesTheOutputsWithoutExtension) {
     EXPECT_EQ(Outputs(),
               (std::vector<ItemOutput>{{Results() + "first", "", false, kFileExistsSkip},
                                        {Results() + "second", "", false, kFileExistsSkip}}));
+}
+
+namespace {
+
+const std::array<uint8_t, 3> kGreen = {20, 200, 40};
+
+// What a run left at a path: nothing, or an image of that size.
+struct LeftFile {
+    unsigned width = 0; // 0: no image there
+    unsigned height = 0;
+
+    bool operator==(const LeftFile& other) const {
+        return width == other.width && height == other.height;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const LeftFile& file) {
+    if (file.width == 0)
+        return out << "nothing";
+    return out << file.width << " x " << file.height;
+}
+
+LeftFile LeftAt(const std::string& path) {
+    const ReadBackImage image = ReadBack(path);
+    return image.ok ? LeftFile{image.width, image.height} : LeftFile{};
+}
+
+// The two items' results: "a.jpg -w 50%" of a 12 x 8 image, and "-h 10" of a 6 x 4 one.
+constexpr LeftFile kFirstResult{6, 4};
+constexpr LeftFile kSecondResult{15, 10};
+// An image that was in the folder before the run.
+constexpr LeftFile kEarlierFile{3, 3};
+constexpr LeftFile kNothing{};
+
+} // namespace
+
+// Two items that write one output name: the second never replaces what the first wrote in
+// the same run, whatever the file-exists action; it takes the name a unique-name action would
+// give it and its log section says so. The action governs only files there before the run.
+TEST_F(BatchRunTest, AnOutputWrittenByAnEarlierItemOfTheRunIsNeverReplaced) {
+    WriteImage("a.jpg", 12, 8, kRed, "jpg");
+    WriteImage("a.tif", 6, 4, kBlue);
+    const std::string jpg = PathOf("a.jpg");
+    const std::string tif = PathOf("a.tif");
+    const struct Case {
+        const char* what;
+        std::string firstSource;
+        std::string secondSource;
+        FileExistsAction action;
+        bool earlierFile; // an a.png in the folder before the run
+        LeftFile a, a1, a2;
+        bool taken; // the second item's section says that its name was taken
+        const char* counts;
+    } cases[] = {
+        {"overwrite", jpg, tif, kFileExistsOverwrite, false, kFirstResult, kSecondResult, kNothing,
+         true, "Items saved: 2, skipped: 0, failed: 0"},
+        {"unique name", jpg, tif, kFileExistsUniqueName, false, kFirstResult, kSecondResult,
+         kNothing, true, "Items saved: 2, skipped: 0, failed: 0"},
+        {"skip", jpg, tif, kFileExistsSkip, false, kFirstResult, kSecondResult, kNothing, true,
+         "Items saved: 2, skipped: 0, failed: 0"},
+        {"one image twice, overwrite", tif, tif, kFileExistsOverwrite, false, LeftFile{3, 2},
+         kSecondResult, kNothing, true, "Items saved: 2, skipped: 0, failed: 0"},
+        // The earlier a.png is replaced once, by the first item.
+        {"overwrite over an earlier file", jpg, tif, kFileExistsOverwrite, true, kFirstResult,
+         kSecondResult, kNothing, true, "Items saved: 2, skipped: 0, failed: 0"},
+        // Both items meet the earlier a.png and take the next free names.
+        {"unique name beside an earlier file", jpg, tif, kFileExistsUniqueName, true, kEarlierFile,
+         kFirstResult, kSecondResult, false, "Items saved: 2, skipped: 0, failed: 0"},
+        {"skip beside an earlier file", jpg, tif, kFileExistsSkip, true, kEarlierFile, kNothing,
+         kNothing, false, "Items saved: 0, skipped: 2, failed: 0"},
+    };
+    for (size_t index = 0; index < std::size(cases); ++index) {
+        const Case& c = cases[index];
+        SCOPED_TRACE(c.what);
+        const std::string results = PathOf("results" + std::to_string(index));
+        std::filesystem::create_directory(results);
+        if (c.earlierFile)
+            WriteImage("results" + std::to_string(index) + "/a.png", 3, 3, kGreen, "png");
+        batch = std::make_unique<BatchDoc>(host, false);
+        batch->SetIsBatch(true);
+        FilterDoc& first = AddSource(c.firstSource);
+        first.SetPixelWidth(50.0, kUnitPixelPercent);
+        FilterDoc& second = AddSource(c.secondSource);
+        second.SetSizeValue(kValuePixelWidth, -1.0);
+        second.SetPixelHeight(10.0, kUnitPixels);
+        second.SetSizeMode(kAspectHeightLeads);
+
+        saveLog.clear();
+        RunWith(wxString::FromUTF8(results), "png", c.action);
+        EXPECT_EQ(LeftAt(results + "/a.png"), c.a) << saveLog;
+        EXPECT_EQ(LeftAt(results + "/a1.png"), c.a1) << saveLog;
+        EXPECT_EQ(LeftAt(results + "/a2.png"), c.a2) << saveLog;
+        const wxString folderPath = wxString::FromUTF8(results) + "/";
+        const wxString takenLine = "The name '" + folderPath +
+                                   "a.png' was taken by an earlier item of this run; the image "
+                                   "is saved as '" +
+                                   folderPath + "a1.png'.";
+        const size_t taken = saveLog.find(takenLine);
+        EXPECT_EQ(taken != wxString::npos, c.taken) << saveLog;
+        if (c.taken) {
+            // In the second item's section, and its output is the new name from here on.
+            EXPECT_LT(saveLog.find("\n\n2/2\n"), taken) << saveLog;
+            EXPECT_EQ(second.GetOutputPath(), folderPath + "a1.png");
+        }
+        EXPECT_NE(saveLog.find("\n\n" + wxString(c.counts) + "\n"), wxString::npos) << saveLog;
+    }
+}
+
+// In a translated interface the item's log section is in that language throughout: the names
+// of the input and output files, and the note that the name was taken.
+TEST_F(BatchRunTest, TheLogOfARunInGermanIsInGermanThroughout) {
+    const std::string source = WriteImage("a.tif", 6, 4, kBlue);
+    const std::string results = PathOf("results");
+    batch = std::make_unique<BatchDoc>(host, false);
+    batch->SetIsBatch(true);
+    AddSource(source);
+    AddSource(source).SetPixelWidth(50.0, kUnitPixelPercent);
+    const int previous = GetCurrentLanguage();
+    SetLanguage(FindLanguage("de_DE", false));
+    RunWith(wxString::FromUTF8(results), "png", kFileExistsOverwrite);
+    SetLanguage(previous);
+
+    const wxString input = wxString::FromUTF8(source);
+    const wxString output = wxString::FromUTF8(results) + "/a.png";
+    const wxString renamed = wxString::FromUTF8(results) + "/a1.png";
+    for (const wxString& line :
+         {"\tDateiname: '" + input + "'\n", "\tDateiname: '" + output + "'\n",
+          "\tDateiname: '" + renamed + "'\n",
+          wxString::FromUTF8("Der Name '") + output +
+              wxString::FromUTF8("' ist schon von einem früheren Eintrag dieses Laufs belegt; das "
+                                 "Bild wird als '") +
+              renamed + "' gespeichert.\n"})
+        EXPECT_NE(saveLog.find(line), wxString::npos) << line << "\nin\n" << saveLog;
+    EXPECT_EQ(saveLog.find("Name: '"), wxString::npos) << saveLog;
+    EXPECT_EQ(LeftAt(output.utf8_string()), (LeftFile{6, 4}));
+    EXPECT_EQ(LeftAt(renamed.utf8_string()), (LeftFile{3, 2}));
 }

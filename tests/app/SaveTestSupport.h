@@ -276,14 +276,14 @@ protected:
 
     std::string PathOf(const std::string& name) const { return folder / name; }
 
-    // A TIFF file of one colour in the test's folder.
+    // An image file of one colour in the test's folder, TIFF unless another format is named.
     std::string WriteImage(const std::string& name, unsigned width, unsigned height,
-                           std::array<uint8_t, 3> colour) {
+                           std::array<uint8_t, 3> colour, const char* format = "tif") {
         const std::string path = PathOf(name);
         ImageInfo info;
         info.Set(width, height, PF_RGB_24, 72.0, 72.0);
         std::unique_ptr<FileSys> disk = CreateDiskFileSys();
-        std::unique_ptr<FormatEncoder> encoder = CreateFormatEncoder("tif");
+        std::unique_ptr<FormatEncoder> encoder = CreateFormatEncoder(format);
         EXPECT_TRUE(encoder->Begin(disk->OpenWrite(path.c_str(), 0, 0).release(), info));
         std::vector<uint8_t> row;
         for (unsigned x = 0; x < width; ++x)

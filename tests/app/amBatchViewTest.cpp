@@ -11,7 +11,10 @@
 #include "app/amBatchPanel.h"
 #include "document/ResampleJobMain.h"
 #include "document/amUpdateViewHint.h"
+#include "framework/Translations.h"
 #include "resize/Filter.h"
+#include "resize/ResizeMethodRegistry.h"
+#include "resize/amMethodPreset.h"
 
 #include <wx/button.h>
 #include <wx/listbox.h>
@@ -239,4 +242,41 @@ TEST_F(amBatchViewTest, AMethodChangeRebuildsOnlyTheMethodAndOutputTexts) {
     EXPECT_EQ(List().GetItemText(0, kMethod), "Bilinear(in:1.00, ra:2.50)");
     EXPECT_EQ(List().GetItemText(0, kOutputSize), "300 x 200 (2 x 1.3333 @ 150 DPI)");
     EXPECT_EQ(List().GetItemText(1, kMethod), "stale") << "not selected";
+}
+
+// A setting is shown by the key of its settings string, which no language translates, and so
+// is its answer: a translated interface shows "nousm:Yes", not the key beside its own "Ja".
+TEST_F(amBatchViewTest, TheMethodColumnWritesASettingAndItsAnswerAlikeInATranslatedInterface) {
+    constexpr int kBilinear = 1;
+    constexpr int kVeltrane = 9;
+    const int previous = GetCurrentLanguage();
+    SetLanguage(FindLanguage("de_DE", false));
+    ASSERT_EQ(translate("Yes"), "Ja");
+    AddFiles(*view, Images(2));
+    view->UpdateSelection();
+    const struct {
+        int method;
+        int preset;
+        const char* settings;
+    } cases[] = {
+        // Without unsharp masking: the switch's key with its answer.
+        {kBilinear, 1, "(nousm:Yes)"},
+        {kVeltrane, 0, "(in:1.00, ra:2.50, de:5.00, st:50.00, se:40.00, aa:No)"},
+    };
+    for (int row = 0; row < 2; ++row) {
+        const auto& c = cases[row];
+        FilterDoc& item = *batch->GetItems()[row];
+        item.SetMethodIndex(c.method);
+        const amMethodSettings& preset = *GetResizeMethod(c.method)->GetAllPresets()[c.preset];
+        for (int i = 0; i < preset.GetCount(); ++i)
+            item.GetMethodSettings()->SetValue(i, *preset.GetValueAt(i));
+    }
+    amUpdateViewHint hint(kHintMethodChanged, nullptr);
+    batch->UpdateAllViews(nullptr, &hint);
+    const wxString shown[] = {List().GetItemText(0, kMethod), List().GetItemText(1, kMethod)};
+    const wxString names[] = {GetResizeMethod(kBilinear)->GetDisplayName(),
+                              GetResizeMethod(kVeltrane)->GetDisplayName()};
+    SetLanguage(previous);
+    for (int row = 0; row < 2; ++row)
+        EXPECT_EQ(shown[row], names[row] + cases[row].settings);
 }

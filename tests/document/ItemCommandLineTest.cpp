@@ -388,6 +388,60 @@ TEST_F(ItemCommandLineTest, TheParserStaysSilentOnBadLines) {
     EXPECT_TRUE(recorder.errors.empty());
 }
 
+// The file a line names with -i, read from its arguments as the parser reads options and their
+// values, whether or not the parser takes the line.
+TEST_F(ItemCommandLineTest, TheInputFileIsFoundInTheArgumentsAsTheParserReadsThem) {
+    const struct {
+        const char* line;
+        const char* file; // empty: the line names none
+    } cases[] = {
+        {"-i /p/a.bmp", "/p/a.bmp"},
+        {"-i=/p/a.bmp", "/p/a.bmp"},
+        {"-i:/p/a.bmp", "/p/a.bmp"},
+        {"-i/p/a.bmp", "/p/a.bmp"},
+        {"--input /p/a.bmp", "/p/a.bmp"},
+        {"--input=/p/a.bmp", "/p/a.bmp"},
+        {"--input:/p/a.bmp", "/p/a.bmp"},
+        {"-w 50% -ow -i \"/p/a b.bmp\" -m nn", "/p/a b.bmp"},
+        // Lines the parser refuses, before or after their -i.
+        {"-i /p/a.bmp -zz", "/p/a.bmp"},
+        {"-zz -i /p/a.bmp", "/p/a.bmp"},
+        {"-testx -i /p/a.bmp", "/p/a.bmp"},
+        {"-I /p/b.bmp -i /p/a.bmp --INPUT=/p/c.bmp", "/p/a.bmp"},
+        {"- -i /p/a.bmp", "/p/a.bmp"},
+        {"--] -i /p/a.bmp", "/p/a.bmp"},
+        // A later -i replaces an earlier one.
+        {"-i /p/a.bmp -i /p/b.bmp", "/p/b.bmp"},
+        // A value written into its option, or the next argument whatever it looks like.
+        {"-printwx -i /p/a.bmp", "/p/a.bmp"},
+        {"-o -i /p/a.bmp", ""},
+        {"-w -i /p/a.bmp", ""},
+        {"--crop -i /p/a.bmp", ""},
+        {"-i -w", "-w"},
+        {"-i==/p/a.bmp", "=/p/a.bmp"},
+        {"-i= /p/a.bmp", ""},
+        {"-i", ""},
+        {"-i \"\"", ""},
+        // After "--" everything is a parameter.
+        {"-- -i /p/a.bmp", ""},
+        {"-w 5 -- -i /p/a.bmp", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        const wxString line = c.line;
+        EXPECT_EQ(FindItemLineInputFile(SplitItemCommandLine(line), wxPATH_UNIX), c.file) << line;
+        // Where the parser takes the line, it reads the same file.
+        auto document = std::make_unique<FilterDoc>();
+        wxLogNull quiet;
+        const int code = Apply(line, *document);
+        if (code != kItemLineUnparsable && code != kItemLineHelpAsked) {
+            EXPECT_EQ(document->GetFilename(), c.file) << line;
+        }
+    }
+    EXPECT_EQ(FindItemLineInputFile(SplitItemCommandLine("-zz -i HD:pictures:a.bmp"), wxPATH_MAC),
+              "/Volumes/HD/pictures/a.bmp");
+}
+
 TEST_F(ItemCommandLineTest, FindsMethodsByKeyIgnoringCase) {
     const struct {
         const char* key;
