@@ -15,6 +15,18 @@
 namespace {
 // Images from this size on are kept as separate line buffers.
 constexpr uint64_t kLineImageThresholdBytes = 33554432;
+
+// The transformed lines of the source need room of their own: a turned narrow image can have
+// lines longer than an image may take, which fails like an image too large.
+bool ConfigureLinesOf(const SourceImage& source) {
+    if (ConfigureLineCacheFor(source))
+        return true;
+    int width = 0;
+    int height = 0;
+    source.GetOutputSize(width, height);
+    LogOutOfMemory(static_cast<uint32_t>(width), 1, source.GetLinePixelFormat(), true);
+    return false;
+}
 } // namespace
 
 SourceImageInfo::~SourceImageInfo() = default;
@@ -111,18 +123,14 @@ ImageCache::ImageCache(std::unique_ptr<SourceImageInfo> record)
 ImageCache::~ImageCache() = default;
 
 bool ImageCache::Select(const SourceImage& source, bool force) {
-    if (!force && record_->Matches(source)) {
-        if (!IsLineCacheConfiguredFor(source))
-            ConfigureLineCacheFor(source);
-        return true;
-    }
+    if (!force && record_->Matches(source))
+        return IsLineCacheConfiguredFor(source) || ConfigureLinesOf(source);
     if (!record_->Open(source)) {
         // Lines of the pixels just dropped must not be served any more.
         TheLineCache().Configure(0, 0, 0);
         return false;
     }
-    ConfigureLineCacheFor(source);
-    return true;
+    return ConfigureLinesOf(source);
 }
 
 const uint8_t* ImageCache::GetPixelPointer(int x, int y, int count) const {

@@ -1,5 +1,7 @@
 #include "document/LineCache.h"
 
+#include "platform/ProcessInfo.h"
+
 #include <algorithm>
 #include <new>
 
@@ -17,7 +19,7 @@ void LineCache::ResetSlots() {
         slots_[i] = LineCacheInfo();
 }
 
-void LineCache::Configure(int width, PixelFormat format, int64_t budget) {
+bool LineCache::Configure(int width, PixelFormat format, int64_t budget) {
     owner_ = LineCacheOwner();
     storage_.reset();
     lineCount_ = 0;
@@ -27,7 +29,7 @@ void LineCache::Configure(int width, PixelFormat format, int64_t budget) {
         format_ = 0;
         width_ = 0;
         bitsPerPixel_ = 0;
-        return;
+        return true;
     }
     if (budget > 0)
         budget_ = budget;
@@ -37,17 +39,21 @@ void LineCache::Configure(int width, PixelFormat format, int64_t budget) {
     // A source that is not open has no width, and lines of formats smaller than a byte per
     // pixel are never transformed; neither gets storage.
     if (width_ <= 0 || bitsPerPixel_ <= 0 || bitsPerPixel_ % 8 != 0)
-        return;
+        return true;
     bytesPerLine_ = (static_cast<int64_t>(width_) * bitsPerPixel_ + 7) / 8;
     const int64_t lines =
         std::min<int64_t>((budget_ + bytesPerLine_ - 1) / bytesPerLine_, kMaxLines);
     const int64_t count = std::max<int64_t>(lines, 1);
-    if (static_cast<uint64_t>(bytesPerLine_) > SIZE_MAX / static_cast<uint64_t>(count))
-        return;
+    // The width may be one a few bytes of a file declared before its pixels were read: a line
+    // wider than an image may take is never allocated.
+    if (static_cast<uint64_t>(bytesPerLine_) > SIZE_MAX / static_cast<uint64_t>(count) ||
+        !FitsInImageMemoryShare(static_cast<uint64_t>(bytesPerLine_)))
+        return false;
     storage_.reset(new (std::nothrow) uint8_t[static_cast<size_t>(bytesPerLine_ * count)]);
     if (storage_ == nullptr)
-        return;
+        return false;
     lineCount_ = static_cast<int>(count);
+    return true;
 }
 
 LineCacheInfo& LineCache::GetSlot(const LineRequest& request) {
@@ -106,17 +112,17 @@ LineCache& TheLineCache() {
     return cache;
 }
 
-void ConfigureLineCacheFor(const TransformedLineSource& source) {
+bool ConfigureLineCacheFor(const TransformedLineSource& source) {
     const PixelFormat format = source.GetLinePixelFormat();
-    if (format == 0) {
-        TheLineCache().Configure(0, 0, 0);
-        return;
-    }
+    if (format == 0)
+        return TheLineCache().Configure(0, 0, 0);
     int width = 0;
     int height = 0;
     source.GetOutputSize(width, height);
-    TheLineCache().Configure(width, format, 0);
+    if (!TheLineCache().Configure(width, format, 0))
+        return false;
     TheLineCache().SetOwner(source.GetLineCacheOwner());
+    return true;
 }
 
 bool IsLineCacheConfiguredFor(const TransformedLineSource& source) {

@@ -67,8 +67,9 @@ public:
     LineCache();
 
     // Drops every line; format 0 or width 0 leaves the cache without storage. A budget of 0
-    // keeps the present one.
-    void Configure(int width, PixelFormat format, int64_t budget);
+    // keeps the present one. False, and no storage, when a line takes more than an image's
+    // share of the memory or cannot be allocated.
+    bool Configure(int width, PixelFormat format, int64_t budget);
     // Pixels x .. x + count - 1 of an output line in the line format, fetched where missing;
     // valid until the next request. None for a request outside the configured line.
     const uint8_t* GetLine(const TransformedLineSource& source, const LineRequest& request);
@@ -100,8 +101,9 @@ private:
 
 // The process-wide line cache.
 LineCache& TheLineCache();
-// Configures the line cache for the source's output width and line format.
-void ConfigureLineCacheFor(const TransformedLineSource& source);
+// Configures the line cache for the source's output width and line format; false when its
+// lines get no storage (see LineCache::Configure), and the cache then serves no source.
+bool ConfigureLineCacheFor(const TransformedLineSource& source);
 // Whether the cached lines are those of the source as it is now transformed.
 bool IsLineCacheConfiguredFor(const TransformedLineSource& source);
 // The cached pixels of the current source; see LineCache::GetLine.

@@ -5,12 +5,27 @@ CodecMessageHandler CodecWarningHandler = nullptr;
 DiskFullQuestion DiskFullHandler = nullptr;
 IxaString LastCodecMessage;
 
+namespace {
+// The text of the last error, to tell whether LastCodecMessage holds an error: callers empty
+// LastCodecMessage itself before the work whose reason they want.
+IxaString lastError;
+
+bool KeepsError() {
+    return !LastCodecMessage.IsEmpty() && LastCodecMessage == lastError;
+}
+} // namespace
+
 bool ReportCodecMessage(int kind, const char* text) {
     const bool result = kind != CODEC_MESSAGE_ERROR;
     if (text == nullptr) {
         return result;
     }
-    LastCodecMessage.Assign(text);
+    if (kind == CODEC_MESSAGE_ERROR) {
+        lastError.Assign(text);
+        LastCodecMessage.Assign(text);
+    } else if (!KeepsError()) {
+        LastCodecMessage.Assign(text);
+    }
     if (kind == CODEC_MESSAGE_ERROR && CodecErrorHandler != nullptr) {
         CodecErrorHandler(text);
     } else if (kind == CODEC_MESSAGE_WARNING && CodecWarningHandler != nullptr) {

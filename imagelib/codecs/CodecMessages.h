@@ -12,9 +12,13 @@ using DiskFullQuestion = bool (*)(const char* text);
 extern CodecMessageHandler CodecErrorHandler;
 extern CodecMessageHandler CodecWarningHandler;
 extern DiskFullQuestion DiskFullHandler;
+// The text of the last error reported, or of the last warning while no error is kept: it
+// serves as the reason a failure gives, and a warning raised while the codec gave up (a
+// library's note as the file is closed) is no reason. Emptying it forgets the error.
 extern IxaString LastCodecMessage;
 
-// Keeps the text and calls the hook of its kind; false for errors, true otherwise.
+// Keeps the text (a warning only where no error is kept) and calls the hook of its kind;
+// false for errors, true otherwise.
 bool ReportCodecMessage(int kind, const char* text);
 bool ReportCodecWarning(const char* text);
 bool ReportCodecError(const char* text);

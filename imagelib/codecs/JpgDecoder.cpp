@@ -7,6 +7,7 @@
 #include "platform/ProcessInfo.h"
 
 #include <climits>
+#include <jerror.h>
 #include <vector>
 
 namespace {
@@ -15,6 +16,13 @@ constexpr uint8_t kSignature[kSignatureBytes] = {0xFF, 0xD8, 0xFF};
 constexpr int kSourceBufferBytes = 2048;
 // Supplied when the stream has nothing left, so that a truncated file ends cleanly.
 constexpr JOCTET kEndOfImage[] = {0xFF, JPEG_EOI};
+// After a file's data has ended the library invents the missing rows, so that a photo cut
+// short still shows what it holds. A few bytes can declare billions of pixels, though, so the
+// invented rows stop where the bytes read could not have held the pixels delivered: Huffman
+// coding needs at least two bits for a block of 64 samples of each component (the shortest
+// codes for its DC difference and its end of block), which in any sampling is less than this
+// many bytes of pixels per byte of file. Rows beyond fail as truncated.
+constexpr uint64_t kPixelBytesPerFileByte = 1024;
 
 constexpr uint8_t kDensityDotsPerInch = 1;
 constexpr uint8_t kDensityDotsPerCentimetre = 2;
@@ -99,8 +107,12 @@ bool JpgDecoder::ReadHeader(int level) {
             return false;
         }
     } catch (const JpegLibraryError&) {
-        // The library's own message went to the warnings at most; the caller reports the failure.
+        // The library's own message went to the warnings at most; the caller reports the
+        // failure, unless the file ended before its image did.
         DestroyLibraryState();
+        if (dataEnded_) {
+            ReportError(kMsgFileTruncated);
+        }
         return false;
     }
     const PixelFormat format = FormatForComponents(decompress_.output_components);
@@ -134,10 +146,14 @@ bool JpgDecoder::StartDecompression() {
     DestroyLibraryState();
     decompress_ = jpeg_decompress_struct{};
     decompress_.err = SetupJpegErrorManager(errorManager_, ErrorExit);
+    libraryEmitMessage_ = errorManager_.emit_message;
+    errorManager_.emit_message = EmitMessage;
     decompress_.client_data = static_cast<FormatBase*>(this);
     jpeg_create_decompress(&decompress_);
     decompressCreated_ = true;
-    truncationReported_ = false;
+    dataEnded_ = false;
+    bytesRead_ = 0;
+    rowsOfData_ = 0;
     decompress_.mem->max_memory_to_use = LibraryMemoryLimit();
 
     source_ = jpeg_source_mgr{};
@@ -214,12 +230,24 @@ bool JpgDecoder::ReadLineAt(int index, ImageLine& line) {
         decompress_.output_scanline >= decompress_.output_height) {
         return false;
     }
+    // A scan read in rows that met the end of image has no more data, whether or not the file
+    // went on to its end.
+    if (decompress_.unread_marker == JPEG_EOI &&
+        decompress_.input_iMCU_row < decompress_.total_iMCU_rows) {
+        NoteEndOfData();
+    }
+    if (IsPastData()) {
+        return ReportError(kMsgFileTruncated);
+    }
     JSAMPROW row = line.GetData();
     try {
         if (jpeg_read_scanlines(&decompress_, &row, 1) != 1) {
             return false;
         }
     } catch (const JpegLibraryError&) {
+        if (dataEnded_) {
+            ReportError(kMsgFileTruncated);
+        }
         return false;
     }
     const JDIMENSION width = decompress_.output_width;
@@ -231,8 +259,46 @@ bool JpgDecoder::ReadLineAt(int index, ImageLine& line) {
     return true;
 }
 
+void JpgDecoder::NoteEndOfData() {
+    if (dataEnded_) {
+        return;
+    }
+    dataEnded_ = true;
+    // The first scan ended inside the iMCU row it was reading, whose rows are partly real; a
+    // scan that came to its end has given every row (the later scans only refine them).
+    if (decompress_.input_scan_number > 1) {
+        rowsOfData_ = UINT64_MAX;
+    } else if (decompress_.input_scan_number == 1) {
+        const uint64_t rowsPerIMcuRow = static_cast<uint64_t>(decompress_.max_v_samp_factor) *
+                                        static_cast<uint64_t>(decompress_.min_DCT_scaled_size);
+        rowsOfData_ = (static_cast<uint64_t>(decompress_.input_iMCU_row) + 1) * rowsPerIMcuRow;
+    }
+    // The rows after the end read as the library makes them; the user is told once.
+    Report(CODEC_MESSAGE_WARNING, kMsgFileTruncated);
+}
+
+bool JpgDecoder::IsPastData() const {
+    const uint64_t row = decompress_.output_scanline;
+    if (!dataEnded_ || row < rowsOfData_ || bytesRead_ > UINT64_MAX / kPixelBytesPerFileByte) {
+        return false;
+    }
+    const uint64_t rowBytes = static_cast<uint64_t>(decompress_.output_width) *
+                              static_cast<uint64_t>(decompress_.output_components);
+    return rowBytes != 0 && row + 1 > bytesRead_ * kPixelBytesPerFileByte / rowBytes;
+}
+
 void JpgDecoder::ErrorExit(j_common_ptr) {
     throw JpegLibraryError{};
+}
+
+// The data of a scan that stops at the end of image, long before the frame's size is reached,
+// has ended as surely as a file cut short: the rest is what the library invents.
+void JpgDecoder::EmitMessage(j_common_ptr info, int level) {
+    JpgDecoder& decoder = Of(reinterpret_cast<j_decompress_ptr>(info));
+    decoder.libraryEmitMessage_(info, level);
+    if (info->err->msg_code == JWRN_HIT_MARKER && decoder.decompress_.unread_marker == JPEG_EOI) {
+        decoder.NoteEndOfData();
+    }
 }
 
 JpgDecoder& JpgDecoder::Of(j_decompress_ptr info) {
@@ -251,14 +317,11 @@ boolean JpgDecoder::FillInputBuffer(j_decompress_ptr info) {
     const int64_t count =
         decoder.GetStream()->Read(decoder.sourceBuffer_.get(), kSourceBufferBytes);
     if (count > 0) {
+        decoder.bytesRead_ += static_cast<uint64_t>(count);
         info->src->next_input_byte = decoder.sourceBuffer_.get();
         info->src->bytes_in_buffer = static_cast<size_t>(count);
     } else {
-        // The rows after the end read as the library makes them; the user is told once.
-        if (!decoder.truncationReported_) {
-            decoder.truncationReported_ = true;
-            decoder.Report(CODEC_MESSAGE_WARNING, kMsgFileTruncated);
-        }
+        decoder.NoteEndOfData();
         info->src->next_input_byte = kEndOfImage;
         info->src->bytes_in_buffer = sizeof(kEndOfImage);
     }

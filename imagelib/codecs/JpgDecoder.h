@@ -26,8 +26,13 @@ private:
     void ReadResolution(double& horizontal, double& vertical) const;
     void ReadIccProfile();
     void DestroyLibraryState();
+    // Notes how far the data reached when it ended and tells the user once.
+    void NoteEndOfData();
+    // Whether the next row lies beyond what the data that was there can account for.
+    bool IsPastData() const;
 
     static void ErrorExit(j_common_ptr info);
+    static void EmitMessage(j_common_ptr info, int level);
     static void InitSource(j_decompress_ptr info);
     static boolean FillInputBuffer(j_decompress_ptr info);
     static void SkipInputData(j_decompress_ptr info, long byteCount);
@@ -35,9 +40,14 @@ private:
     static JpgDecoder& Of(j_decompress_ptr info);
 
     jpeg_error_mgr errorManager_{};
+    void (*libraryEmitMessage_)(j_common_ptr, int) = nullptr;
     jpeg_decompress_struct decompress_{};
     bool decompressCreated_ = false;
-    bool truncationReported_ = false;
+    // Set once the source manager has supplied its end of image for a file that ended early.
+    bool dataEnded_ = false;
+    // The bytes the file gave, and the rows decoded from them when the data ended.
+    uint64_t bytesRead_ = 0;
+    uint64_t rowsOfData_ = 0;
     jpeg_source_mgr source_{};
     std::unique_ptr<uint8_t[]> sourceBuffer_;
 };

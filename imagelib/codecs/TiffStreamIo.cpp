@@ -16,6 +16,9 @@ constexpr size_t kMessageCapacity = 512;  // 511 characters and the terminator
 constexpr uint64_t kFourGiB = 1ull << 32; // files this large are read, not mapped
 constexpr int kSeekSet = 0;
 constexpr int kSeekEnd = 2;
+// The library's note on every file written with the Deflate identifier that the files keep,
+// for the readers that know only that one; it tells nothing about the file at hand.
+constexpr const char* kLegacyDeflateNote = "Creating TIFF with legacy Deflate codec identifier";
 
 FormatBase& CodecOf(thandle_t handle) {
     return *static_cast<FormatBase*>(handle);
@@ -139,6 +142,9 @@ struct OpenOptionsDeleter {
 } // namespace
 
 int TiffWarningHandler(tiff*, void* codec, const char*, const char* format, va_list arguments) {
+    if (std::strncmp(format, kLegacyDeflateNote, std::strlen(kLegacyDeflateNote)) == 0) {
+        return 1;
+    }
     return ReportLibraryMessage(codec, CODEC_MESSAGE_WARNING, format, arguments);
 }
 

@@ -14,6 +14,8 @@ tiff* OpenTiffOnStream(FormatBase& codec, const char* mode);
 
 // Format the library's message into at most 511 characters, drop a leading ": " and report
 // it through the codec; they answer 1 so that the library never falls back to the terminal.
+// The library's note that a file uses the older Deflate identifier is dropped: every
+// Deflate file this program writes keeps that identifier on purpose.
 int TiffWarningHandler(tiff* handle, void* codec, const char* module, const char* format,
                        va_list arguments);
 int TiffErrorHandler(tiff* handle, void* codec, const char* module, const char* format,

@@ -7,6 +7,7 @@
 #include "support/ErrorRecorder.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <wx/dnd.h>
 
 namespace {
@@ -131,6 +132,21 @@ TEST_F(VeltraneAppTest, ANonImageNamedJpgIsReportedWithItsReason) {
     EXPECT_EQ(seen.caption, "Ampliform Pro 2 - Error");
     EXPECT_EQ(seen.message,
               "Could not open file '" + wxString::FromUTF8(notes) + "'.\nUnrecognized file format");
+}
+
+// The first 20 kB of a photo end inside its metadata: the box said only that the file could not
+// be opened.
+TEST_F(VeltraneAppTest, ATruncatedJpegIsReportedWithItsReason) {
+    ProvideExampleImage();
+    StartApp();
+    const std::string truncated = files / "truncated.jpg";
+    std::filesystem::copy_file(
+        std::string(AMP_TEST_DATA_DIR) + "/findings/jpeg-photo-first-20000-bytes.jpg", truncated);
+    SeenMessageBox seen;
+    wxTEST_DIALOG(EXPECT_FALSE(app->OpenImage(truncated, false)), ExpectMessageBox(wxID_OK, seen));
+    EXPECT_EQ(seen.caption, "Ampliform Pro 2 - Error");
+    EXPECT_EQ(seen.message,
+              "Could not open file '" + wxString::FromUTF8(truncated) + "'.\nFile truncated");
 }
 
 TEST_F(VeltraneAppTest, AnOpenedImageIsSizedAtItsOwnWidthInThePixelUnitWithAspectKept) {

@@ -1,4 +1,5 @@
 #include "document/LineCache.h"
+#include "support/ScopedImageMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,35 @@ TEST(LineCache, NoStorageWithoutFormatOrWidth) {
     EXPECT_EQ(cache.GetWidth(), 0);
     EXPECT_EQ(cache.GetLine(source, {0, 0, 1}), nullptr);
     EXPECT_TRUE(source.fetches.empty());
+}
+
+// A width a few bytes of a file declared (2,147,483,647 pixels made a line of 6.44 GB) is
+// checked against an image's share of the memory before the line is allocated.
+TEST(LineCache, ALineBeyondAnImagesShareOfTheMemoryGetsNoStorage) {
+    const ScopedImageMemory memory(4 * 1048576); // a share of 1 MiB
+    RecordingSource source;
+    const struct {
+        int width;
+        bool configured;
+        int lines;
+    } cases[] = {
+        {349525, true, 5},  // 1,048,575 bytes: ceil(4 MiB / that) lines of it
+        {349526, false, 0}, // 1,048,578 bytes
+        {2147483647, false, 0},
+    };
+    for (const auto& c : cases) {
+        LineCache cache;
+        EXPECT_EQ(cache.Configure(c.width, PF_RGB_24, 0), c.configured) << c.width;
+        EXPECT_EQ(cache.GetLineCount(), c.lines) << c.width;
+        if (!c.configured) {
+            EXPECT_EQ(cache.GetLine(source, {0, 0, 1}), nullptr) << c.width;
+        }
+    }
+    source.width = 349526;
+    source.format = PF_RGB_24;
+    EXPECT_FALSE(ConfigureLineCacheFor(source));
+    EXPECT_FALSE(IsLineCacheConfiguredFor(source));
+    EXPECT_EQ(TheLineCache().GetLineCount(), 0);
 }
 
 struct SpanStep {

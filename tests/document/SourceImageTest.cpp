@@ -1,4 +1,5 @@
 #include "SourceTestSupport.h"
+#include "support/ScopedImageMemory.h"
 #include "support/TempFolder.h"
 
 #include "document/ImageCache.h"
@@ -223,6 +224,38 @@ TEST_F(SourceImageFile, QuarterTurnOfACropShowsTheCropsLastRowFirst) {
     ASSERT_NE(line, nullptr);
     for (int i = 0; i < 30; ++i)
         EXPECT_EQ(pixelAt(line + i * 3), stored.Pixel(39 - i, 5)) << i;
+}
+
+// The line format is set, and the line cache set up for the output width, before the pixels
+// are decoded: a width the file only declares must not be allocated before it is checked.
+TEST_F(SourceImageFile, ALineWiderThanAnImagesShareIsNeverAllocated) {
+    const ScopedImageMemory memory(4 * 1048576); // a share of 1 MiB
+    const std::string path = folder / "wide.tstraw";
+    WriteRawHeaderFile(path, 1000000, 1, PF_RGB_24);
+    SourceImage source = OpenSourceImage(wxString::FromUTF8(path), "");
+    ASSERT_TRUE(source.IsOpen());
+    source.SetLinePixelFormat(PF_RGB_24);
+    EXPECT_EQ(TheLineCache().GetLineCount(), 0);
+    CollectingLog log;
+    EXPECT_FALSE(source.Load(PF_RGB_24));
+    EXPECT_EQ(TheLineCache().GetLineCount(), 0);
+    EXPECT_EQ(source.GetLinePixels(0, 0, 1), nullptr);
+}
+
+// A narrow image fits its share, but turned its lines are longer than the share: the load
+// fails like an image too large instead of serving no lines.
+TEST_F(SourceImageFile, TurnedLinesBeyondAnImagesShareFailTheLoad) {
+    const ScopedImageMemory memory(4096); // a share of 1024 bytes
+    SourceImage source = Open(MakePatternImage(1, 1000, PF_GRAY_8));
+    source.GetTransform().SetOrientation(90.0f, false);
+    CollectingLog log;
+    EXPECT_FALSE(source.Load(PF_RGB_24));
+    EXPECT_TRUE(log.Contains(", 1000 x 1 pixels)"))
+        << (log.messages.empty() ? wxString("no message") : log.messages.front());
+    EXPECT_EQ(source.GetLinePixels(0, 0, 1000), nullptr);
+    source.GetTransform().SetOrientation(0.0f, false);
+    EXPECT_TRUE(source.Load(PF_RGB_24));
+    EXPECT_NE(source.GetLinePixels(0, 999, 1), nullptr);
 }
 
 TEST_F(SourceImageFile, LineFormatOfFourBitsDeliversNothing) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -68,6 +69,39 @@ TEST_F(AmpImageDamagedFilesTest, ImagesTheProgramWouldNotLoadAreNotConverted) {
         const std::string messages =
             AmpImageMessages("convert " + Quoted(Finding(c.name)) + " " + Quoted(output));
         EXPECT_NE(messages.find("Not enough memory for the image"), std::string::npos) << messages;
+        EXPECT_FALSE(FileExists(output));
+        EXPECT_FALSE(FileExists(output + ".part"));
+    }
+}
+
+// A failed convert to a TIFF large enough to be compressed printed only the TIFF library's
+// remark on the Deflate identifier, three times, in place of the reason.
+TEST_F(AmpImageDamagedFilesTest, AFailedConvertGivesItsReasonNotALaterRemark) {
+    for (const char* extension : {".tif", ".png"}) {
+        SCOPED_TRACE(extension);
+        const std::string output = folder_ / (std::string("out") + extension);
+        const std::string messages =
+            AmpImageMessages("convert " + Quoted(Finding("png-200x10000000-tif-message.png")) +
+                             " " + Quoted(output));
+        EXPECT_EQ(messages, "File truncated\n");
+        EXPECT_FALSE(FileExists(output));
+        EXPECT_FALSE(FileExists(output + ".part"));
+    }
+}
+
+// hopper.jpg with its frame saying 30000 x 30000: the library invented the missing rows, and
+// the convert to TIFF wrote a 30000 x 30000 file from 6 KB. The rows stop where the data
+// ends, with the reason the PNG reader gives.
+TEST_F(AmpImageDamagedFilesTest, AJpegWhoseDataEndsFarBeforeItsSizeFailsAsTruncated) {
+    for (const char* extension : {".tif", ".png"}) {
+        SCOPED_TRACE(extension);
+        const std::string output = folder_ / (std::string("out") + extension);
+        const std::string messages = AmpImageMessages(
+            "convert " + Quoted(Finding("jpeg-30000x30000-declared.jpg")) + " " + Quoted(output));
+        const std::string reason = "\nFile truncated\n";
+        EXPECT_EQ(messages.substr(messages.size() - std::min(messages.size(), reason.size())),
+                  reason)
+            << messages;
         EXPECT_FALSE(FileExists(output));
         EXPECT_FALSE(FileExists(output + ".part"));
     }

@@ -34,8 +34,39 @@ TEST(CodecMessagesTest, EachKindGoesToItsHook) {
     }
     ReportCounter::Remove();
     EXPECT_FALSE(ReportCodecError("without hooks"));
+    EXPECT_STREQ(LastCodecMessage.GetText(), "without hooks");
+    LastCodecMessage.Assign("");
     EXPECT_TRUE(ReportCodecWarning("without hooks either"));
     EXPECT_STREQ(LastCodecMessage.GetText(), "without hooks either");
+}
+
+// The kept text is what a failure gives as its reason: a note raised after the error (a
+// library's remark as the failed file is closed) must not stand in its place.
+TEST(CodecMessagesTest, AWarningNeverReplacesTheErrorKept) {
+    struct Step {
+        int kind; // 0 empties the kept text
+        const char* text;
+        const char* kept;
+    };
+    const Step steps[] = {
+        {0, "", ""},
+        {CODEC_MESSAGE_WARNING, "first note", "first note"},
+        {CODEC_MESSAGE_WARNING, "second note", "second note"},
+        {CODEC_MESSAGE_ERROR, "File truncated", "File truncated"},
+        {CODEC_MESSAGE_WARNING, "note while closing", "File truncated"},
+        {CODEC_MESSAGE_ERROR, "Unknown error", "Unknown error"},
+        {CODEC_MESSAGE_WARNING, "another note", "Unknown error"},
+        {0, "", ""},
+        {CODEC_MESSAGE_WARNING, "after emptying", "after emptying"},
+    };
+    for (const Step& step : steps) {
+        if (step.kind == 0) {
+            LastCodecMessage.Assign("");
+        } else {
+            ReportCodecMessage(step.kind, step.text);
+        }
+        EXPECT_STREQ(LastCodecMessage.GetText(), step.kept) << step.text;
+    }
 }
 
 } // namespace

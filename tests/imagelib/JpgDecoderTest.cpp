@@ -283,14 +283,103 @@ TEST_F(JpgDecoderTest, AFileCutInItsDataReadsEveryRow) {
     }
 }
 
-TEST_F(JpgDecoderTest, AFileCutBeforeItsImageFailsWithoutAMessage) {
+// The header of a photo cut before its image data (the first 20,000 bytes of a photo whose
+// metadata takes 42 kB) runs into the end of image the reader supplies: that is the reason
+// the open gives.
+TEST_F(JpgDecoderTest, AFileCutBeforeItsImageFailsAsTruncated) {
     reference::JpegLayout layout;
     const std::vector<uint8_t> whole = reference::WriteJpeg(layout);
-    // Only the start of image and part of the first marker.
-    const std::vector<uint8_t> cut(whole.begin(), whole.begin() + 10);
-    const DecodedImage image = DecodeImageBytes(cut, "jpg");
-    EXPECT_FALSE(image.begun);
-    EXPECT_EQ(codectest::ReportCounter::errors, 0);
+    const std::vector<std::vector<uint8_t>> files = {
+        // Only the start of image and part of the first marker.
+        std::vector<uint8_t>(whole.begin(), whole.begin() + 10),
+        codectest::ReadFileBytes(std::string(AMP_TEST_DATA_DIR) +
+                                 "/findings/jpeg-photo-first-20000-bytes.jpg"),
+    };
+    for (const std::vector<uint8_t>& cut : files) {
+        SCOPED_TRACE(cut.size());
+        codectest::ReportCounter::Install();
+        LastCodecMessage.Assign("");
+        const DecodedImage image = DecodeImageBytes(cut, "jpg");
+        EXPECT_FALSE(image.begun);
+        EXPECT_EQ(codectest::ReportCounter::errors, 1);
+        EXPECT_STREQ(LastCodecMessage.GetText(), "File truncated");
+    }
+}
+
+// A photo cut short keeps what it holds and reads every row, the rest made up by the library:
+// the end of image is missing, a few bytes of the data or a third of it.
+TEST_F(JpgDecoderTest, APhotoCutShortReadsEveryRowWithoutAnError) {
+    const std::vector<uint8_t> whole =
+        codectest::ReadFileBytes(codectest::SamplePath("exif-72dpi-int.jpg"));
+    for (const size_t cut : {size_t{2}, size_t{10}, size_t{1000}, whole.size() / 3}) {
+        SCOPED_TRACE(cut);
+        codectest::ReportCounter::Install();
+        const DecodedImage image =
+            DecodeImageBytes(std::vector<uint8_t>(whole.begin(), whole.end() - cut), "jpg");
+        ASSERT_TRUE(image.begun);
+        EXPECT_TRUE(image.allRows);
+        EXPECT_EQ(image.rows.size(), 500u * 450 * 3);
+        EXPECT_EQ(codectest::ReportCounter::errors, 0);
+    }
+}
+
+// The rows a JPEG reader gives from the start of a file whose frame declares a size.
+struct RowsRead {
+    int rows = 0;
+    int errors = 0;
+    std::string message;
+};
+
+RowsRead ReadRowsOf(const std::vector<uint8_t>& bytes, int limit) {
+    RowsRead read;
+    IxaFilePtr file = codectest::MemFileWith(bytes);
+    std::unique_ptr<FormatDecoder> decoder = JpgCodec().CreateDecoderFor(file.get());
+    if (!decoder->Begin()) {
+        return read;
+    }
+    ImageLine line(*decoder->GetImageInfo());
+    codectest::ReportCounter::Install();
+    LastCodecMessage.Assign("");
+    while (read.rows < limit && decoder->ReadLine(line)) {
+        ++read.rows;
+    }
+    read.errors = codectest::ReportCounter::errors;
+    read.message = LastCodecMessage.GetText();
+    decoder->End();
+    return read;
+}
+
+// A frame's size set far beyond what the data holds, its scan ending at the file's own end
+// of image: the library would invent every missing row, 2.7 GB of them from 6 KB. Rows stop
+// once the pixels delivered exceed 1024 bytes for each byte of the file.
+TEST_F(JpgDecoderTest, RowsBeyondWhatTheDataCanHoldFailAsTruncated) {
+    const std::vector<uint8_t> hopper =
+        codectest::ReadFileBytes(codectest::SamplePath("hopper.jpg"));
+    std::vector<uint8_t> declared3000 = hopper;
+    // The frame (SOF0 at offset 199) holds the height and the width at offsets 5 and 7.
+    ASSERT_EQ(declared3000[199], 0xFF);
+    ASSERT_EQ(declared3000[200], 0xC0);
+    declared3000[204] = declared3000[206] = 3000 >> 8;
+    declared3000[205] = declared3000[207] = 3000 & 0xFF;
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        int rows; // 6412 x 1024 bytes of pixels, in rows of width x 3 bytes
+    } cases[] = {
+        {"30000 x 30000",
+         codectest::ReadFileBytes(std::string(AMP_TEST_DATA_DIR) +
+                                  "/findings/jpeg-30000x30000-declared.jpg"),
+         72},
+        {"3000 x 3000", declared3000, 729},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.bytes.size(), 6412u);
+        const RowsRead read = ReadRowsOf(c.bytes, 3000);
+        EXPECT_EQ(read.rows, c.rows);
+        EXPECT_EQ(read.errors, 1);
+        EXPECT_EQ(read.message, "File truncated");
+    }
 }
 
 TEST_F(JpgDecoderTest, HostileFilesFailOrDecodeCleanly) {

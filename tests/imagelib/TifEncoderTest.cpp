@@ -449,4 +449,23 @@ TEST_F(TifEncoderTest, SampleSurvivesARoundTrip) {
     EXPECT_DOUBLE_EQ(again.GetResolutionX(), 96.0);
 }
 
+// Deflate files keep the identifier the readers of old know; the library remarks on it for
+// every such file, which tells the user nothing and stood in for the reason of a failed save.
+TEST_F(TifEncoderTest, DeflateFilesAreWrittenWithoutTheLibrarysRemark) {
+    tifftest::SaveSettingsScope settings(2, 'l', 80);
+    const ImageInfo info = MakeInfo(50, 60, PF_BGR_24, 72.0, 72.0);
+    const auto rows = RandomRows(PF_BGR_24, 50, 60, 5);
+    codectest::ReportCounter::Install();
+    std::vector<uint8_t> file;
+    ASSERT_TRUE(tifftest::EncodeTif(info, rows, file));
+    EXPECT_EQ(codectest::ReportCounter::warnings, 0)
+        << codectest::ReportCounter::warningTexts.front();
+    EXPECT_EQ(codectest::ReportCounter::errors, 0);
+    ASSERT_TRUE(tifftest::InspectTiff(file, [](TIFF* t) {
+        uint16_t compression = 0;
+        TIFFGetField(t, TIFFTAG_COMPRESSION, &compression);
+        EXPECT_EQ(compression, kDeflate);
+    }));
+}
+
 } // namespace
