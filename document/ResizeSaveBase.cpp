@@ -2,9 +2,9 @@
 
 #include "document/FilterDoc.h"
 #include "document/ImageAccessorDisk2.h"
-#include "document/ImageLoading.h"
 #include "document/OutputFiles.h"
 #include "document/SourceImage.h"
+#include "framework/ByteSize.h"
 #include "framework/Translations.h"
 #include "framework/Units.h"
 #include "imagelib/FileSys.h"
@@ -22,6 +22,11 @@
 namespace {
 // The creator code files of this program carry where the file system keeps one.
 constexpr uint32_t kCreatorCode8BIM = MakeTypeCode("8BIM");
+// Rows an encoder keeps of its own besides the row it is given: libpng its row, the previous
+// one and two trials of filters; libtiff and the BMP writer fewer. libjpeg's groups of rows take
+// up to 32 rows' bytes, but only formats held to 65,500 pixels a side keep so many.
+constexpr uint64_t kEncoderRowCopies = 4;
+constexpr uint64_t kLimitedEncoderRowCopies = 32;
 } // namespace
 
 ResizeSaveBase::ResizeSaveBase() = default;
@@ -91,11 +96,18 @@ bool ResizeSaveBase::Prepare() {
         wxLogError(translate("The image cannot be resized to %d x %d pixels."), width, height);
         return false;
     }
-    // A destination larger than an image's share of the memory is refused before the source is
-    // read, as the load refuses such a source; an item line may ask for any size.
-    if (!FitsInImageMemoryShare(UncompressedImageSize(width, height, rowPixelFormat_))) {
-        LogOutOfMemory(static_cast<uint32_t>(width), static_cast<uint32_t>(height), rowPixelFormat_,
-                       true);
+    // Rows go to the encoder as they are made, so a destination of any height is written in the
+    // memory of its rows; rows that do not fit an image's share of the memory are refused
+    // before the source is read.
+    int sourceWidth = 0;
+    int sourceHeight = 0;
+    source.GetOutputSize(sourceWidth, sourceHeight);
+    const uint64_t rowBytes = RowMemoryBytes(sourceWidth, width);
+    if (!FitsInImageMemoryShare(rowBytes)) {
+        wxLogError(translate("A row of %d pixels needs %s of memory; this computer allows an "
+                             "image at most %s."),
+                   width, FormatByteSize(rowBytes),
+                   FormatByteSize(ImageMemoryBytes() / kImageMemoryShareDivisor));
         return false;
     }
     destinationHeight_ = height;
@@ -114,9 +126,6 @@ bool ResizeSaveBase::Prepare() {
     ImageInfo sourceInfo;
     source.GetFullInfo(sourceInfo);
     info.CopyExtras(sourceInfo);
-    int sourceWidth = 0;
-    int sourceHeight = 0;
-    source.GetOutputSize(sourceWidth, sourceHeight);
     SetSourceRect(0.0f, 0.0f, static_cast<float>(sourceWidth), static_cast<float>(sourceHeight));
     SetDestRect(0, 0, width, height);
     SetSource(std::make_unique<ImageAccessorDisk2>(*this, source));
@@ -136,6 +145,19 @@ bool ResizeSaveBase::Prepare() {
         return false;
     outputRow_ = std::make_unique<ImageLine>(width, rowPixelFormat_, nullptr, nullptr);
     return outputRow_->GetData() != nullptr;
+}
+
+uint64_t ResizeSaveBase::RowMemoryBytes(int sourceWidth, int destinationWidth) const {
+    const Filter* method = GetDocumentMethod();
+    const auto outputRowBytes =
+        static_cast<uint64_t>(GetRowBytes(destinationWidth, rowPixelFormat_));
+    const uint64_t encoderRows =
+        encoder_->SupportsLargeImages() ? kEncoderRowCopies : kLimitedEncoderRowCopies;
+    const uint64_t methodBytes =
+        method != nullptr ? method->GetRowMemoryBytes(sourceWidth, destinationWidth,
+                                                      GetPixelFormatInfo(rowPixelFormat_).channels)
+                          : 0;
+    return methodBytes + (1 + encoderRows) * outputRowBytes;
 }
 
 void ResizeSaveBase::WriteOutputRow(int row) {

@@ -40,7 +40,9 @@ protected:
     virtual std::unique_ptr<FileSys> CreateFileSys();
 
 private:
-    bool PrepareOutput();
+    // What the run holds for its rows: the method's buffers and tables, the output row and the
+    // encoder's rows, for a source sourceWidth and a destination destinationWidth pixels wide.
+    uint64_t RowMemoryBytes(int sourceWidth, int destinationWidth) const;
     // Whether the encoder completed the file with every row; logs why not.
     bool EndEncoder();
 

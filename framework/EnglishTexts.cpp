@@ -22,6 +22,7 @@ const char* const kEnglishTexts[] = {
     "1/10 mm",
     "6 3/4 Envelope",
     "<< Details",
+    "A row of %d pixels needs %s of memory; this computer allows an image at most %s.",
     "A0 Sheet",
     "A1 Sheet",
     "A2 Sheet",

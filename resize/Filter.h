@@ -34,6 +34,12 @@ public:
                        ResizeBase& job, bool useCache, uint32_t cacheKey) = 0;
     virtual wxString GetDisplayName() const = 0;
     virtual wxString GetKey() const = 0; // used in configuration paths and command lines
+    // The bytes a run holds besides the source image it reads: its buffers and tables for
+    // source rows of sourceWidth and destination rows of destinationWidth pixels of `channels`
+    // 16-bit channels, on all its threads, unsharp masking included when it is on. They grow
+    // with the widths, never with the heights, so that a save writes any number of rows.
+    virtual uint64_t GetRowMemoryBytes(int sourceWidth, int destinationWidth,
+                                       int channels) const = 0;
 
     // Asks the job whether the preview cache takes part, then applies the method.
     void Run(ImageAccessorBase& source, const IxaRectF& sourceRect, ImageAccessorBase& destination,

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <mutex>
 #include <new>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -76,6 +77,22 @@ std::shared_ptr<FilterGeneralInterpolation::SourceCache> ShareSourceCache() {
         shared = cache;
     }
     return cache;
+}
+
+// The 16.16 step between the sample positions of neighbouring destination pixels.
+int64_t Step16(float sourceExtent, int destinationExtent) {
+    return static_cast<int64_t>(sourceExtent * kPositionOne16F /
+                                static_cast<float>(destinationExtent));
+}
+
+// Columns at the same 16.16 fraction share their weights. Positions a step apart come back to
+// a fraction after 65536 / gcd(step, 65536) columns, so a 4x enlargement has four phases and a
+// ratio without a short period one per column, up to 65536.
+int64_t PhaseCount(int64_t step16, int columns) {
+    const int64_t fractionStep = step16 & kFractionMask16;
+    const int64_t period =
+        fractionStep == 0 ? 1 : kPositionOne16 / std::gcd(fractionStep, kPositionOne16);
+    return std::min<int64_t>(columns, period);
 }
 
 // The tap nearest left of a position, counted from the tap the position's pixel lies on.
@@ -349,10 +366,8 @@ bool FilterGeneralInterpolation::ResampleRun::IsValid() const {
 
 // 16.16 positions and steps, in 64 bits so that sources beyond 32767 pixels do not overflow.
 void FilterGeneralInterpolation::ResampleRun::SetUpPositions() {
-    stepY_ = static_cast<int64_t>(sourceRect_.height * kPositionOne16F /
-                                  static_cast<float>(destRect_.height));
-    stepX_ = static_cast<int64_t>(sourceRect_.width * kPositionOne16F /
-                                  static_cast<float>(destRect_.width));
+    stepY_ = Step16(sourceRect_.height, destRect_.height);
+    stepX_ = Step16(sourceRect_.width, destRect_.width);
     startX_ = static_cast<int64_t>(std::floor(kPositionOne16F * sourceRect_.x) +
                                    static_cast<double>(stepX_ - kPositionOne16) * 0.5);
     startY_ = static_cast<int64_t>(std::floor(kPositionOne16F * sourceRect_.y) +
@@ -582,6 +597,38 @@ float FilterGeneralInterpolation::GetProgress() const {
         return 0.0f;
     const uint64_t done = pixelsDone_.load(std::memory_order_relaxed);
     return static_cast<float>(done) / static_cast<float>(total);
+}
+
+uint64_t FilterGeneralInterpolation::GetRowMemoryBytes(int sourceWidth, int destinationWidth,
+                                                       int channels) const {
+    if (sourceWidth <= 0 || destinationWidth <= 0 || channels <= 0)
+        return 0;
+    const auto taps = static_cast<uint64_t>(GetTaps());
+    const auto threads = static_cast<uint64_t>(RowThreads::HelperCount()) + 1;
+    const auto samples = static_cast<uint64_t>(channels);
+    const auto columns = static_cast<uint64_t>(destinationWidth);
+    // Source lines as wide as the source and the taps: the window's, and the copies two bands
+    // hold, in buffers that grow to twice the lines they once held.
+    const uint64_t lineBytes =
+        (static_cast<uint64_t>(sourceWidth) + taps) * samples * sizeof(uint16_t);
+    const uint64_t bandLines =
+        std::min<uint64_t>(RowBand::kMaxLines, static_cast<uint64_t>(RowBand::kMaxRows) * taps);
+    const uint64_t sourceBytes = (taps + 2 * 2 * bandLines) * lineBytes;
+    // The column plan, and every thread's weights for each phase.
+    const auto phases = static_cast<uint64_t>(
+        PhaseCount(Step16(static_cast<float>(sourceWidth), destinationWidth), destinationWidth));
+    const uint64_t planBytes = static_cast<uint64_t>(kPositionOne16) * sizeof(int32_t) +
+                               columns * 2 * sizeof(int32_t) + phases * taps * sizeof(double);
+    const uint64_t weightBytes = threads * phases * taps * taps * samples * sizeof(int32_t);
+    // The computed rows of two bands.
+    const uint64_t bandBytes =
+        2 * static_cast<uint64_t>(RowBand::kMaxRows) * columns * samples * sizeof(uint16_t);
+    uint64_t bytes = sourceBytes + planBytes + weightBytes + bandBytes;
+    if (IsOnByKey("nousm"))
+        bytes += UnsharpMaskPostProcess::RowMemoryBytes(GetValueByKey("ra") * kUnsharpScale,
+                                                        GetValueByKey("in") * kUnsharpScale,
+                                                        destinationWidth, channels);
+    return bytes;
 }
 
 void FilterGeneralInterpolation::Apply(ImageAccessorBase& source, const IxaRectF& sourceRect,

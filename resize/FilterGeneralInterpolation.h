@@ -19,6 +19,7 @@ public:
     ~FilterGeneralInterpolation() override;
 
     float GetProgress() const override;
+    uint64_t GetRowMemoryBytes(int sourceWidth, int destinationWidth, int channels) const override;
     // Resamples and lets the job judge the result by the rows written.
     void Apply(ImageAccessorBase& source, const IxaRectF& sourceRect,
                ImageAccessorBase& destination, const IxaRect& destRect, FilterDoc* document,

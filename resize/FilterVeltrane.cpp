@@ -166,6 +166,25 @@ float FilterVeltrane::GetOutputProgress() const {
     return params_->outputProgress.load(std::memory_order_relaxed);
 }
 
+uint64_t FilterVeltrane::GetRowMemoryBytes(int sourceWidth, int destinationWidth,
+                                           int channels) const {
+    if (sourceWidth <= 0 || destinationWidth <= 0 || channels <= 0)
+        return 0;
+    const CoreSettings core = GetCoreSettings();
+    uint64_t bytes = VeltraneCore::RowMemoryBytes(sourceWidth, destinationWidth, core.antiAliasing,
+                                                  core.detail != 0);
+    // The parameter block's rows in 16-bit channels: a source row as wide as the core's window,
+    // and a destination row.
+    const uint64_t pixelBytes = static_cast<uint64_t>(channels) * sizeof(uint16_t);
+    bytes += (static_cast<uint64_t>(VeltraneCore::WindowWidth(sourceWidth)) +
+              static_cast<uint64_t>(destinationWidth)) *
+             pixelBytes;
+    if (IsOnByKey("nousm"))
+        bytes += UnsharpMaskPostProcess::RowMemoryBytes(GetValueByKey("ra"), GetValueByKey("in"),
+                                                        destinationWidth, channels);
+    return bytes;
+}
+
 std::unique_ptr<Filter> FilterVeltrane::NewInstance() const {
     return std::make_unique<FilterVeltrane>();
 }

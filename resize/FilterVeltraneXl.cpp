@@ -115,6 +115,24 @@ FilterVeltraneXl::CoreSettings FilterVeltraneXl::GetCoreSettings() const {
     return core;
 }
 
+uint64_t FilterVeltraneXl::GetRowMemoryBytes(int sourceWidth, int destinationWidth,
+                                             int channels) const {
+    if (sourceWidth <= 0 || destinationWidth <= 0 || channels <= 0)
+        return 0;
+    // The views' pixels have a byte for each of the job's channels; each view holds a row of its
+    // side in the job's 16-bit channels and one in its own format.
+    const uint64_t viewPixelBytes = static_cast<uint64_t>(channels) * (sizeof(uint16_t) + 1);
+    uint64_t bytes =
+        VeltraneXlCore::RowMemoryBytes(sourceWidth, destinationWidth, channels) +
+        (static_cast<uint64_t>(sourceWidth) + static_cast<uint64_t>(destinationWidth)) *
+            viewPixelBytes;
+    const CoreSettings core = GetCoreSettings();
+    if (core.unsharpMasking)
+        bytes += UnsharpMaskPostProcess::RowMemoryBytes(core.unsharpRadius, core.unsharpIntensity,
+                                                        destinationWidth, channels);
+    return bytes;
+}
+
 void FilterVeltraneXl::Apply(ImageAccessorBase& source, const IxaRectF& sourceRect,
                              ImageAccessorBase& destination, const IxaRect& destRect, FilterDoc*,
                              ResizeBase& job, bool useCache, uint32_t cacheKey) {

@@ -23,6 +23,7 @@ public:
                ResizeBase& job, bool useCache, uint32_t cacheKey) override;
     wxString GetDisplayName() const override;
     wxString GetKey() const override { return "veltranexl"; }
+    uint64_t GetRowMemoryBytes(int sourceWidth, int destinationWidth, int channels) const override;
 
     // The core's parameters and the noise that the settings stand for.
     struct CoreSettings {

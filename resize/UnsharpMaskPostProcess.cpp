@@ -35,6 +35,39 @@ constexpr int64_t kMaxRunPixels = 4096;
 constexpr size_t kMaxRowsAhead = 16;
 constexpr size_t kAheadBudgetBytes = size_t{64} << 20;
 
+bool IsSharpening(double radius, double intensity) {
+    return radius >= kMinimumSetting && intensity >= kMinimumSetting;
+}
+
+int32_t KernelRadius(double radius) {
+    return static_cast<int32_t>(std::trunc(radius + kRadiusRoundUp));
+}
+
+// A ring slot holds a row with r pixels of margin on each side.
+size_t RingRowSamples(int64_t width, int32_t r, int32_t channels) {
+    return (static_cast<size_t>(width) + 2 * static_cast<size_t>(r)) *
+           static_cast<size_t>(channels);
+}
+
+int RowsAheadFor(size_t rowBytes) {
+    return static_cast<int>(std::min(kMaxRowsAhead, kAheadBudgetBytes / (2 * rowBytes)));
+}
+
+// A row is cut into runs of columns, enough of them to share a wide row among the cores, each
+// short enough that the sums of a run stay in the nearest cache, and never more than the
+// helpers can take at once.
+int64_t RunPixelsFor(int64_t width, int rowsAhead, int32_t r) {
+    const int64_t run =
+        std::clamp<int64_t>((width + kRunsPerRow - 1) / kRunsPerRow, kMinRunPixels, kMaxRunPixels);
+    // SharpenAhead hands out the runs of all the rows it computes at once.
+    const int64_t maxRunsPerRow = RowThreads::kMaxItems / (rowsAhead + r + 1);
+    return std::max<int64_t>(run, (width + maxRunsPerRow - 1) / maxRunsPerRow);
+}
+
+bool SharesRuns(int64_t width, int64_t run, int rowsAhead) {
+    return width > run || rowsAhead > 1;
+}
+
 } // namespace
 
 const int32_t* GetNoiseTable() {
@@ -65,9 +98,9 @@ void UnsharpMaskPostProcess::Prepare(const IxaRect& rect, PixelFormat format) {
     lastRow_ = kNoRowYet;
     enabled_ = false;
 
-    if (radius_ < kMinimumSetting || intensity_ < kMinimumSetting)
+    if (!IsSharpening(radius_, intensity_))
         return;
-    r_ = static_cast<int32_t>(std::trunc(radius_ + kRadiusRoundUp));
+    r_ = KernelRadius(radius_);
     if (rect.height < r_ || rect.width <= 0 || channels_ <= 0)
         return;
     size_ = 2 * r_ + 1;
@@ -115,10 +148,8 @@ void UnsharpMaskPostProcess::Prepare(const IxaRect& rect, PixelFormat format) {
 // pixels on either side, in 16-bit samples whatever the format's own sample size, and the output
 // rows. Rows taken ahead are kept within a memory budget.
 bool UnsharpMaskPostProcess::PrepareRing(const IxaRect& rect) {
-    rowSamples_ = (static_cast<size_t>(rect.width) + 2 * static_cast<size_t>(r_)) *
-                  static_cast<size_t>(channels_);
-    const size_t rowBytes = rowSamples_ * sizeof(uint16_t);
-    rowsAhead_ = static_cast<int>(std::min(kMaxRowsAhead, kAheadBudgetBytes / (2 * rowBytes)));
+    rowSamples_ = RingRowSamples(rect.width, r_, channels_);
+    rowsAhead_ = RowsAheadFor(rowSamples_ * sizeof(uint16_t));
     ringRows_ = size_ + rowsAhead_;
     ring_ = MakeCheckedArray<uint16_t>(rowSamples_ * static_cast<size_t>(ringRows_));
     outputRow_ = MakeCheckedArray<uint16_t>(rowSamples_);
@@ -134,18 +165,11 @@ bool UnsharpMaskPostProcess::PrepareRing(const IxaRect& rect) {
     return ring_ && outputRow_;
 }
 
-// A row is cut into runs of columns, enough of them to share a wide row among the cores, each
-// short enough that the sums of a run stay in the nearest cache, and never more than the
-// helpers can take at once.
 bool UnsharpMaskPostProcess::PrepareRuns(const IxaRect& rect) {
     const int64_t width = rect.width;
-    int64_t run =
-        std::clamp<int64_t>((width + kRunsPerRow - 1) / kRunsPerRow, kMinRunPixels, kMaxRunPixels);
-    // SharpenAhead hands out the runs of all the rows it computes at once.
-    const int64_t maxRunsPerRow = RowThreads::kMaxItems / (rowsAhead_ + r_ + 1);
-    run = std::max<int64_t>(run, (width + maxRunsPerRow - 1) / maxRunsPerRow);
+    const int64_t run = RunPixelsFor(width, rowsAhead_, r_);
     runPixels_ = static_cast<int>(run);
-    const int helpers = width > run || rowsAhead_ > 1 ? RowThreads::HelperCount() : 0;
+    const int helpers = SharesRuns(width, run, rowsAhead_) ? RowThreads::HelperCount() : 0;
     threads_ = helpers > 0 ? std::make_unique<RowThreads>(helpers) : nullptr;
     const int threadCount = threads_ ? threads_->GetThreadCount() : 1;
     const size_t samples = static_cast<size_t>(run) * static_cast<size_t>(channels_);
@@ -164,6 +188,31 @@ bool UnsharpMaskPostProcess::PrepareRuns(const IxaRect& rect) {
     }
     lines_.assign(static_cast<size_t>(size_) * static_cast<size_t>(rowsAhead_ + r_ + 1), nullptr);
     return true;
+}
+
+uint64_t UnsharpMaskPostProcess::RowMemoryBytes(double radius, double intensity, int width,
+                                                int channels) {
+    if (!IsSharpening(radius, intensity) || width <= 0 || channels <= 0)
+        return 0;
+    const int32_t r = KernelRadius(radius);
+    const uint64_t size = 2 * static_cast<uint64_t>(r) + 1;
+    const uint64_t rowBytes = RingRowSamples(width, r, channels) * sizeof(uint16_t);
+    const int rowsAhead = RowsAheadFor(static_cast<size_t>(rowBytes));
+    const auto ahead = static_cast<uint64_t>(rowsAhead);
+    // The ring, the output row, the rows sharpened ahead, and the row noise is added in.
+    const uint64_t rows = size + ahead + 1 + (ahead > 0 ? ahead + static_cast<uint64_t>(r) : 0) + 1;
+    const int64_t run = RunPixelsFor(width, rowsAhead, r);
+    const uint64_t threads = SharesRuns(width, run, rowsAhead)
+                                 ? static_cast<uint64_t>(RowThreads::HelperCount()) + 1
+                                 : 1;
+    const uint64_t runSamples = static_cast<uint64_t>(run) * static_cast<uint64_t>(channels);
+    const uint64_t windowSamples =
+        runSamples + static_cast<uint64_t>(2 * kMinMaxReach) * static_cast<uint64_t>(channels);
+    const uint64_t scratchBytes =
+        runSamples * sizeof(int64_t) + 2 * windowSamples * sizeof(int32_t);
+    const uint64_t kernelBytes = size * size * (sizeof(double) + sizeof(int32_t));
+    const uint64_t lineBytes = size * (ahead + static_cast<uint64_t>(r) + 1) * sizeof(void*);
+    return rows * rowBytes + threads * scratchBytes + kernelBytes + lineBytes;
 }
 
 bool UnsharpMaskPostProcess::SetRowPath(RowPath path) {

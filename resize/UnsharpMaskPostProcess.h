@@ -35,6 +35,9 @@ public:
     // when, stay those of ProcessRow alone; rows beyond GetRowsAhead are left to ProcessRow.
     void SharpenAhead(int row, int count, int width, const uint16_t* rows, size_t stride);
     void Free(); // releases the ring and the kernel
+    // Bytes Prepare and the rows it is given take at most for rows of `width` pixels of
+    // `channels` channels, on every thread; 0 when radius or intensity leave the rows as they are.
+    static uint64_t RowMemoryBytes(double radius, double intensity, int width, int channels);
 
     bool IsEnabled() const { return enabled_; }
     int GetKernelRadius() const { return r_; }

@@ -115,6 +115,36 @@ VeltraneResult VeltraneCore::Run(VeltraneParams& params, VeltraneMode mode) {
     return core.ResizeRows();
 }
 
+uint64_t VeltraneCore::RowMemoryBytes(int sourceWidth, int destinationWidth, bool antiAliasing,
+                                      bool detail) {
+    const int64_t windowWidth = WindowWidth(std::max(sourceWidth, 0));
+    // A short source takes fewer rows than the budget gives a window of that width.
+    const int64_t windowRows = RoundUpToMultiple(
+        std::clamp(kWindowWordBudget / windowWidth, kMinWindowRows, kMaxWindowRows),
+        kWindowAlignment);
+    const auto words = static_cast<uint64_t>(windowWidth * windowRows);
+    // The source window, the edge map and the two envelopes, and the anti-aliased window.
+    const uint64_t planes = antiAliasing ? 5 : 4;
+    uint64_t bytes = planes * words * sizeof(uint32_t);
+    if (detail) {
+        for (int octave = 0; octave < VeltraneDetailMaps::kOctaves; ++octave)
+            bytes += static_cast<uint64_t>((windowWidth >> (octave + 1)) *
+                                           (windowRows >> (octave + 1))) *
+                     sizeof(uint32_t);
+    }
+    const uint64_t phases = uint64_t{1} << VeltraneKernelTables::kMaxPhaseShift;
+    const uint64_t tableEntries =
+        phases * (2 * VeltraneKernelTables::kShortTaps + VeltraneKernelTables::kLanczosTaps) +
+        phases + 1;
+    bytes += tableEntries * sizeof(int32_t);
+    bytes += static_cast<uint64_t>(std::max(destinationWidth, 0)) * sizeof(uint32_t);
+    return bytes;
+}
+
+int64_t VeltraneCore::WindowWidth(double sourceWidth) {
+    return RoundUpToMultiple(static_cast<int64_t>(sourceWidth) + kWindowMargin, kWindowAlignment);
+}
+
 VeltraneCore::VeltraneCore(VeltraneParams& params)
     : params_(params), channels_(params.channels), destinationWidth_(params.destinationWidth),
       destinationHeight_(params.destinationHeight), directions_(CoreDirectionTable()),
@@ -125,8 +155,7 @@ VeltraneCore::~VeltraneCore() = default;
 bool VeltraneCore::SetUp() {
     const double sourceWidth = params_.sourceWidth;
     const double sourceHeight = params_.sourceHeight;
-    windowWidth_ =
-        RoundUpToMultiple(static_cast<int64_t>(sourceWidth) + kWindowMargin, kWindowAlignment);
+    windowWidth_ = WindowWidth(sourceWidth);
     windowRows_ =
         std::min(kWindowWordBudget / windowWidth_, FloorByTruncation(sourceHeight) + kWindowMargin);
     windowRows_ = RoundUpToMultiple(std::clamp(windowRows_, kMinWindowRows, kMaxWindowRows),

@@ -31,6 +31,13 @@ class VeltraneCore {
 public:
     // Runs the whole resize; on return params.startRow is the first row not written.
     static VeltraneResult Run(VeltraneParams& params, VeltraneMode mode);
+    // The most a run's window, maps, tables and destination row take for a source sourceWidth
+    // pixels wide and a destination destinationWidth pixels wide, with or without anti-aliasing
+    // and artificial detail.
+    static uint64_t RowMemoryBytes(int sourceWidth, int destinationWidth, bool antiAliasing,
+                                   bool detail);
+    // The width of the window of source rows, which the parameter block's region takes too.
+    static int64_t WindowWidth(double sourceWidth);
 
     ~VeltraneCore();
 

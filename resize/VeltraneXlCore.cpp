@@ -756,6 +756,21 @@ uint8_t XlRun::BoostDetail(float value, int64_t s2, const LocalRange& range) con
 
 } // namespace
 
+uint64_t VeltraneXlCore::RowMemoryBytes(int sourceWidth, int destinationWidth, int bytesPerPixel) {
+    const auto pixelBytes = static_cast<uint64_t>(std::max(bytesPerPixel, 0));
+    // Fetched rows reach three columns beyond the first and last positions, which lie at most
+    // a pixel outside the source.
+    const uint64_t lineBytes =
+        (static_cast<uint64_t>(std::max(sourceWidth, 0)) + 2 * kFarTapDistance + 3) * pixelBytes;
+    const auto columns = static_cast<uint64_t>(std::max(destinationWidth, 0));
+    const uint64_t bandLines = std::min<uint64_t>(
+        RowBand::kMaxLines, static_cast<uint64_t>(RowBand::kMaxRows) * kBlockSize);
+    // A band's copies grow to twice the lines they once held.
+    return (kBlockSize + 2 * 2 * bandLines) * lineBytes +
+           (2 * static_cast<uint64_t>(RowBand::kMaxRows) + 1) * columns * pixelBytes +
+           columns * sizeof(AxisTaps);
+}
+
 VeltraneXlResult VeltraneXlCore::Run(const VeltraneXlArguments& arguments) {
     XlRun run(arguments);
     return run.Execute();

@@ -42,4 +42,9 @@ struct VeltraneXlArguments {
 class VeltraneXlCore {
 public:
     static VeltraneXlResult Run(const VeltraneXlArguments& arguments);
+    // The most a run holds of rows and column taps for a source sourceWidth pixels wide and a
+    // destination destinationWidth pixels wide, in views of bytesPerPixel bytes a pixel: the
+    // source view's window of rows, the two bands' copies of source rows and their computed rows,
+    // the destination view's write buffer and the taps of every column.
+    static uint64_t RowMemoryBytes(int sourceWidth, int destinationWidth, int bytesPerPixel);
 };

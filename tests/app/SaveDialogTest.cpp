@@ -178,6 +178,51 @@ TEST_F(SaveDialogTest, ALongSaveShowsTheTimeLeftAfterItsFirstRows) {
     EXPECT_FALSE(FileExists(output + ".part"));
 }
 
+// A million pixels square, which the save once refused as more than the memory holds, is
+// written row by row: the window estimates the time left while the part file grows, and Abort
+// stops the job and removes the part file.
+TEST_F(SaveDialogTest, AMillionPixelsSquareShowsItsProgressAndStopsAtAbort) {
+    constexpr int kSide = 1000000;
+    // Rows between two looks at the window, and the rows after which the test gives up.
+    constexpr int kRowsBetweenLooks = 16;
+    constexpr int kMostRows = 20000;
+    const std::string output = PathOf("poster.png");
+    const std::string part = output + ".part";
+    FilterDoc& current = SetCurrentImage(WriteImage("photo.tif", 4, 4, kRed), output, kGatedMethod);
+    current.SetSizeMode(kAspectOff);
+    current.SetPixelWidth(kSide, kUnitPixels);
+    current.SetPixelHeight(kSide, kUnitPixels);
+    SaveDialog dialog(nullptr, *batch, true, false);
+    wxString estimate;
+    std::uintmax_t partBytes = 0;
+    bool aborting = false;
+    const auto look = [&](int row) {
+        if (aborting)
+            return;
+        estimate = dialog.GetRemainingText()->GetLabel();
+        if (!estimate.empty() || row >= kMostRows) {
+            std::error_code error;
+            partBytes = std::filesystem::file_size(part, error);
+            aborting = true;
+            wxTEST_DIALOG(Click(dialog.GetAbortButton()), AnswerDialog<wxMessageDialog>(wxID_YES));
+        }
+    };
+    RowHook() = [&](int row) {
+        if (row > 0 && row % kRowsBetweenLooks == 0)
+            dialog.CallAfter([&look, row] { look(row); });
+    };
+    // A save that fails ends without Abort; its Close button closes the dialog.
+    bool endedByItself = false;
+    CloseWhenEnded(dialog, [&] { endedByItself = !aborting; });
+    EXPECT_FALSE(dialog.RunModal());
+    EXPECT_FALSE(endedByItself);
+    EXPECT_TRUE(dialog.WasAborted());
+    EXPECT_FALSE(estimate.empty()) << "no estimate after " << kMostRows << " rows";
+    EXPECT_GT(partBytes, 0u);
+    EXPECT_FALSE(FileExists(part));
+    EXPECT_FALSE(FileExists(output));
+}
+
 TEST_F(SaveDialogTest, ASingleSaveIsWideEnoughForItsTitleAndLeavesOutTheMiddleOfALongPath) {
     const std::string folders = "Holiday pictures of the whole family/Summer 2026 at the lake/"
                                 "Resized for the web page";

@@ -5,13 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <signal.h>
+#include <spawn.h>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -230,23 +238,73 @@ TEST_F(AmpImageResizeTest, DamagedFilesReadOrFailWithAMessageWithoutADisplay) {
 } // namespace
 
 // "-w 1e300" on a small image asked for rows of two billion pixels: PNG and TIFF saves took
-// gigabytes and ran on. A side beyond a million pixels counts as a million, as in the window,
-// and a destination beyond an image's share of the memory fails at once, as JPEG failed.
-TEST_F(AmpImageResizeTest, AbsurdSizesFailAtOnceWithAMessage) {
+// gigabytes and ran on. A side beyond a million pixels counts as a million, as in the window.
+// JPEG cannot hold such a side and BMP's headers cannot count such a file: both fail at once
+// and leave nothing behind.
+TEST_F(AmpImageResizeTest, AbsurdSizesFailAtOnceWhereTheFormatCannotHoldThem) {
     for (const char* width : {"1e300", "2147483647", "99999999999999999999"}) {
-        for (const char* format : {"png", "tif", "bmp", "jpg"}) {
+        for (const char* format : {"bmp", "jpg"}) {
             SCOPED_TRACE(std::string(width) + " " + format);
             const RunResult result = Run("resize -i '" + Sample("hopper.jpg") + "' -d '" + dir_ +
                                          "' -f " + format + " -o x -w " + width);
             EXPECT_EQ(result.status, 1) << result.err;
-            const bool tooLarge =
-                result.err.find("Out of memory (allocating ") != std::string::npos &&
-                result.err.find(", 1000000 x 1000000 pixels)") != std::string::npos;
-            EXPECT_TRUE(tooLarge) << result.err;
+            EXPECT_FALSE(result.err.empty());
+            EXPECT_EQ(result.err.find("A row of "), std::string::npos) << result.err;
             for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
                 const std::string name = entry.path().filename().string();
                 EXPECT_TRUE(name == "stdout.txt" || name == "stderr.txt") << name;
             }
         }
+    }
+}
+
+// A million pixels square in PNG or TIFF is written row by row in the memory of a few rows, for
+// as long as it takes; stopped, the tool leaves the part file and no target.
+TEST_F(AmpImageResizeTest, AMillionPixelsSquareRunsRowByRowUntilStopped) {
+    // Enough bytes for the header and the first rows.
+    constexpr std::uintmax_t kPartBytes = 1 << 20;
+    constexpr auto kLongest = std::chrono::minutes(2);
+    for (const char* format : {"png", "tif"}) {
+        SCOPED_TRACE(format);
+        const std::string target = Output(std::string("x.") + format);
+        const std::string part = target + ".part";
+        const std::vector<std::string> arguments = {
+            tool_, "resize",  "-i", Sample("hopper.jpg"),       "-d", dir_,
+            "-f",  format,    "-o", std::string("x.") + format, "-w", "1e300",
+            "-m",  "bilinear"};
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, Output("stdout.txt").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, Output("stderr.txt").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, tool_.c_str(), &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+
+        const auto deadline = std::chrono::steady_clock::now() + kLongest;
+        bool growing = false;
+        bool ended = false;
+        int status = 0;
+        while (!growing && !ended && std::chrono::steady_clock::now() < deadline) {
+            std::error_code error;
+            const std::uintmax_t bytes = std::filesystem::file_size(part, error);
+            growing = !error && bytes >= kPartBytes;
+            ended = waitpid(pid, &status, WNOHANG) == pid;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_FALSE(ended) << ReadText(Output("stderr.txt"));
+        EXPECT_TRUE(growing) << "the part file did not grow";
+        if (!ended) {
+            kill(pid, SIGTERM);
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        }
+        EXPECT_FALSE(std::filesystem::exists(target));
+        EXPECT_TRUE(std::filesystem::exists(part));
+        std::filesystem::remove(part);
     }
 }
