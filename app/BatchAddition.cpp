@@ -12,6 +12,7 @@
 #include "framework/MessageBoxes.h"
 #include "framework/Translations.h"
 
+#include <algorithm>
 #include <wx/app.h>
 #include <wx/busyinfo.h>
 #include <wx/checkbox.h>
@@ -71,6 +72,8 @@ void AddFolder(amBatchView& view) {
     if (folder.empty())
         return;
     LastFolder() = folder;
+    const int rowsBefore = view.GetListCount();
+    ImageAdditionList results;
     {
         wxBusyInfo scanning(translate("Scanning selected folder for images..."), MainWindow());
         wxBusyCursor busy;
@@ -78,17 +81,25 @@ void AddFolder(amBatchView& view) {
         for (const wxString& path :
              ListFolderFiles(view.GetHost().GetFileSys(), folder, includeSubfolders))
             paths.Add(path);
-        AddFiles(view, paths);
+        AddImageFiles(view, paths, results);
     }
+    // Only now: the scanning note stays on top of every window and would hide the results.
+    ReportAddition(view, rowsBefore, results);
     ConfigWriteAppString(kLastFolderSetting, folder);
 }
 
 void AddFiles(amBatchView& view, const wxArrayString& paths) {
     const int rowsBefore = view.GetListCount();
     ImageAdditionList results;
-    const unsigned added = AddImageFiles(view, paths, results);
+    AddImageFiles(view, paths, results);
+    ReportAddition(view, rowsBefore, results);
+}
+
+void ReportAddition(amBatchView& view, int rowsBefore, const ImageAdditionList& results) {
+    const auto added = static_cast<unsigned>(std::count_if(
+        results.begin(), results.end(), [](const ImageAddition& result) { return result.added; }));
     view.GetHost().SetStatusText(wxString::Format(translate("Added images: %u"), added));
-    if (added < paths.size()) {
+    if (added < results.size()) {
         if (added == 0) {
             ShowWarning(NoneAddedMessage(results), MainWindow());
         } else {

@@ -26,5 +26,7 @@ void AddImages(amBatchView& view);
 void AddFolder(amBatchView& view);
 // Tries the files, reports the result and selects the new rows.
 void AddFiles(amBatchView& view, const wxArrayString& paths);
+// Says what was added and what not, and selects the rows that came after the first rowsBefore.
+void ReportAddition(amBatchView& view, int rowsBefore, const ImageAdditionList& results);
 // Tries each file in order with the messages of failed opens held back; the number added.
 unsigned AddImageFiles(amBatchView& view, const wxArrayString& paths, ImageAdditionList& results);

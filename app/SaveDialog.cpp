@@ -471,10 +471,17 @@ void SaveDialog::LayOutAgain() {
 void SaveDialog::BrowseToResult() {
     if (currentDocument_ == nullptr)
         return;
-    if (singleMode_)
-        ShowInExplorer(currentDocument_->GetOutputPath());
-    else
-        ShowInExplorer(currentDocument_->GetOutputFile().GetPathWithSep());
+    bool shown = false;
+    {
+        // The desktop may take a moment to say whether it can show the folder.
+        wxBusyCursor busy;
+        shown = ShowInExplorer(singleMode_ ? currentDocument_->GetOutputPath()
+                                           : currentDocument_->GetOutputFile().GetPathWithSep());
+    }
+    if (!shown)
+        ShowWarning(wxString::Format(translate("The desktop could not open the folder '%s'."),
+                                     currentDocument_->GetOutputFile().GetPath()),
+                    this);
 }
 
 void SaveDialog::CloseWith(int code) {

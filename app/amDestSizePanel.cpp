@@ -5,6 +5,7 @@
 #include "document/Dimension.h"
 #include "document/amUpdateViewHint.h"
 #include "framework/DialogLayout.h"
+#include "framework/TabOrder.h"
 #include "framework/Translations.h"
 #include "framework/UnitChoice.h"
 #include "framework/ValueChangedEvent.h"
@@ -292,7 +293,7 @@ void amDestSizePanel::UpdateFromDocuments(const wxObject* changed) {
         sizeText_->SetLabel(contents.uncompressedSize);
         return;
     }
-    Enable();
+    EnableWithTabOrder(*this);
     for (SizeValue index = 0; index <= kValueHorizontalResolution; ++index) {
         const FieldOfValue of = FieldOf(index);
         const SizeUnit unit = contents.shown.units[index];

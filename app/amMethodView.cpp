@@ -10,6 +10,7 @@
 #include "document/amFilterDocSelection.h"
 #include "document/amUpdateViewHint.h"
 #include "framework/Config.h"
+#include "framework/TabOrder.h"
 #include "resize/Filter.h"
 #include "resize/ResizeMethodRegistry.h"
 #include "resize/amMethodPreset.h"
@@ -147,10 +148,8 @@ void amMethodView::ShowSettings(const amMethodSettings& settings, const std::vec
     amResizeMethodPanel* page = GetPage(index);
     if (page == nullptr)
         return;
-    if (!page->IsEnabled() || !panel_->IsEnabled()) {
-        panel_->Enable();
-        page->Enable();
-    }
+    EnableWithTabOrder(*panel_);
+    EnableWithTabOrder(*page);
     if (index != currentPage_) {
         GetChoicebook()->SetPageEvents(pageEvents);
         GetChoicebook()->ShowPage(index);

@@ -28,6 +28,10 @@ std::vector<std::string> ShowItemsCommand(const std::string& fileAddress) {
             ""};
 }
 
+// The desktop's opener says at once when it has nothing to open a folder with; one still running
+// after this long is showing it.
+constexpr int kOpenerVerdictMs = 2000;
+
 bool IsPlainAddressByte(unsigned char c) {
     return std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~';
 }
@@ -62,5 +66,5 @@ bool ShowInExplorer(const wxString& fileName) {
         if (RunProgramAndWait(ShowItemsCommand(FileAddressOf(path))) == 0)
             return true;
     }
-    return OpenWithShell(name.GetPath());
+    return ShellOpenAndWatch(name.GetPath().utf8_str(), kOpenerVerdictMs);
 }

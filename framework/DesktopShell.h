@@ -10,7 +10,8 @@
 bool OpenWithShell(const wxString& pathOrAddress);
 
 // Shows a file selected in the desktop's file manager; a name without a file
-// part, or a file manager that does not answer, opens the folder instead.
+// part, or a file manager that does not answer, opens the folder instead. False
+// when the desktop could not open the folder either.
 bool ShowInExplorer(const wxString& fileName);
 
 // A local path as a file address, every byte beyond the plain ones escaped.

@@ -2,8 +2,10 @@
 
 #include "framework/Translations.h"
 
+#include <algorithm>
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/toplevel.h>
@@ -55,6 +57,18 @@ void ShowDialogDetails(wxDialog& dialog, wxButton& button, wxWindow& details, bo
     button.SetLabel(DetailsButtonLabel(show));
     dialog.GetSizer()->SetSizeHints(&dialog);
     dialog.Fit();
+    // A new size keeps the top left corner where it was, which leaves a grown box off centre.
+    CentreOnModalParent(dialog);
+}
+
+void CentreOnModalParent(wxDialog& dialog) {
+    wxWindow* parent = dialog.GetParentForModalDialog();
+    const wxRect screen = wxDisplay(parent != nullptr ? parent : &dialog).GetClientArea();
+    const wxRect over = parent != nullptr ? parent->GetScreenRect() : screen;
+    wxRect box = wxRect(dialog.GetSize()).CentreIn(over);
+    box.x = std::max(screen.x, std::min(box.x, screen.GetRight() + 1 - box.width));
+    box.y = std::max(screen.y, std::min(box.y, screen.GetBottom() + 1 - box.height));
+    dialog.Move(box.GetPosition());
 }
 
 int GetTitleTextWidth(const wxWindow* window, const wxString& text) {

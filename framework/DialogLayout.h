@@ -31,8 +31,12 @@ void AddGroupContent(wxStaticBoxSizer* group, wxSizer* content, int proportion =
 // The label of a button that shows or hides a dialog's details: "Details >>" while they are
 // hidden, "<< Details" while they are shown.
 wxString DetailsButtonLabel(bool detailsShown);
-// Shows or hides the details in the dialog's sizer, relabels their button and fits the dialog.
+// Shows or hides the details in the dialog's sizer, relabels their button and fits the dialog,
+// centred again where it stood centred.
 void ShowDialogDetails(wxDialog& dialog, wxButton& button, wxWindow& details, bool show);
+// Centres the dialog on the window it is modal over (the screen without one), kept on the
+// screen.
+void CentreOnModalParent(wxDialog& dialog);
 
 // The width of a text in a window's title bar. The window manager draws titles in a font the
 // program cannot ask for; the bold of the window's own font stands in for it.

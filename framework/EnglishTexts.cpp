@@ -336,6 +336,7 @@ const char* const kEnglishTexts[] = {
     "The batch '%s' cannot be opened: a batch holds at most %d items.",
     "The batch format of '%s' is incompatible with this format.",
     "The current image is not in the batch.\n\nDo you want to add the image to the batch?",
+    "The desktop could not open the folder '%s'.",
     "The file does not exist.",
     "The folder '%s' doesn't exist.\nDo you want this folder to be created now?",
     "The following files have been added to the batch:",

@@ -95,12 +95,9 @@ bool OnLanguageChosen(const wxString& code) {
     if (state.checkedLanguage < 0)
         state.checkedLanguage = GetCurrentLanguage();
     const int chosen = FindLanguage(code, true);
-    const int current = GetCurrentLanguage();
-    // The message speaks the chosen language.
-    SetLanguage(chosen);
-    const bool confirmed = AskToApply(chosen);
-    SetLanguage(current);
-    if (confirmed && WriteLanguageSetting(code)) {
+    // The message speaks the language the user reads now: whoever picked a language by mistake
+    // may not read the one chosen.
+    if (AskToApply(chosen) && WriteLanguageSetting(code)) {
         state.checkedLanguage = chosen;
         return true;
     }

@@ -60,9 +60,10 @@ LogMessagesDialog::LogMessagesDialog(wxWindow* parent, const wxArrayString& mess
     ok->SetDefault();
     ok->SetFocus();
     Fit();
-    Centre();
+    CentreOnModalParent(*this);
 
     detailsButton_->Bind(wxEVT_BUTTON, &LogMessagesDialog::OnDetails, this);
+    Bind(wxEVT_CHAR_HOOK, &LogMessagesDialog::OnCharHook, this);
 }
 
 void LogMessagesDialog::ShowDetails(bool show) {
@@ -75,4 +76,17 @@ bool LogMessagesDialog::AreDetailsShown() const {
 
 void LogMessagesDialog::OnDetails(wxCommandEvent&) {
     ShowDetails(!AreDetailsShown());
+}
+
+void LogMessagesDialog::OnCharHook(wxKeyEvent& event) {
+    // Return answers the box as in every message box, also where the toolkit would have it
+    // press the focused Details button; Space still presses that.
+    const int key = event.GetKeyCode();
+    if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && event.GetModifiers() == wxMOD_NONE) {
+        wxCommandEvent press(wxEVT_BUTTON, wxID_OK);
+        press.SetEventObject(this);
+        ProcessWindowEvent(press);
+        return;
+    }
+    event.Skip();
 }

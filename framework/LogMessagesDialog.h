@@ -27,6 +27,7 @@ public:
 
 private:
     void OnDetails(wxCommandEvent& event);
+    void OnCharHook(wxKeyEvent& event);
 
     wxStaticText* message_ = nullptr;
     wxButton* detailsButton_ = nullptr;

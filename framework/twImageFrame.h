@@ -36,6 +36,7 @@ public:
     wxWindowID GetClearRecentImagesId() const { return clearRecentImagesId_; }
 
 private:
+    void RealizeAtItsSize();
     void RememberNormalRect();
     void StorePlacement();
 

@@ -2,6 +2,7 @@
 
 #include "framework/ByteSize.h"
 #include "framework/DialogLayout.h"
+#include "framework/TabOrder.h"
 #include "framework/Translations.h"
 #include "framework/UnitChoice.h"
 #include "framework/qlImageApp.h"
@@ -87,7 +88,7 @@ void twOriginalPanel::SetImageInfo(const BasicImageInfo* info, uint64_t fileSize
         return;
     }
     if (!IsEnabled()) {
-        Enable();
+        EnableWithTabOrder(*this);
         SelectPrintUnit(printUnitChoice_, printUnit_);
         SelectResolutionUnit(resolutionUnitChoice_, densityUnit_);
     }

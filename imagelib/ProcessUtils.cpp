@@ -51,6 +51,18 @@ std::string ExistingAbsolutePath(const char* path) {
     return absolute;
 }
 
+// What the opener is given: an address or an existing file made absolute; empty for what is
+// refused.
+std::string OpenerTarget(const char* pathOrAddress) {
+    if (SafeStrLen(pathOrAddress) == 0 || HasControlCharacters(pathOrAddress)) {
+        return std::string();
+    }
+    if (IsOpenableAddress(pathOrAddress)) {
+        return pathOrAddress;
+    }
+    return ExistingAbsolutePath(pathOrAddress);
+}
+
 } // namespace
 
 IxaString GetModuleFilePath() {
@@ -62,17 +74,15 @@ uint32_t TimeSeed() {
 }
 
 bool ShellOpen(const char* pathOrAddress) {
-    if (SafeStrLen(pathOrAddress) == 0 || HasControlCharacters(pathOrAddress)) {
-        return false;
-    }
-    std::string target;
-    if (IsOpenableAddress(pathOrAddress)) {
-        target = pathOrAddress;
-    } else {
-        target = ExistingAbsolutePath(pathOrAddress);
-    }
+    const std::string target = OpenerTarget(pathOrAddress);
+    return !target.empty() && LaunchProgram({kDesktopOpener, target});
+}
+
+bool ShellOpenAndWatch(const char* pathOrAddress, int limitMs) {
+    const std::string target = OpenerTarget(pathOrAddress);
     if (target.empty()) {
         return false;
     }
-    return LaunchProgram({kDesktopOpener, target});
+    const int status = RunProgramAndWaitAtMost({kDesktopOpener, target}, limitMs);
+    return status == 0 || status == kStillRunning;
 }

@@ -1,6 +1,7 @@
 #include "platform/ProgramLauncher.h"
 
 #include <cerrno>
+#include <chrono>
 #include <mutex>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -12,6 +13,8 @@ extern char** environ;
 namespace {
 
 std::mutex launcherMutex;
+// How often a bounded wait looks whether the program has ended.
+constexpr int kEndPollMs = 10;
 
 ProgramLauncher& CurrentLauncher() {
     static ProgramLauncher launcher = SpawnDetached;
@@ -41,6 +44,20 @@ pid_t Spawn(const std::vector<std::string>& argv) {
     return child;
 }
 
+// Someone must collect a running child's exit status, or it lingers as a zombie.
+void ReapLater(pid_t child) {
+    try {
+        std::thread([child] { waitpid(child, nullptr, 0); }).detach();
+    } catch (const std::system_error&) {
+        // Without a thread the child still runs; only its exit status is not collected.
+    }
+}
+
+// The exit status of an ended child, or -1 when it did not end normally.
+int ExitStatus(int status) {
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 } // namespace
 
 bool SpawnDetached(const std::vector<std::string>& argv) {
@@ -48,12 +65,7 @@ bool SpawnDetached(const std::vector<std::string>& argv) {
     if (child == 0) {
         return false;
     }
-    // Someone must collect the child's exit status, or it lingers as a zombie.
-    try {
-        std::thread([child] { waitpid(child, nullptr, 0); }).detach();
-    } catch (const std::system_error&) {
-        // Without a thread the child still runs; only its exit status is not collected.
-    }
+    ReapLater(child);
     return true;
 }
 
@@ -67,10 +79,33 @@ int SpawnAndWait(const std::vector<std::string>& argv) {
     do {
         ended = waitpid(child, &status, 0);
     } while (ended < 0 && errno == EINTR);
-    if (ended != child || !WIFEXITED(status)) {
+    if (ended != child) {
         return -1;
     }
-    return WEXITSTATUS(status);
+    return ExitStatus(status);
+}
+
+int SpawnAndWaitAtMost(const std::vector<std::string>& argv, int limitMs) {
+    const pid_t child = Spawn(argv);
+    if (child == 0) {
+        return -1;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    for (;;) {
+        int status = 0;
+        const pid_t ended = waitpid(child, &status, WNOHANG);
+        if (ended == child) {
+            return ExitStatus(status);
+        }
+        if (ended < 0 && errno != EINTR) {
+            return -1;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ReapLater(child);
+            return kStillRunning;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(kEndPollMs));
+    }
 }
 
 bool LaunchProgram(const std::vector<std::string>& argv) {
@@ -103,4 +138,18 @@ WaitingRunner SetWaitingRunner(WaitingRunner runner) {
     WaitingRunner previous = std::move(CurrentRunner());
     CurrentRunner() = runner ? std::move(runner) : WaitingRunner(SpawnAndWait);
     return previous;
+}
+
+int RunProgramAndWaitAtMost(const std::vector<std::string>& argv, int limitMs) {
+    WaitingRunner runner;
+    {
+        std::lock_guard<std::mutex> lock(launcherMutex);
+        runner = CurrentRunner();
+    }
+    using RunnerFunction = int (*)(const std::vector<std::string>&);
+    const RunnerFunction* real = runner.target<RunnerFunction>();
+    if (real != nullptr && *real == &SpawnAndWait) {
+        return SpawnAndWaitAtMost(argv, limitMs);
+    }
+    return runner(argv);
 }

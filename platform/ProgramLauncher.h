@@ -25,3 +25,12 @@ int RunProgramAndWait(const std::vector<std::string>& argv);
 WaitingRunner SetWaitingRunner(WaitingRunner runner);
 // The real runner: spawns the program and waits for it.
 int SpawnAndWait(const std::vector<std::string>& argv);
+
+// What a bounded wait returns for a program that still runs at its end; the program is left to
+// run.
+constexpr int kStillRunning = -2;
+// Runs another program as RunProgramAndWait does, but waits no longer than limitMs milliseconds.
+// A replaced runner is asked as RunProgramAndWait asks it.
+int RunProgramAndWaitAtMost(const std::vector<std::string>& argv, int limitMs);
+// The real bounded run: spawns the program and waits for it at most limitMs milliseconds.
+int SpawnAndWaitAtMost(const std::vector<std::string>& argv, int limitMs);

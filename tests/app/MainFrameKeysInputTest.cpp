@@ -20,16 +20,20 @@
 #include "framework/twOriginalPanel.h"
 #include "framework/twToggleButton.h"
 #include "framework/twToolWindow.h"
+#include "support/PrivateDisplay.h"
 #include "support/Screenshot.h"
 
+#include <gtk/gtk.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/cmdproc.h>
 #include <wx/menu.h>
+#include <wx/modalhook.h>
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -195,28 +199,30 @@ long FocusColouredPixels(wxWindow* window) {
     return count;
 }
 
+// Tab from the first stop, which holds the focus, round the window, then Shift+Tab back.
+void ExpectTabGoesRoundBothWays(MainFrame& frame, const std::vector<TabStop>& stops) {
+    for (size_t step = 1; step <= stops.size(); ++step) {
+        const TabStop& next = stops[step % stops.size()];
+        ASSERT_TRUE(
+            TypeAndAwait(&frame, WXK_TAB, wxMOD_NONE, [&next] { return HoldsFocus(next.window); }))
+            << "Tab from " << stops[step - 1].name << " to " << next.name;
+    }
+    for (size_t step = stops.size(); step > 0; --step) {
+        const TabStop& previous = stops[step - 1];
+        ASSERT_TRUE(TypeAndAwait(&frame, WXK_TAB, wxMOD_SHIFT,
+                                 [&previous] { return HoldsFocus(previous.window); }))
+            << "Shift+Tab from " << stops[step % stops.size()].name << " to " << previous.name;
+    }
+}
+
 } // namespace
 
 TEST_F(MainFrameKeysInputTest, TabGoesRoundTheWindowInReadingOrderBothWays) {
     StartOnImage();
     const std::vector<TabStop> stops = ExpectedTabCycle(Frame());
-    const auto awaitStop = [](const TabStop& stop) {
-        return Await([&stop] { return HoldsFocus(stop.window); });
-    };
     stops.front().window->SetFocus();
-    ASSERT_TRUE(awaitStop(stops.front()));
-    for (size_t step = 1; step <= stops.size(); ++step) {
-        const TabStop& next = stops[step % stops.size()];
-        ASSERT_TRUE(TypeAndAwait(&Frame(), WXK_TAB, wxMOD_NONE,
-                                 [&next] { return HoldsFocus(next.window); }))
-            << "Tab from " << stops[step - 1].name << " to " << next.name;
-    }
-    for (size_t step = stops.size(); step > 0; --step) {
-        const TabStop& previous = stops[step - 1];
-        ASSERT_TRUE(TypeAndAwait(&Frame(), WXK_TAB, wxMOD_SHIFT,
-                                 [&previous] { return HoldsFocus(previous.window); }))
-            << "Shift+Tab from " << stops[step % stops.size()].name << " to " << previous.name;
-    }
+    ASSERT_TRUE(Await([&stops] { return HoldsFocus(stops.front().window); }));
+    ExpectTabGoesRoundBothWays(Frame(), stops);
 }
 
 TEST_F(MainFrameKeysInputTest, ThePreviewAndTheNavigationBoxShowTheFocus) {
@@ -260,4 +266,76 @@ TEST_F(MainFrameKeysInputTest, AClickOnThePreviewGivesItTheKeys) {
     ASSERT_NE(navigator.GetTool(), wxImageNavigator::kSelectionTool);
     Type('m');
     EXPECT_TRUE(Await([&] { return navigator.GetTool() == wxImageNavigator::kSelectionTool; }));
+}
+
+namespace {
+
+// Answers the update question with Escape, typed on the keyboard once the question has it.
+class EscapeTheQuestion : public wxModalDialogHook {
+public:
+    EscapeTheQuestion() {
+        timer_.Bind(wxEVT_TIMER, &EscapeTheQuestion::OnTick, this);
+        Register();
+    }
+
+    int answers = 0;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        question_ = dialog;
+        timer_.Start(kTickMs);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {
+        timer_.Stop();
+        question_ = nullptr;
+        ++answers;
+    }
+
+private:
+    static constexpr int kTickMs = 20;
+
+    void OnTick(wxTimerEvent&) {
+        auto* box =
+            question_ != nullptr ? static_cast<GtkWidget*>(question_->GetHandle()) : nullptr;
+        if (box == nullptr || !gtk_widget_get_mapped(box) || !gtk_window_is_active(GTK_WINDOW(box)))
+            return;
+        wxUIActionSimulator keys;
+        keys.Char(WXK_ESCAPE);
+    }
+
+    wxDialog* question_ = nullptr;
+    wxTimer timer_;
+};
+
+} // namespace
+
+// The first start as a new user has it, on a display of its own with a window manager: the
+// example image and the update question, answered with Escape.
+class FirstStartKeysInputTest : public MainFrameKeysInputTest {
+protected:
+    PrivateDisplay ownDisplay{true};
+};
+
+TEST_F(FirstStartKeysInputTest, TabGoesRoundFromAClickedSizeFieldAfterTheQuestion) {
+    ASSERT_TRUE(ownDisplay.HasWindowManager())
+        << "no Xvfb or openbox: bash scripts/install-deps.sh installs them";
+    ProvideExampleImage();
+    CreateApp({}, true);
+    {
+        EscapeTheQuestion escape;
+        ASSERT_TRUE(app->OnInit());
+        AwaitStartup();
+        ASSERT_EQ(escape.answers, 1);
+    }
+    ASSERT_NE(app->GetSingleDocument(), nullptr);
+    const std::vector<TabStop> stops = ExpectedTabCycle(Frame());
+    // A click into the pixel width, the first stop.
+    wxWindow* width = stops.front().window;
+    wxUIActionSimulator mouse;
+    const wxRect field = width->GetScreenRect();
+    mouse.MouseMove(field.GetLeft() + field.GetWidth() / 2, field.GetTop() + field.GetHeight() / 2);
+    mouse.MouseClick();
+    ASSERT_TRUE(Await([width] { return HoldsFocus(width); }));
+    ExpectTabGoesRoundBothWays(Frame(), stops);
 }

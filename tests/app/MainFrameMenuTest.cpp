@@ -6,9 +6,11 @@
 #include "app/amImageNavigator.h"
 #include "document/FilterDoc.h"
 #include "document/amUpdateViewHint.h"
+#include "framework/Config.h"
 #include "framework/ImageFileDialogs.h"
 #include "framework/ImageRectF.h"
 #include "framework/MessageBoxes.h"
+#include "framework/Translations.h"
 #include "imagelib/IxaRect.h"
 #include "resize/ResizeMethodRegistry.h"
 #include "support/LayoutCheck.h"
@@ -330,3 +332,44 @@ TEST_F(MainFrameMenuTest, WithAutoPreviewOffPreviewRendersOnRequest) {
     EXPECT_NE(navigator.GetRenderState(), IxaImageNavigator::kRenderIdle);
     navigator.StopRender();
 }
+
+namespace {
+
+// A language chosen in Options > Languages while the program speaks another.
+struct LanguageChoice {
+    const char* reading;
+    int chosen;
+    const char* note;
+};
+
+class LanguageChoiceTest : public AppWindowTest,
+                           public ::testing::WithParamInterface<LanguageChoice> {};
+
+constexpr int kGermanItem = 2;
+constexpr int kFrenchItem = 4;
+
+} // namespace
+
+TEST_P(LanguageChoiceTest, TheNoteSpeaksTheLanguageBeingRead) {
+    const LanguageChoice& choice = GetParam();
+    CreateApp();
+    ASSERT_TRUE(WriteLanguageSetting(choice.reading));
+    Start();
+    wxMenu* languages = Frame().GetOptionsMenu()->FindItemByPosition(0)->GetSubMenu();
+    ASSERT_NE(languages, nullptr);
+    wxMenuItem* item = languages->FindItemByPosition(static_cast<size_t>(choice.chosen));
+    // A click checks the radio item, then sends its command.
+    item->Check(true);
+    SeenMessageBox seen;
+    wxTEST_DIALOG(Command(item->GetId()), ExpectMessageBox(wxID_OK, seen));
+    EXPECT_EQ(seen.message, wxString::FromUTF8(choice.note));
+    EXPECT_EQ(ReadLanguageSetting("EN_US"), GetLanguageCode(choice.chosen));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FromEnglishAndFromGerman, LanguageChoiceTest,
+    ::testing::Values(
+        LanguageChoice{"en_GB", kGermanItem,
+                       "This setting will be effective the next time the program is run."},
+        LanguageChoice{"de_DE", kFrenchItem,
+                       "Diese Einstellung wird beim nächsten Programmstart wirksam."}));

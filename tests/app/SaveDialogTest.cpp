@@ -6,7 +6,9 @@
 #include "app/SaveDialogResizer.h"
 #include "app/StartupServices.h"
 #include "framework/DesktopShell.h"
+#include "framework/MessageBoxes.h"
 #include "imagelib/codecs/CodecMessages.h"
+#include "support/ScopedEnvironment.h"
 
 #include "support/ErrorRecorder.h"
 #include "support/LayoutCheck.h"
@@ -15,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <thread>
 #include <wx/gauge.h>
 #include <wx/msgdlg.h>
@@ -67,6 +70,12 @@ constexpr int kMostTurns = 100000;
 
 bool FileExists(const std::string& path) {
     return std::filesystem::exists(path);
+}
+
+// A shell script that the PATH finds under its name.
+void WriteProgram(const std::string& path, const std::string& body) {
+    WriteWholeFile(path, "#!/bin/sh\n" + body);
+    ASSERT_EQ(::chmod(path.c_str(), 0755), 0);
 }
 
 // A label's text with the line breaks of its wrapping taken for blanks.
@@ -129,6 +138,55 @@ TEST_F(SaveDialogTest, ASingleSaveWritesTheFileAndEndsWithDoneAndBrowse) {
     ASSERT_GE(host.commands.size(), 2u);
     EXPECT_EQ(host.commands[host.commands.size() - 2], "reset navigator once");
     EXPECT_EQ(host.commands.back(), "restore navigator");
+}
+
+// The desktop's programs as a test puts them on the PATH: none at all, ones that fail, or an
+// opener that opens.
+struct DesktopPrograms {
+    const char* name;
+    bool fileManager;   // a gdbus that fails
+    const char* opener; // the exit status of xdg-open; null for none
+    bool warns;
+};
+
+TEST_F(SaveDialogTest, BrowseSaysSoWhenTheDesktopCannotOpenTheFolder) {
+    const DesktopPrograms rows[] = {
+        {"no programs", false, nullptr, true},
+        {"failing programs", true, "1", true},
+        {"an opener that opens", true, "0", false},
+    };
+    // The real programs, found on the PATH, not the recording stand-ins of the fixture.
+    SetWaitingRunner(nullptr);
+    SetProgramLauncher(nullptr);
+    for (const DesktopPrograms& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempFolder programs;
+        const std::string opened = programs / "opened";
+        if (row.fileManager)
+            WriteProgram(programs / "gdbus", "exit 1\n");
+        if (row.opener != nullptr)
+            WriteProgram(programs / "xdg-open",
+                         "echo \"$1\" >" + opened + "\nexit " + row.opener + "\n");
+        const ScopedEnvironmentVariable path("PATH", programs.Path().c_str());
+        const std::string output = PathOf(std::string(row.name) + ".png");
+        SetCurrentImage(WriteImage("photo.tif", 4, 4, kRed), output, kNearestMethod);
+
+        SeenMessageBox seen;
+        ScriptedDialogs dialogs;
+        if (row.warns)
+            dialogs.Expect(ExpectMessageBox(wxID_OK, seen));
+        SaveDialog dialog(nullptr, *batch, true, false);
+        CloseWhenEnded(dialog, [&dialog] { Click(dialog.GetBrowseButton()); });
+        EXPECT_TRUE(dialog.RunModal());
+        if (row.warns) {
+            EXPECT_EQ(seen.message,
+                      "The desktop could not open the folder '" + folder.Path() + "'.");
+            EXPECT_EQ(seen.caption, ApplicationName() + " - Warning");
+        }
+        if (row.opener != nullptr) {
+            EXPECT_EQ(ReadWholeFile(opened), folder.Path() + "\n");
+        }
+    }
 }
 
 // A long save: a million rows, written by a method that takes 100 ms for each, so that every
@@ -459,8 +517,8 @@ TEST_F(SaveDialogTest, ABatchLogsEachItemUnderItsHeaderAndGoesOnAfterAFailure) {
     EXPECT_TRUE(ReadBack(third).ok);
     EXPECT_FALSE(FileExists(failing));
     // Browse opens the folder of the last item's output.
-    ASSERT_EQ(launched.size(), 1u);
-    EXPECT_EQ(launched[0].back(), folder.Path());
+    ASSERT_EQ(waited.size(), 1u);
+    EXPECT_EQ(waited[0], (Command{"xdg-open", folder.Path()}));
     // Everything went into the box, and the earlier log target is back.
     EXPECT_EQ(wxLog::GetActiveTarget(), &previousTarget);
     EXPECT_TRUE(previousTarget.errors.empty());

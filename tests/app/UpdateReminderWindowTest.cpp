@@ -2,12 +2,19 @@
 
 #include "framework/MessageBoxes.h"
 #include "support/LayoutCheck.h"
+#include "support/PrivateDisplay.h"
 #include "support/Screenshot.h"
+#include "support/TempFolder.h"
 
 #include <gtk/gtk.h>
 #include <wx/modalhook.h>
 #include <wx/timer.h>
 
+#include <cstdio>
+#include <fcntl.h>
+#include <sstream>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -95,9 +102,84 @@ private:
     int ticksShown_ = 0;
 };
 
+// What the process writes to its standard error while the object lives, kept in a file.
+class CapturedStandardError {
+public:
+    CapturedStandardError()
+        : saved_(::dup(STDERR_FILENO)),
+          file_(::open((folder_ / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)) {
+        std::fflush(stderr);
+        ::dup2(file_, STDERR_FILENO);
+    }
+    ~CapturedStandardError() { Restore(); }
+    CapturedStandardError(const CapturedStandardError&) = delete;
+    CapturedStandardError& operator=(const CapturedStandardError&) = delete;
+
+    // Gives standard error back and returns what was written meanwhile.
+    std::string Restore() {
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+            ::close(file_);
+            saved_ = -1;
+        }
+        return ReadWholeFile(folder_ / "stderr.txt");
+    }
+
+private:
+    TempFolder folder_;
+    int saved_;
+    int file_;
+};
+
+// The lines of the text that GTK or GLib wrote as warnings or criticals.
+std::vector<std::string> AlarmingLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        if (line.find("-CRITICAL") != std::string::npos ||
+            line.find("Gtk-WARNING") != std::string::npos ||
+            line.find("Gdk-WARNING") != std::string::npos)
+            lines.push_back(line);
+    return lines;
+}
+
 } // namespace
 
 class UpdateReminderWindowTest : public AppWindowTest {};
+
+// The first start on a display of its own, with a window manager (true) or without.
+class FirstStartOnItsOwnDisplayTest : public AppWindowTest,
+                                      public ::testing::WithParamInterface<bool> {
+protected:
+    PrivateDisplay ownDisplay{GetParam()};
+};
+
+TEST_P(FirstStartOnItsOwnDisplayTest, NothingAlarmingIsPrintedWhileTheQuestionIsAsked) {
+    ASSERT_FALSE(ownDisplay.Name().empty()) << "Xvfb did not start";
+    if (GetParam()) {
+        ASSERT_TRUE(ownDisplay.HasWindowManager())
+            << "openbox is missing: bash scripts/install-deps.sh installs it";
+    }
+    ProvideExampleImage();
+    CapturedStandardError captured;
+    CreateApp({}, true);
+    std::vector<ShownBox> seen;
+    {
+        const AnswerShownBoxes answer(*app, seen);
+        ASSERT_TRUE(app->OnInit());
+        AwaitStartup();
+    }
+    CloseApp();
+    const std::string printed = captured.Restore();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].message, "Do you want to check if there's a newer version available?");
+    EXPECT_TRUE(AlarmingLines(printed).empty()) << printed;
+}
+
+INSTANTIATE_TEST_SUITE_P(UnderAWindowManagerAndWithout, FirstStartOnItsOwnDisplayTest,
+                         ::testing::Bool());
 
 TEST_F(UpdateReminderWindowTest, TheQuestionComesCentredOverTheMainWindowAfterTheOpeningsError) {
     const std::string notAnImage = files / "notes.jpg";

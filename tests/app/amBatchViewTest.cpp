@@ -16,9 +16,12 @@
 #include "resize/ResizeMethodRegistry.h"
 #include "resize/amMethodPreset.h"
 
+#include <filesystem>
 #include <wx/button.h>
+#include <wx/dirdlg.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 
 namespace {
 
@@ -42,6 +45,59 @@ private:
     unsigned* added_;
     wxArrayString* rejected_;
     bool* rejectedShown_;
+};
+
+// Answers the folder dialog with the folder, as accepting the native chooser leaves it.
+class ExpectFolder : public wxExpectModalBase<wxDirDialog, ExpectFolder> {
+public:
+    explicit ExpectFolder(const wxString& folder) : folder_(folder) {}
+
+protected:
+    int OnInvoked(wxDirDialog* dialog) const override {
+        dialog->wxDirDialogBase::SetPath(folder_);
+        return wxID_OK;
+    }
+
+private:
+    wxString folder_;
+};
+
+// Whether the window, or a control inside it, is shown with the text. The windows a window owns
+// (the scanning note over the main window) are among its children, but are counted on their own.
+bool Shows(const wxWindow* window, const wxString& text) {
+    if (!window->IsShown())
+        return false;
+    if (window->GetLabel().Contains(text))
+        return true;
+    for (const wxWindow* child : window->GetChildren())
+        if (!child->IsTopLevel() && Shows(child, text))
+            return true;
+    return false;
+}
+
+// The top-level windows shown with the text.
+int ShownWindowsShowing(const wxString& text) {
+    int count = 0;
+    for (const wxWindow* window : wxTopLevelWindows)
+        count += Shows(window, text) ? 1 : 0;
+    return count;
+}
+
+// Answers the results dialog or the warning, whichever the addition shows, with OK, and counts
+// the scanning notes on the screen at that moment.
+template <class Dialog>
+class CountScanningNotes : public wxExpectModalBase<Dialog, CountScanningNotes<Dialog>> {
+public:
+    explicit CountScanningNotes(int& notes) : notes_(&notes) {}
+
+protected:
+    int OnInvoked(Dialog*) const override {
+        *notes_ = ShownWindowsShowing("Scanning selected folder for images...");
+        return wxID_OK;
+    }
+
+private:
+    int* notes_;
 };
 
 class amBatchViewTest : public PanelWindowTest {
@@ -139,6 +195,26 @@ TEST_F(amBatchViewTest, OnlyNonImagesWarnAndLeaveTheSelection) {
     EXPECT_EQ(view->GetListCount(), 1);
     EXPECT_EQ(SelectedRows(), (std::vector<long>{0}));
     EXPECT_EQ(host.statusText, "Added images: 0");
+}
+
+TEST_F(amBatchViewTest, TheScanningNoteIsGoneWhenTheFolderScansResultsShow) {
+    const std::string album = files / "album";
+    std::filesystem::create_directory(album);
+    WriteImage("album/one.tif", 30, 20, 150.0);
+    WriteWholeFile(album + "/notes.jpg", "not an image");
+    int notes = -1;
+    wxTEST_DIALOG(AddFolder(*view), ExpectFolder(wxString::FromUTF8(album)),
+                  CountScanningNotes<BatchAdditionResultsDialog>(notes));
+    EXPECT_EQ(notes, 0) << "the results dialog";
+    EXPECT_EQ(view->GetListCount(), 1);
+
+    const std::string texts = files / "texts";
+    std::filesystem::create_directory(texts);
+    WriteWholeFile(texts + "/notes.jpg", "not an image");
+    notes = -1;
+    wxTEST_DIALOG(AddFolder(*view), ExpectFolder(wxString::FromUTF8(texts)),
+                  CountScanningNotes<wxMessageDialog>(notes));
+    EXPECT_EQ(notes, 0) << "the warning that nothing was added";
 }
 
 TEST_F(amBatchViewTest, DroppingNoFilesIsRefusedAndDroppedFilesAreAdded) {

@@ -34,17 +34,19 @@ TEST_F(DesktopShellTest, ShowItemsGetsTheNormalisedFileAsOneEscapedAddress) {
 
 TEST_F(DesktopShellTest, AFileManagerThatDoesNotAnswerOpensTheFolder) {
     runStatus = 1;
-    ShowInExplorer(wxString::FromUTF8(folder / "photo.jpg"));
-    EXPECT_EQ(waited.size(), 1u);
-    ASSERT_EQ(launched.size(), 1u);
-    EXPECT_EQ(launched[0], (Command{"xdg-open", folder.Path()}));
+    // The opener fails as well.
+    EXPECT_FALSE(ShowInExplorer(wxString::FromUTF8(folder / "photo.jpg")));
+    ASSERT_EQ(waited.size(), 2u);
+    EXPECT_EQ(waited[0][0], "gdbus");
+    EXPECT_EQ(waited[1], (Command{"xdg-open", folder.Path()}));
+    EXPECT_TRUE(launched.empty());
 }
 
 TEST_F(DesktopShellTest, AFolderNameOpensTheFolder) {
-    ShowInExplorer(wxString::FromUTF8(folder.Path() + "/"));
-    EXPECT_TRUE(waited.empty());
-    ASSERT_EQ(launched.size(), 1u);
-    EXPECT_EQ(launched[0], (Command{"xdg-open", folder.Path()}));
+    EXPECT_TRUE(ShowInExplorer(wxString::FromUTF8(folder.Path() + "/")));
+    ASSERT_EQ(waited.size(), 1u);
+    EXPECT_EQ(waited[0], (Command{"xdg-open", folder.Path()}));
+    EXPECT_TRUE(launched.empty());
 }
 
 TEST_F(DesktopShellTest, TheHomeFolderMarkIsExpanded) {

@@ -15,6 +15,7 @@
 namespace {
 
 constexpr int kGerman = 2;
+constexpr int kFrench = 4;
 constexpr int kRussian = 11;
 
 class LanguageMenuTest : public ::testing::Test {
@@ -88,21 +89,36 @@ TEST_F(LanguageMenuTest, GivenIdsAndACount) {
     EXPECT_TRUE(ItemOf(2)->IsChecked());
 }
 
-TEST_F(LanguageMenuTest, AChosenLanguageIsStoredAfterTheNoteInThatLanguage) {
-    ASSERT_TRUE(WriteLanguageSetting("en_GB"));
+TEST_F(LanguageMenuTest, AChosenLanguageIsStoredAfterANoteInTheLanguageBeingRead) {
+    const struct {
+        int reading;
+        const char* stored;
+        int chosen;
+        const char* expectedCode;
+        const char* note;
+    } rows[] = {
+        {0, "en_GB", kGerman, "de_DE",
+         "This setting will be effective the next time the program is run."},
+        {kGerman, "de_DE", kFrench, "fr_FR",
+         "Diese Einstellung wird beim nächsten Programmstart wirksam."},
+    };
     CreateLanguagesMenu(options);
-    SeenMessageBox seen;
-    wxTEST_DIALOG(Choose(kGerman), ExpectMessageBox(wxID_OK, seen));
-    EXPECT_EQ(seen.message,
-              wxString::FromUTF8("Diese Einstellung wird beim nächsten Programmstart wirksam."));
-    EXPECT_EQ(seen.caption, "Ampliform Pro 2");
-    EXPECT_TRUE(seen.style & wxICON_INFORMATION);
-    EXPECT_EQ(ReadLanguageSetting("EN_US"), "de_DE");
-    // The program goes on in its language until the next start.
-    EXPECT_EQ(GetCurrentLanguage(), 0);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.expectedCode);
+        SetLanguage(row.reading);
+        ASSERT_TRUE(WriteLanguageSetting(row.stored));
+        SeenMessageBox seen;
+        wxTEST_DIALOG(Choose(row.chosen), ExpectMessageBox(wxID_OK, seen));
+        EXPECT_EQ(seen.message, wxString::FromUTF8(row.note));
+        EXPECT_EQ(seen.caption, "Ampliform Pro 2");
+        EXPECT_TRUE(seen.style & wxICON_INFORMATION);
+        EXPECT_EQ(ReadLanguageSetting("EN_US"), row.expectedCode);
+        // The program goes on in its language until the next start.
+        EXPECT_EQ(GetCurrentLanguage(), row.reading);
 
-    // Choosing the stored language again says nothing.
-    Choose(kGerman);
+        // Choosing the stored language again says nothing.
+        Choose(row.chosen);
+    }
 }
 
 TEST_F(LanguageMenuTest, ARestartedProgramShowsTheStoredLanguage) {

@@ -78,4 +78,31 @@ TEST(ProgramLauncherTest, WaitingRunnerCanBeReplacedAndRestored) {
     SetWaitingRunner(previous);
 }
 
+TEST(ProgramLauncherTest, BoundedRunReportsAnEndWithinTheLimitAndLeavesALongerRunRunning) {
+    EXPECT_EQ(SpawnAndWaitAtMost({"sh", "-c", "exit 3"}, 10000), 3);
+    EXPECT_EQ(SpawnAndWaitAtMost({"/nonexistent/program"}, 10000), -1);
+    TempFolder folder;
+    const std::string marker = folder / "late";
+    // Still sleeping when the wait ends; it runs on and leaves its file afterwards.
+    EXPECT_EQ(SpawnAndWaitAtMost({"sh", "-c", "sleep 0.5; touch \"$0\"", marker}, 50),
+              kStillRunning);
+    EXPECT_NE(access(marker.c_str(), F_OK), 0);
+    for (int i = 0; i < 500 && access(marker.c_str(), F_OK) != 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(access(marker.c_str(), F_OK), 0);
+}
+
+TEST(ProgramLauncherTest, BoundedRunAsksAReplacedRunner) {
+    std::vector<std::string> seen;
+    WaitingRunner previous = SetWaitingRunner([&seen](const std::vector<std::string>& argv) {
+        seen = argv;
+        return 5;
+    });
+    EXPECT_EQ(RunProgramAndWaitAtMost({"anything", "z"}, 10), 5);
+    EXPECT_EQ(seen, (std::vector<std::string>{"anything", "z"}));
+    SetWaitingRunner(previous);
+    EXPECT_EQ(RunProgramAndWaitAtMost({"sh", "-c", "exit 4"}, 10000), 4);
+}
+
 } // namespace
