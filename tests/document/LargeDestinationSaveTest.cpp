@@ -25,7 +25,6 @@
 #include <string>
 #include <tiffio.h>
 #include <vector>
-#include <wx/init.h>
 
 namespace {
 
@@ -200,8 +199,6 @@ bool ResetPeakMemory() {
 class LargeDestinationSaveTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static wxInitializer toolkit;
-        ASSERT_TRUE(toolkit.IsOk());
         std::unique_ptr<wxConfigBase> config = CreateAppConfig(false);
         RegisterResizeMethods(*config);
         WriteRawImageFile(Source(), QuadrantImage());

@@ -18,7 +18,6 @@
 #include <malloc.h>
 #include <memory>
 #include <string>
-#include <wx/init.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer's allocator counts what it hands out; GCC ships no header that declares it.
@@ -72,8 +71,6 @@ constexpr int kVeltraneXl = 10;
 class RowMemoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static wxInitializer toolkit;
-        ASSERT_TRUE(toolkit.IsOk());
         std::unique_ptr<wxConfigBase> config = CreateAppConfig(false);
         RegisterResizeMethods(*config);
         // Made once for the process, before any measure.
