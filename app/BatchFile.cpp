@@ -318,6 +318,12 @@ BatchFileStatus ParseBatchFile(const std::string& text, BatchFileContents& conte
         config.Read(kPathFormatKey, &pathFormat) ? PathFormatOfName(pathFormat) : wxPATH_NATIVE;
     contents.commands = ReadCommands(config);
     contents.settings = ReadSettings(config);
+    // The lines allow a few items more than a batch holds, which would save as a file that
+    // does not open again.
+    if (contents.commands.size() > static_cast<size_t>(kMostBatchItems)) {
+        contents = BatchFileContents();
+        return BatchFileStatus::TooManyItems;
+    }
     if (!WritesWithinBounds(contents)) {
         contents = BatchFileContents();
         return BatchFileStatus::NotABatch;

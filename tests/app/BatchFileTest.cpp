@@ -341,6 +341,7 @@ TEST(BatchFile, MoreItemsThanABatchHoldsAreRefusedBeforeTheTextIsRead) {
         const char* name;
     } refused[] = {
         {batchOf(kMostBatchItems + 40, ""), "forty items more"},
+        {batchOf(kMostBatchItems + 10, ""), "ten items more, within the lines' bound"},
         {batchOf(kMostBatchItems, "\rx=1\r"), "an entry after every item, ending in CR"},
     };
     for (const auto& c : refused) {
