@@ -92,12 +92,12 @@ const RefusedValue kRefusedValues[] = {
 };
 
 // The parser's words about a line it does not take. Parsed again, as it was parsed silently;
-// an argument it would misread as a nameless long option was never given to it.
+// an argument it cannot read safely or in time was never given to it.
 wxString DescribeUnparsableLine(wxCmdLineParser& parser, const wxArrayString& arguments) {
-    const int nameless = FindNamelessLongOption(arguments);
+    const int unreadable = FindUnreadableArgument(arguments);
     wxString words;
-    if (nameless >= 0) {
-        words = wxString::Format(wxGetTranslation("Unknown option '%s'"), arguments[nameless]);
+    if (unreadable >= 0) {
+        words = wxString::Format(wxGetTranslation("Unknown option '%s'"), arguments[unreadable]);
     } else {
         SilentMessageScope kept;
         parser.Parse(false);
@@ -263,17 +263,6 @@ int CheckSizeCombination(const FilterDoc& document) {
 
 } // namespace
 
-// The toolkit's parser takes an argument vector whose first entry is the program.
-void SetParserArguments(wxCmdLineParser& parser, const wxArrayString& arguments) {
-    std::vector<std::wstring> storage(1);
-    for (const wxString& argument : arguments)
-        storage.push_back(argument.ToStdWstring());
-    std::vector<wxChar*> argv;
-    for (std::wstring& argument : storage)
-        argv.push_back(argument.data());
-    parser.SetCmdLine(static_cast<int>(argv.size()), argv.data());
-}
-
 void AddStartupCommandLineOptions(wxCmdLineParser& parser) {
     parser.AddOption("f", "format", FormatOptionHelp(), wxCMD_LINE_VAL_STRING, 0);
     parser.AddOption("m", "method", MethodOptionHelp(), wxCMD_LINE_VAL_STRING, 0);
@@ -314,7 +303,7 @@ wxString WriteExportCommandLine(FilterDoc& document) {
 int ParseItemCommandLine(wxCmdLineParser& parser, const wxString& text, FilterDoc& document,
                          wxPathFormat pathFormat) {
     const wxArrayString arguments = SplitItemCommandLine(text);
-    if (FindNamelessLongOption(arguments) >= 0)
+    if (FindUnreadableArgument(arguments) >= 0)
         return kItemLineUnparsable;
     SetParserArguments(parser, arguments);
     return ApplyItemCommandLine(parser, document, pathFormat);

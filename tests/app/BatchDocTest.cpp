@@ -9,6 +9,7 @@
 
 #include "support/ErrorRecorder.h"
 #include "support/GermanLocale.h"
+#include "support/ToolkitAssertsFail.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -425,7 +426,14 @@ TEST_F(BatchDocTest, ItemsWhoseLinesAreNotAcceptedAreLeftOutWithWhatIsWrong) {
          unnamed(2, "the line is not an item command line (Unknown option '--=x').")},
         {"Item4", unnamed(2, "the line is not an item command line (Unexpected parameter "
                              "'Item4').")},
+        // "--" as the value of an option, which the toolkit's parser took before asserting on
+        // what follows.
+        {Input(b) + " -o -- --.",
+         unnamed(2, "the line is not an item command line (Unknown option '--.').")},
+        {Input(b) + " -ow -w -- --=",
+         unnamed(2, "the line is not an item command line (Unknown option '--=').")},
     };
+    ToolkitAssertsFail assertsFail;
     for (size_t index = 0; index < std::size(cases); ++index) {
         const auto& c = cases[index];
         SCOPED_TRACE(c.line);

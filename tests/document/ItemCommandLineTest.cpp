@@ -2,6 +2,7 @@
 
 #include "document/Dimension.h"
 #include "document/FilterDoc.h"
+#include "framework/CommandLineArguments.h"
 #include "framework/Config.h"
 #include "imagelib/codecs/BmpCodec.h"
 #include "imagelib/codecs/FormatCodecRegistry.h"
@@ -13,12 +14,14 @@
 
 #include "support/ErrorRecorder.h"
 #include "support/GermanLocale.h"
+#include "support/HostileArguments.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ToolkitAssertsFail.h"
 
 #include <cstdint>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -158,6 +161,37 @@ TEST_F(ItemCommandLineTest, ALongOptionWithoutANameIsUnparsableWithoutAnAssertio
     EXPECT_EQ(Apply("-i " + Quoted(imagePath_) + " --width 10 --_", *document), kItemLineUnparsable)
         << "a named unknown long option is refused by the parser itself";
     EXPECT_EQ(Apply("-i " + Quoted(imagePath_) + " --width 10", *document), kItemLineApplied);
+}
+
+// "--" as the value of an option ("-o -- --."): the parser takes it as the value and reads on,
+// so the long option without a name after it set off the assertion all the same; a batch
+// line of the reliability run. Neither that nor any other shape of argument the parser treats
+// apart sets off an assertion, in reading the line or in saying what is wrong with it.
+TEST_F(ItemCommandLineTest, NoArgumentListSetsOffAnAssertionOfTheParser) {
+    std::ifstream file(std::string(AMP_TEST_DATA_DIR) +
+                       "/findings/item-line-option-value-dashdash.txt");
+    const std::string finding{std::istreambuf_iterator<char>(file),
+                              std::istreambuf_iterator<char>()};
+    ASSERT_EQ(finding, "-i x.jpg -o -- --.");
+    ToolkitAssertsFail assertsFail;
+    auto found = std::make_unique<FilterDoc>();
+    EXPECT_EQ(Apply(finding, *found), kItemLineUnparsable);
+    EXPECT_TRUE(found->GetFilename().empty());
+
+    for (const ArgumentTexts& texts : HostileArgumentLists("o", "output", "ow")) {
+        wxString line = "-i " + Quoted(imagePath_);
+        for (const std::string& text : texts)
+            line += " " + Quoted(text);
+        SCOPED_TRACE(std::string(line.utf8_str()).substr(0, 80));
+        auto document = std::make_unique<FilterDoc>();
+        const int applied = Apply(line, *document);
+        if (FindUnreadableArgument(ToArguments(texts)) >= 0) {
+            EXPECT_EQ(applied, kItemLineUnparsable);
+            EXPECT_TRUE(document->GetFilename().empty()) << "nothing of the line is applied";
+        }
+        if (applied < 0)
+            DescribeItemLineRefusal(applied, parser_, SplitItemCommandLine(line));
+    }
 }
 
 // The reader's steps run in a fixed order; the first failing one decides.
