@@ -261,6 +261,26 @@ int CheckSizeCombination(const FilterDoc& document) {
     return kItemLineApplied;
 }
 
+// A value that reads, but that is no usable number once converted against the source (a print
+// width of 1e-320% is 0 inches), is refused as one that does not read.
+int CheckConvertedSizes(FilterDoc& document) {
+    switch (document.FindUnusableSizeValue()) {
+    case kValuePixelWidth:
+        return kItemLineBadWidth;
+    case kValuePixelHeight:
+        return kItemLineBadHeight;
+    case kValuePrintWidth:
+        return kItemLineBadPrintWidth;
+    case kValuePrintHeight:
+        return kItemLineBadPrintHeight;
+    case kValueHorizontalResolution:
+    case kValueVerticalResolution:
+        return kItemLineBadResolution;
+    default:
+        return kItemLineApplied;
+    }
+}
+
 } // namespace
 
 void AddStartupCommandLineOptions(wxCmdLineParser& parser) {
@@ -335,7 +355,10 @@ int ApplyItemCommandLine(wxCmdLineParser& parser, FilterDoc& document, wxPathFor
     if (result != kItemLineApplied)
         return result;
     ApplyTransformOptions(parser, document);
-    return CheckSizeCombination(document);
+    result = CheckSizeCombination(document);
+    if (result != kItemLineApplied)
+        return result;
+    return CheckConvertedSizes(document);
 }
 
 wxString DescribeItemLineRefusal(int refusal, wxCmdLineParser& parser,

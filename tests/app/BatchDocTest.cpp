@@ -432,6 +432,10 @@ TEST_F(BatchDocTest, ItemsWhoseLinesAreNotAcceptedAreLeftOutWithWhatIsWrong) {
          unnamed(2, "the line is not an item command line (Unknown option '--.').")},
         {Input(b) + " -ow -w -- --=",
          unnamed(2, "the line is not an item command line (Unknown option '--=').")},
+        // A print width that is 0 inches as a number gave an infinite resolution.
+        {Input(b) + " -w 100 -printw 1e-320%",
+         leftOut(2, "the value '1e-320%' of -printw is not a print width.")},
+        {Input(b) + " -res 1e308", leftOut(2, "the value '1e308' of -res is not a resolution.")},
     };
     ToolkitAssertsFail assertsFail;
     for (size_t index = 0; index < std::size(cases); ++index) {

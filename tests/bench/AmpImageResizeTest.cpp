@@ -172,6 +172,11 @@ TEST_F(AmpImageResizeTest, ARefusedLineSaysWhatIsWrongAndHowTheCommandIsCalled) 
         {input + "-w 10 -h 10 -printw 1 -printh 1",
          "-w, -h, -printw and -printh cannot all be given"},
         {input + "-w 10 -printw 1 -res 100", "-w, -printw and -res together fix the width twice"},
+        // 0 inches as a number: the resolution would be infinite.
+        {input + "-w 100 -printw 1e-320%", "the value '1e-320%' of -printw is not a print width."},
+        {input + "-h 100 -printh 1e-320in",
+         "the value '1e-320in' of -printh is not a print height."},
+        {input + "-res 1e308", "the value '1e308' of -res is not a resolution."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("resize " + c.arguments);

@@ -216,6 +216,44 @@ TEST_F(ItemCommandLineTest, TheFirstFailingStepDecidesTheCode) {
     }
 }
 
+// A print size or resolution that reads but is no usable number once converted against the
+// source is refused as one that does not read. The reliability run's "-printw 1e-320%" is 0
+// inches as a number on any source; with "-w 100" it gave an infinite resolution and a height
+// of 1,000,000 pixels. The test image is 40 x 20 pixels at 72 dots per inch.
+TEST_F(ItemCommandLineTest, SizesThatAreNoUsableNumberOnceConvertedAreRefused) {
+    std::ifstream file(std::string(AMP_TEST_DATA_DIR) + "/findings/item-line-printw-subnormal.txt");
+    std::string finding{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    ASSERT_EQ(finding.find("-i ANY.jpg "), 0u);
+    finding.replace(0, 10, "-i " + std::string(Quoted(imagePath_).utf8_str()));
+    const struct {
+        std::string line; // after -i and the image
+        int code;
+    } cases[] = {
+        {finding.substr(finding.find(" -w ")), kItemLineBadPrintWidth},
+        {"-h 100 -printh 1e-320%", kItemLineBadPrintHeight},
+        {"-printw 1e-101", kItemLineBadPrintWidth},
+        {"-printw 1e101", kItemLineBadPrintWidth},
+        {"-printh 1e-320%", kItemLineBadPrintHeight},
+        {"-res 1e101", kItemLineBadResolution},
+        {"-res 1e-101", kItemLineBadResolution},
+        {"-res 1e-320%", kItemLineBadResolution},
+        {"-w 100 -printw 1e-99", kItemLineBadPrintWidth},
+        {"-w 1e-320% -printw 1", kItemLineBadWidth},
+        {"-h 1e-320% -printh 1", kItemLineBadHeight},
+        {"-printw 1e-99", kItemLineApplied},
+        {"-res 1e99", kItemLineApplied},
+        {"-w 100 -printw 1e-90%", kItemLineApplied},
+        {"-w 100 -printw 50%", kItemLineApplied},
+    };
+    for (const auto& c : cases) {
+        const wxString line = "-i " + Quoted(imagePath_) + " " + wxString::FromUTF8(c.line);
+        auto document = std::make_unique<FilterDoc>();
+        EXPECT_EQ(Apply(line, *document), c.code) << line;
+    }
+    auto document = std::make_unique<FilterDoc>();
+    EXPECT_EQ(Apply(wxString::FromUTF8(finding), *document), kItemLineBadPrintWidth) << finding;
+}
+
 TEST_F(ItemCommandLineTest, OptionsBeforeTheFailingOneStayApplied) {
     auto document = std::make_unique<FilterDoc>();
     const wxString line = "-i " + Quoted(imagePath_) + " -w 50% -h 0 -m bilinear --fliphorz";
