@@ -48,12 +48,12 @@ wxString FindStartFile(const wxArrayString& arguments) {
 int FindStartModeSwitch(const wxArrayString& arguments) {
     if (arguments.empty())
         return -1;
-    // The parser stops at the first argument it cannot read; one that it would misread is
-    // kept from it, with what follows.
+    // The parser stops at the first argument it cannot read; one that it cannot read safely
+    // or in time is kept from it, with what follows.
     wxArrayString readable = arguments;
-    const int nameless = FindNamelessLongOption(arguments);
-    if (nameless >= 0)
-        readable.resize(static_cast<size_t>(nameless));
+    const int unreadable = FindUnreadableArgument(arguments);
+    if (unreadable >= 0)
+        readable.resize(static_cast<size_t>(unreadable));
     wxCmdLineParser parser(StartModeSwitchTable);
     SetParserArguments(parser, readable);
     {

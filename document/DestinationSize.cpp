@@ -22,18 +22,78 @@ SizeValue SetResolutionValue(const double* values) {
     return -1;
 }
 
-// The resolution of the destination in dots per inch (before the aspect ratio applies).
-double DestinationDpi(const DestinationSizeRequest& r, double resolution, double pw, double ph,
-                      double pwIn, double phIn) {
-    const double* v = r.values;
-    const SizeValue set = SetResolutionValue(v);
-    if (set >= 0)
-        return ResolutionToDpi(resolution, v[set], r.units[set]);
+// The bounds of a print size in inches and of a resolution in dots per inch that the
+// computation can work with: it divides by both and multiplies by what it divided, and within
+// them nothing it derives overflows to infinity or vanishes to 0, in any unit.
+constexpr double kSmallestMeasure = 1e-100;
+constexpr double kLargestMeasure = 1e100;
+
+bool IsUsableMeasure(double value) {
+    return value >= kSmallestMeasure && value <= kLargestMeasure;
+}
+
+// Which values give the destination's resolution.
+enum class DpiSource { Resolution, WidthPair, HeightPair, SourceImage };
+
+DpiSource DestinationDpiSource(const double* v) {
+    if (SetResolutionValue(v) >= 0)
+        return DpiSource::Resolution;
     if (IsSizeValueSet(v[kValuePixelWidth]) && IsSizeValueSet(v[kValuePrintWidth]))
-        return pw / pwIn;
+        return DpiSource::WidthPair;
     if (IsSizeValueSet(v[kValuePixelHeight]) && IsSizeValueSet(v[kValuePrintHeight]))
-        return ph / phIn;
-    return resolution;
+        return DpiSource::HeightPair;
+    return DpiSource::SourceImage;
+}
+
+// The set values in pixels, inches and dots per inch, with the source's size they refer to.
+struct NormalisedRequest {
+    double W = 0.0;
+    double H = 0.0;
+    double resolution = 0.0; // the source's, in dots per inch
+    double Win = 0.0;
+    double Hin = 0.0;
+    double pw = 0.0;
+    double ph = 0.0;
+    double pwIn = 0.0;
+    double phIn = 0.0;
+    DpiSource dpiSource = DpiSource::SourceImage;
+    double res = 0.0; // the destination's, in dots per inch, before the aspect ratio applies
+};
+
+NormalisedRequest Normalise(const DestinationSizeRequest& r) {
+    const double* v = r.values;
+    const SizeUnit* u = r.units;
+    NormalisedRequest n;
+    n.W = static_cast<double>(r.sourceWidth);
+    n.H = static_cast<double>(r.sourceHeight);
+    n.resolution = SourceDpiOrDefault(r.sourceResolution);
+    n.Win = n.W / n.resolution;
+    n.Hin = n.H / n.resolution;
+
+    auto valueOrZero = [v](SizeValue index) { return IsSizeValueSet(v[index]) ? v[index] : 0.0; };
+    n.pw = PixelValueToPixels(n.W, valueOrZero(kValuePixelWidth), u[kValuePixelWidth]);
+    n.ph = PixelValueToPixels(n.H, valueOrZero(kValuePixelHeight), u[kValuePixelHeight]);
+    n.pwIn = PrintValueToInches(n.Win, valueOrZero(kValuePrintWidth), u[kValuePrintWidth]);
+    n.phIn = PrintValueToInches(n.Hin, valueOrZero(kValuePrintHeight), u[kValuePrintHeight]);
+
+    n.dpiSource = DestinationDpiSource(v);
+    switch (n.dpiSource) {
+    case DpiSource::Resolution: {
+        const SizeValue set = SetResolutionValue(v);
+        n.res = ResolutionToDpi(n.resolution, v[set], u[set]);
+        break;
+    }
+    case DpiSource::WidthPair:
+        n.res = n.pw / n.pwIn;
+        break;
+    case DpiSource::HeightPair:
+        n.res = n.ph / n.phIn;
+        break;
+    case DpiSource::SourceImage:
+        n.res = n.resolution;
+        break;
+    }
+    return n;
 }
 
 // One pixel or print output: the stored value when it is set in the requested unit, else the
@@ -65,7 +125,7 @@ void SetIfRequested(double* out, double value) {
 } // namespace
 
 double ClampDestinationPixels(double pixels) {
-    if (pixels < kMinDestinationPixels)
+    if (std::isnan(pixels) || pixels < kMinDestinationPixels)
         pixels = kMinDestinationPixels;
     if (pixels > kMaxDestinationPixels)
         pixels = kMaxDestinationPixels;
@@ -145,34 +205,34 @@ void ComputeDestinationSize(const DestinationSizeRequest& r, const DestinationSi
         SetIfRequested(out.printHeight, 0.0);
         const SizeValue set = SetResolutionValue(v);
         const double dpi = set >= 0 ? ResolutionToDpi(resolution, v[set], u[set]) : resolution;
-        WriteResolutionOutput(out.resolution, out.resolutionUnit, dpi, resolution);
+        WriteResolutionOutput(out.resolution, out.resolutionUnit,
+                              IsUsableMeasure(dpi) ? dpi : resolution, resolution);
         return;
     }
 
-    const double W = static_cast<double>(r.sourceWidth);
-    const double H = static_cast<double>(r.sourceHeight);
-    const double Win = W / resolution;
-    const double Hin = H / resolution;
-
-    auto valueOrZero = [v](SizeValue index) { return IsSizeValueSet(v[index]) ? v[index] : 0.0; };
-    const double pw = PixelValueToPixels(W, valueOrZero(kValuePixelWidth), u[kValuePixelWidth]);
-    const double ph = PixelValueToPixels(H, valueOrZero(kValuePixelHeight), u[kValuePixelHeight]);
-    const double pwIn = PrintValueToInches(Win, valueOrZero(kValuePrintWidth), u[kValuePrintWidth]);
-    const double phIn =
-        PrintValueToInches(Hin, valueOrZero(kValuePrintHeight), u[kValuePrintHeight]);
-
-    const double res = DestinationDpi(r, resolution, pw, ph, pwIn, phIn);
+    const NormalisedRequest n = Normalise(r);
+    const double W = n.W;
+    const double H = n.H;
+    // A resolution that is no usable number (FindUnusableSizeValue finds the value at fault)
+    // gives way to the source's, and a print size that gave it with a pixel size to that pixel
+    // size: no size or resolution shown is infinite or 0.
+    const bool resUsable = IsUsableMeasure(n.res);
+    const double res = resUsable ? n.res : resolution;
+    const bool printWidthCounts =
+        IsSizeValueSet(v[kValuePrintWidth]) && (resUsable || n.dpiSource != DpiSource::WidthPair);
+    const bool printHeightCounts =
+        IsSizeValueSet(v[kValuePrintHeight]) && (resUsable || n.dpiSource != DpiSource::HeightPair);
 
     double A = W * res / resolution;
-    if (IsSizeValueSet(v[kValuePrintWidth]))
-        A = pwIn * res;
+    if (printWidthCounts)
+        A = n.pwIn * res;
     else if (IsSizeValueSet(v[kValuePixelWidth]))
-        A = pw;
+        A = n.pw;
     double B = H * res / resolution;
-    if (IsSizeValueSet(v[kValuePrintHeight]))
-        B = phIn * res;
+    if (printHeightCounts)
+        B = n.phIn * res;
     else if (IsSizeValueSet(v[kValuePixelHeight]))
-        B = ph;
+        B = n.ph;
 
     if (r.aspectMode == kAspectWidthLeads)
         B = A * H / W;
@@ -187,10 +247,32 @@ void ComputeDestinationSize(const DestinationSizeRequest& r, const DestinationSi
     WriteSizeOutput(out.pixelHeight, out.pixelHeightUnit, kGroupPixelSize, v[kValuePixelHeight],
                     u[kValuePixelHeight], B, kUnitPixels, H);
     WriteSizeOutput(out.printWidth, out.printWidthUnit, kGroupPrintSize, v[kValuePrintWidth],
-                    u[kValuePrintWidth], A / res, kUnitInches, Win);
+                    u[kValuePrintWidth], A / res, kUnitInches, n.Win);
     WriteSizeOutput(out.printHeight, out.printHeightUnit, kGroupPrintSize, v[kValuePrintHeight],
-                    u[kValuePrintHeight], B / res, kUnitInches, Hin);
+                    u[kValuePrintHeight], B / res, kUnitInches, n.Hin);
     WriteResolutionOutput(out.resolution, out.resolutionUnit, res, resolution);
+}
+
+SizeValue FindUnusableSizeValue(const DestinationSizeRequest& r) {
+    if (r.sourceWidth == 0 || r.sourceHeight == 0)
+        return -1;
+    const double* v = r.values;
+    const NormalisedRequest n = Normalise(r);
+    if (n.dpiSource == DpiSource::Resolution && !IsUsableMeasure(n.res))
+        return SetResolutionValue(v);
+    if (IsSizeValueSet(v[kValuePrintWidth]) && !IsUsableMeasure(n.pwIn))
+        return kValuePrintWidth;
+    if (IsSizeValueSet(v[kValuePrintHeight]) && !IsUsableMeasure(n.phIn))
+        return kValuePrintHeight;
+    if (IsUsableMeasure(n.res))
+        return -1;
+    // A pixel size and a print size that give no usable resolution together: the pixel size
+    // when it is none itself (a vanishing or overflowing percentage), else the print size.
+    if (n.dpiSource == DpiSource::WidthPair)
+        return IsUsableMeasure(n.pw) ? kValuePrintWidth : kValuePixelWidth;
+    if (n.dpiSource == DpiSource::HeightPair)
+        return IsUsableMeasure(n.ph) ? kValuePrintHeight : kValuePixelHeight;
+    return -1;
 }
 
 bool IsSizeRequestValid(const double (&values)[kSizeValueCount], AspectMode mode) {

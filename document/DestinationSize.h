@@ -60,6 +60,14 @@ void ComputeDestinationSize(const DestinationSizeRequest& request,
 // when none is known: a resolution of 0 never reaches a division.
 double SourceDpiOrDefault(double dpi);
 
+// The first set value (a print size, a resolution, or a pixel size that gives the resolution
+// with a print size) that is no finite number above 0 in inches, dots per inch or pixels, or
+// that gives a resolution that is none, within bounds that keep every size derived from it
+// finite as well; -1 when there is none, or no source size to convert against. A print width
+// of 1e-320% is 0 inches as a number, and the resolution it gives with a pixel width infinite;
+// the computation counts the source's resolution instead of one that is no usable number.
+SizeValue FindUnusableSizeValue(const DestinationSizeRequest& request);
+
 // Whether the set values form a usable request in the aspect mode.
 bool IsSizeRequestValid(const double (&values)[kSizeValueCount], AspectMode mode);
 

@@ -323,6 +323,10 @@ void FilterDoc::GetDestinationResolution(double& resolution, SizeUnit unit) {
                            nullptr, kUnitNotSet, &resolution, unit);
 }
 
+SizeValue FilterDoc::FindUnusableSizeValue() {
+    return ::FindUnusableSizeValue(MakeSizeRequest());
+}
+
 bool FilterDoc::IsOutputTooLarge() {
     int width = 0;
     int height = 0;

@@ -98,6 +98,8 @@ public:
     void GetDestinationPrintSize(double& width, SizeUnit widthUnit, double& height,
                                  SizeUnit heightUnit);
     void GetDestinationResolution(double& resolution, SizeUnit unit);
+    // The set value that the computation cannot work with (FindUnusableSizeValue), or -1.
+    SizeValue FindUnusableSizeValue();
     // Wider or higher than 65500 pixels, which not every output format holds.
     bool IsOutputTooLarge();
     bool IsSizeSpecValid() const;

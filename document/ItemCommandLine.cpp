@@ -101,12 +101,12 @@ const RefusedValue kRefusedValues[] = {
 };
 
 // The parser's words about a line it does not take. Parsed again, as it was parsed silently;
-// an argument it would misread as a nameless long option was never given to it.
+// an argument it cannot read safely or in time was never given to it.
 wxString DescribeUnparsableLine(wxCmdLineParser& parser, const wxArrayString& arguments) {
-    const int nameless = FindNamelessLongOption(arguments);
+    const int unreadable = FindUnreadableArgument(arguments);
     wxString words;
-    if (nameless >= 0) {
-        words = wxString::Format(wxGetTranslation("Unknown option '%s'"), arguments[nameless]);
+    if (unreadable >= 0) {
+        words = wxString::Format(wxGetTranslation("Unknown option '%s'"), arguments[unreadable]);
     } else {
         SilentMessageScope kept;
         parser.Parse(false);
@@ -329,18 +329,27 @@ int CheckSizeCombination(const FilterDoc& document) {
     return kItemLineApplied;
 }
 
-} // namespace
-
-// The toolkit's parser takes an argument vector whose first entry is the program.
-void SetParserArguments(wxCmdLineParser& parser, const wxArrayString& arguments) {
-    std::vector<std::wstring> storage(1);
-    for (const wxString& argument : arguments)
-        storage.push_back(argument.ToStdWstring());
-    std::vector<wxChar*> argv;
-    for (std::wstring& argument : storage)
-        argv.push_back(argument.data());
-    parser.SetCmdLine(static_cast<int>(argv.size()), argv.data());
+// A value that reads, but that is no usable number once converted against the source (a print
+// width of 1e-320% is 0 inches), is refused as one that does not read.
+int CheckConvertedSizes(FilterDoc& document) {
+    switch (document.FindUnusableSizeValue()) {
+    case kValuePixelWidth:
+        return kItemLineBadWidth;
+    case kValuePixelHeight:
+        return kItemLineBadHeight;
+    case kValuePrintWidth:
+        return kItemLineBadPrintWidth;
+    case kValuePrintHeight:
+        return kItemLineBadPrintHeight;
+    case kValueHorizontalResolution:
+    case kValueVerticalResolution:
+        return kItemLineBadResolution;
+    default:
+        return kItemLineApplied;
+    }
 }
+
+} // namespace
 
 void AddStartupCommandLineOptions(wxCmdLineParser& parser) {
     const wxString help[] = {FormatOptionHelp(), MethodOptionHelp(),
@@ -384,7 +393,7 @@ wxString WriteExportCommandLine(FilterDoc& document) {
 int ParseItemCommandLine(wxCmdLineParser& parser, const wxString& text, FilterDoc& document,
                          wxPathFormat pathFormat) {
     const wxArrayString arguments = SplitItemCommandLine(text);
-    if (FindNamelessLongOption(arguments) >= 0)
+    if (FindUnreadableArgument(arguments) >= 0)
         return kItemLineUnparsable;
     SetParserArguments(parser, arguments);
     return ApplyItemCommandLine(parser, document, pathFormat);
@@ -416,7 +425,10 @@ int ApplyItemCommandLine(wxCmdLineParser& parser, FilterDoc& document, wxPathFor
     if (result != kItemLineApplied)
         return result;
     ApplyTransformOptions(parser, document);
-    return CheckSizeCombination(document);
+    result = CheckSizeCombination(document);
+    if (result != kItemLineApplied)
+        return result;
+    return CheckConvertedSizes(document);
 }
 
 wxString DescribeItemLineRefusal(int refusal, wxCmdLineParser& parser,

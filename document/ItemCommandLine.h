@@ -39,8 +39,6 @@ void AddStartupCommandLineOptions(wxCmdLineParser& parser);
 wxString SizeOptionSwitch(SizeValue index);
 wxString WriteExportCommandLine(FilterDoc& document);
 
-// Gives the parser the arguments that follow the program's name.
-void SetParserArguments(wxCmdLineParser& parser, const wxArrayString& arguments);
 // Gives the parser the line, split by the Windows argument rules, and applies it.
 int ParseItemCommandLine(wxCmdLineParser& parser, const wxString& text, FilterDoc& document,
                          wxPathFormat pathFormat);

@@ -185,7 +185,8 @@ float ClampToDescriptor(double number, const FilterSettingInfo& descriptor) {
 } // namespace
 
 void amMethodSettings::FromOptionString(const wxString& text) {
-    if (FindNamelessLongOption(wxCmdLineParser::ConvertStringToArgs(text)) >= 0)
+    const wxArrayString arguments = wxCmdLineParser::ConvertStringToArgs(text);
+    if (FindUnreadableArgument(arguments) >= 0)
         return;
     wxCmdLineParser parser;
     for (int i = 0; i < GetCount(); ++i) {
@@ -198,7 +199,7 @@ void amMethodSettings::FromOptionString(const wxString& text) {
             parser.AddOption(descriptor->shortKey, descriptor->longKey, "Param",
                              wxCMD_LINE_VAL_STRING);
     }
-    parser.SetCmdLine(text);
+    SetParserArguments(parser, arguments);
     {
         SilentMessageScope silent;
         if (parser.Parse(false) != 0)

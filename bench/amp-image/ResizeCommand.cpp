@@ -11,7 +11,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <vector>
 #include <wx/cmdline.h>
 #include <wx/init.h>
 #include <wx/log.h>
@@ -50,13 +49,17 @@ int RefuseLine(const wxString& problem, const wxCmdLineParser& parser) {
     return kResizeLineRefused;
 }
 
-// The arguments after the command's name. Bytes are taken one to one: only the character
-// after "--" counts in finding a nameless long option, and no locale makes another character
-// of it a letter.
+// The arguments after the command's name, as UTF-8, the encoding of the file names the
+// program opens; one that is no UTF-8 is taken byte for byte, as the toolkit takes it. The
+// parser is given these very texts, so that it reads what was checked.
 wxArrayString ArgumentsOf(int argc, char** argv) {
     wxArrayString arguments;
-    for (int index = 1; index < argc; ++index)
-        arguments.push_back(wxString(argv[index], wxConvISO8859_1));
+    for (int index = 1; index < argc; ++index) {
+        wxString argument = wxString::FromUTF8(argv[index]);
+        if (argument.empty())
+            argument = wxString(argv[index], wxConvISO8859_1);
+        arguments.push_back(argument);
+    }
     return arguments;
 }
 
@@ -96,17 +99,14 @@ int ResizeCommand(int argc, char** argv) {
         wxCmdLineParser parser;
         parser.SetDesc(CommandLineOptionTable);
         AddStartupCommandLineOptions(parser);
-        std::vector<char*> arguments(argv, argv + argc);
-        // The parser names the command in its usage after the first argument.
-        char commandName[] = "amp-image resize";
-        arguments[0] = commandName;
-        parser.SetCmdLine(static_cast<int>(arguments.size()), arguments.data());
         // The first argument is the command's name.
         const wxArrayString given = ArgumentsOf(argc, argv);
+        // The parser names the command in its usage after the first argument.
+        SetParserArguments(parser, given, "amp-image resize");
         if (argc < 2) {
             status = RefuseLine("no item command line was given", parser);
-        } else if (FindNamelessLongOption(given) >= 0) {
-            // The toolkit's parser would assert on it.
+        } else if (FindUnreadableArgument(given) >= 0) {
+            // The toolkit's parser cannot read it safely or in time.
             status =
                 RefuseLine(DescribeItemLineRefusal(kItemLineUnparsable, parser, given), parser);
         } else {

@@ -10,6 +10,7 @@
 
 #include "support/ErrorRecorder.h"
 #include "support/GermanLocale.h"
+#include "support/ToolkitAssertsFail.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -478,7 +479,18 @@ TEST_F(BatchDocTest, ItemsWhoseLinesAreNotAcceptedAreLeftOutWithWhatIsWrong) {
          unnamed(2, "the line is not an item command line (Unexpected parameter '" + b + "').")},
         {"Item4", unnamed(2, "the line is not an item command line (Unexpected parameter "
                              "'Item4').")},
+        // "--" as the value of an option, which the toolkit's parser took before asserting on
+        // what follows.
+        {Input(b) + " -o -- --.",
+         unnamed(2, "the line is not an item command line (Unknown option '--.').")},
+        {Input(b) + " -ow -w -- --=",
+         unnamed(2, "the line is not an item command line (Unknown option '--=').")},
+        // A print width that is 0 inches as a number gave an infinite resolution.
+        {Input(b) + " -w 100 -printw 1e-320%",
+         leftOut(2, "the value '1e-320%' of -printw is not a print width.")},
+        {Input(b) + " -res 1e308", leftOut(2, "the value '1e308' of -res is not a resolution.")},
     };
+    ToolkitAssertsFail assertsFail;
     for (size_t index = 0; index < std::size(cases); ++index) {
         const auto& c = cases[index];
         SCOPED_TRACE(c.line);

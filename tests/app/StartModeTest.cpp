@@ -2,6 +2,7 @@
 
 #include "support/ArgumentList.h"
 #include "support/ErrorRecorder.h"
+#include "support/HostileArguments.h"
 #include "support/TempFolder.h"
 #include "support/ToolkitAssertsFail.h"
 
@@ -67,6 +68,21 @@ TEST(StartModeTest, ALongOptionWithoutANameEndsTheParseWithoutAnAssertion) {
     EXPECT_EQ(FindStartModeSwitch(ArgumentList({"--batch", "--]"})), kStartModeBatch);
     EXPECT_EQ(FindStartModeSwitch(ArgumentList({"--]", "--batch"})), -1);
     EXPECT_EQ(FindStartModeSwitch(ArgumentList({"-nor", "--.", "--batch"})), kStartModeNormal);
+}
+
+// The program's own arguments: no shape of argument list sets off an assertion of the
+// parser, and the switches before an argument it cannot read still count.
+TEST(StartModeTest, NoArgumentListSetsOffAnAssertionOfTheParser) {
+    ToolkitAssertsFail assertsFail;
+    RecordingOutput output;
+    wxMessageOutput* previous = wxMessageOutput::Set(&output);
+    for (const ArgumentTexts& texts : HostileArgumentLists("batch", "batch", "nor"))
+        FindStartModeSwitch(ToArguments(texts));
+    wxMessageOutput::Set(previous);
+    EXPECT_TRUE(output.written.empty()) << output.written;
+    EXPECT_EQ(FindStartModeSwitch(ArgumentList({"-batch", "--", "--."})), kStartModeBatch);
+    EXPECT_EQ(FindStartModeSwitch(ToArguments({"-nor", "-" + std::string(100, 'z')})),
+              kStartModeNormal);
 }
 
 TEST(StartModeTest, NamesTheTwoModesAndTheCurrentOne) {

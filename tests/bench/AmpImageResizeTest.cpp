@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <signal.h>
 #include <spawn.h>
@@ -168,6 +169,9 @@ TEST_F(AmpImageResizeTest, ARefusedLineSaysWhatIsWrongAndHowTheCommandIsCalled) 
         {input + "-bogus", "bogus"},
         // The toolkit's parser would assert on a long option without a name.
         {input + "--]w", "Unknown option '--]w'"},
+        // ... also where the parser took a "--" before it as an option's value.
+        {input + "-w -- --=", "Unknown option '--='"},
+        {input + "-oww -- --.", "Unknown option '--.'"},
         {input + "-w", "'w'"},
         {input + "-w ten", "the value 'ten' of -w is not a width."},
         {input + "-h tall", "the value 'tall' of -h is not a height."},
@@ -176,6 +180,11 @@ TEST_F(AmpImageResizeTest, ARefusedLineSaysWhatIsWrongAndHowTheCommandIsCalled) 
         {input + "-w 10 -h 10 -printw 1 -printh 1",
          "-w, -h, -printw and -printh cannot all be given"},
         {input + "-w 10 -printw 1 -res 100", "-w, -printw and -res together fix the width twice"},
+        // 0 inches as a number: the resolution would be infinite.
+        {input + "-w 100 -printw 1e-320%", "the value '1e-320%' of -printw is not a print width."},
+        {input + "-h 100 -printh 1e-320in",
+         "the value '1e-320in' of -printh is not a print height."},
+        {input + "-res 1e308", "the value '1e308' of -res is not a resolution."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("resize " + c.arguments);
@@ -183,11 +192,31 @@ TEST_F(AmpImageResizeTest, ARefusedLineSaysWhatIsWrongAndHowTheCommandIsCalled) 
         EXPECT_EQ(result.status, 2);
         EXPECT_EQ(result.err.rfind("amp-image resize: ", 0), 0u) << result.err;
         EXPECT_NE(result.err.find(c.problem), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find("assert"), std::string::npos) << result.err;
         // The options follow, each with its help.
         EXPECT_NE(result.err.find("Usage: amp-image resize "), std::string::npos) << result.err;
         EXPECT_NE(result.err.find("Input file"), std::string::npos) << result.err;
         EXPECT_EQ(result.out, "");
         EXPECT_FALSE(std::filesystem::exists(Output("r.png")));
+    }
+}
+
+// A settings string that the parser cannot read changes nothing and says nothing, as in the
+// program; "--" as the value of one of its options set off the parser's assertion.
+TEST_F(AmpImageResizeTest, ASettingsStringWithADashDashValueChangesNothingAndAssertsNothing) {
+    std::ifstream file(std::string(AMP_TEST_DATA_DIR) +
+                       "/findings/method-options-value-dashdash.txt");
+    const std::string finding{std::istreambuf_iterator<char>(file),
+                              std::istreambuf_iterator<char>()};
+    ASSERT_EQ(finding, "-in -- --.");
+    const std::string input =
+        "-test -i '" + Sample("hopper.png") + "' -d '" + dir_ + "' -o s.png -ow -w 50% ";
+    for (const std::string& settings :
+         {"-s '" + finding + "'", std::string("-m veltrane -s '-de -- --='")}) {
+        SCOPED_TRACE(settings);
+        const RunResult result = Run("resize " + input + settings);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, "");
     }
 }
 

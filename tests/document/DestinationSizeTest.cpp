@@ -407,6 +407,15 @@ TEST(DestinationSizeTest, WithoutASourceTheSetResolutionStillShows) {
     EXPECT_EQ(got.pixelWidth, 0.0);
 }
 
+TEST(DestinationSizeTest, WithoutASourceAResolutionOfNoUsableSizeShowsTheDefault) {
+    const Computed got = Compute(
+        MakeRequest(0, 0, 0,
+                    {{kNot, kNot, kNot, kNot, 1e308, kNot}, {kNone, kNone, kNone, kNone, 9, kNone}},
+                    kAspectInitial),
+        kUnitPixels, kUnitInches, kUnitDotsPerInch);
+    EXPECT_EQ(got.resolution, 72.0);
+}
+
 TEST(DestinationSizeTest, ASourceWithoutResolutionCountsSeventyTwoDpi) {
     const Computed got = Compute(
         MakeRequest(720, 360, 0,
@@ -419,14 +428,125 @@ TEST(DestinationSizeTest, ASourceWithoutResolutionCountsSeventyTwoDpi) {
 }
 
 TEST(DestinationSizeTest, ZeroWidthsGiveNoIntegerFromNaN) {
-    // Pixel width 0 and print width 0 make the resolution 0 / 0.
+    // Pixel width 0 and print width 0 make the resolution 0 / 0: the source's counts instead,
+    // the pixel width leads, and the height is the smallest there is.
     const Computed got =
         Compute(MakeRequest(1000, 500, 72,
                             {{0, kNot, 0, kNot, kNot, kNot}, {0, kNone, 4, kNone, kNone, kNone}},
                             kAspectWidthLeads),
                 kUnitPixels, kUnitInches, kUnitDotsPerInch);
     EXPECT_EQ(DestinationPixelsToInt(got.pixelWidth), 0);
-    EXPECT_EQ(DestinationPixelsToInt(got.pixelHeight), 0);
+    EXPECT_EQ(DestinationPixelsToInt(got.pixelHeight), 1);
+    EXPECT_EQ(got.resolution, 72.0);
+}
+
+struct UnusableCase {
+    const char* name;
+    unsigned width;
+    Values values;
+    SizeValue unusable;
+};
+
+// Sizes and resolutions are bounded to 1e-100 .. 1e100 inches, dots per inch or pixels, so that
+// nothing derived from them overflows or vanishes. On a 1000 x 500 source at 72 dots per inch
+// (13.9 x 6.9 inches).
+TEST(DestinationSizeTest, FindsTheValueThatIsNoUsableNumberOnceConverted) {
+    const UnusableCase kCases[] = {
+        {"nothing set",
+         1000,
+         {{kNot, kNot, kNot, kNot, kNot, kNot}, {kNone, kNone, kNone, kNone, kNone, kNone}},
+         -1},
+        {"1e-320% of 13.9 inches",
+         1000,
+         {{100, kNot, 1e-320, kNot, kNot, kNot}, {0, kNone, 7, kNone, kNone, kNone}},
+         kValuePrintWidth},
+        {"1e-101 inches wide",
+         1000,
+         {{kNot, kNot, 1e-101, kNot, kNot, kNot}, {kNone, kNone, 4, kNone, kNone, kNone}},
+         kValuePrintWidth},
+        {"1e101 inches wide",
+         1000,
+         {{kNot, kNot, 1e101, kNot, kNot, kNot}, {kNone, kNone, 4, kNone, kNone, kNone}},
+         kValuePrintWidth},
+        {"1e-99 inches wide",
+         1000,
+         {{kNot, kNot, 1e-99, kNot, kNot, kNot}, {kNone, kNone, 4, kNone, kNone, kNone}},
+         -1},
+        {"1e-101 mm high",
+         1000,
+         {{kNot, kNot, kNot, 1e-101, kNot, kNot}, {kNone, kNone, kNone, 2, kNone, kNone}},
+         kValuePrintHeight},
+        {"1e99 points high",
+         1000,
+         {{kNot, kNot, kNot, 1e99, kNot, kNot}, {kNone, kNone, kNone, 6, kNone, kNone}},
+         -1},
+        {"1e101 dots per inch",
+         1000,
+         {{kNot, kNot, kNot, kNot, 1e101, kNot}, {kNone, kNone, kNone, kNone, 8, kNone}},
+         kValueHorizontalResolution},
+        {"1e-101 dots per cm, vertical only",
+         1000,
+         {{kNot, kNot, kNot, kNot, kNot, 1e-101}, {kNone, kNone, kNone, kNone, kNone, 9}},
+         kValueVerticalResolution},
+        {"1e-320% of 72 dots per inch",
+         1000,
+         {{kNot, kNot, kNot, kNot, 1e-320, kNot}, {kNone, kNone, kNone, kNone, 10, kNone}},
+         kValueHorizontalResolution},
+        {"100 pixels on 1e-99 inches: 1e101 dots per inch",
+         1000,
+         {{100, kNot, 1e-99, kNot, kNot, kNot}, {0, kNone, 4, kNone, kNone, kNone}},
+         kValuePrintWidth},
+        {"1e-320% of 1000 pixels on an inch",
+         1000,
+         {{1e-320, kNot, 1, kNot, kNot, kNot}, {1, kNone, 4, kNone, kNone, kNone}},
+         kValuePixelWidth},
+        {"1e-320% of 500 pixels on an inch",
+         1000,
+         {{kNot, 1e-320, kNot, 1, kNot, kNot}, {kNone, 1, kNone, 4, kNone, kNone}},
+         kValuePixelHeight},
+        {"100 pixels on an inch",
+         1000,
+         {{100, kNot, 1, kNot, kNot, kNot}, {0, kNone, 4, kNone, kNone, kNone}},
+         -1},
+        {"no source to convert against",
+         0,
+         {{100, kNot, 1e-320, kNot, kNot, kNot}, {0, kNone, 7, kNone, kNone, kNone}},
+         -1},
+    };
+    for (const UnusableCase& c : kCases) {
+        const DestinationSizeRequest request =
+            MakeRequest(c.width, c.width / 2, 72, c.values, kAspectInitial);
+        EXPECT_EQ(FindUnusableSizeValue(request), c.unusable) << c.name;
+        if (c.width == 0)
+            continue;
+        // Whatever the request, nothing the computation gives is infinite, NaN or 0.
+        const Computed got = Compute(request, kUnitPixels, kUnitInches, kUnitDotsPerInch);
+        for (double output :
+             {got.pixelWidth, got.pixelHeight, got.printWidth, got.printHeight, got.resolution}) {
+            EXPECT_TRUE(std::isfinite(output)) << c.name;
+            EXPECT_GT(output, 0.0) << c.name;
+        }
+    }
+}
+
+// The reliability run's item line "-w 100 -printw 1e-320%" on the 128 x 128 sample at 96 dots
+// per inch: the print width is 0 inches as a number, and the resolution it gave with the pixel
+// width infinite, which made the height 1,000,000. The pixel width leads instead.
+TEST(DestinationSizeTest, APrintWidthOfNoUsableSizeGivesWayToThePixelWidth) {
+    const Computed got = Compute(
+        MakeRequest(128, 128, 96,
+                    {{100, kNot, 1e-320, kNot, kNot, kNot}, {0, kNone, 7, kNone, kNone, kNone}},
+                    kAspectWidthLeads),
+        kUnitPixels, kUnitInches, kUnitDotsPerInch);
+    EXPECT_EQ(got.pixelWidth, 100.0);
+    EXPECT_EQ(got.pixelHeight, 100.0);
+    EXPECT_EQ(got.resolution, 96.0);
+    EXPECT_DOUBLE_EQ(got.printHeight, 100.0 / 96.0);
+}
+
+TEST(DestinationSizeTest, ANaNSideIsClampedToTheSmallest) {
+    EXPECT_EQ(ClampDestinationPixels(std::numeric_limits<double>::quiet_NaN()),
+              kMinDestinationPixels);
 }
 
 struct PixelsCase {

@@ -2,6 +2,7 @@
 
 #include "document/Dimension.h"
 #include "document/FilterDoc.h"
+#include "framework/CommandLineArguments.h"
 #include "framework/Config.h"
 #include "imagelib/codecs/BmpCodec.h"
 #include "imagelib/codecs/FormatCodecRegistry.h"
@@ -13,12 +14,14 @@
 
 #include "support/ErrorRecorder.h"
 #include "support/GermanLocale.h"
+#include "support/HostileArguments.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ToolkitAssertsFail.h"
 
 #include <cstdint>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -160,6 +163,37 @@ TEST_F(ItemCommandLineTest, ALongOptionWithoutANameIsUnparsableWithoutAnAssertio
     EXPECT_EQ(Apply("-i " + Quoted(imagePath_) + " --width 10", *document), kItemLineApplied);
 }
 
+// "--" as the value of an option ("-o -- --."): the parser takes it as the value and reads on,
+// so the long option without a name after it set off the assertion all the same; a batch
+// line of the reliability run. Neither that nor any other shape of argument the parser treats
+// apart sets off an assertion, in reading the line or in saying what is wrong with it.
+TEST_F(ItemCommandLineTest, NoArgumentListSetsOffAnAssertionOfTheParser) {
+    std::ifstream file(std::string(AMP_TEST_DATA_DIR) +
+                       "/findings/item-line-option-value-dashdash.txt");
+    const std::string finding{std::istreambuf_iterator<char>(file),
+                              std::istreambuf_iterator<char>()};
+    ASSERT_EQ(finding, "-i x.jpg -o -- --.");
+    ToolkitAssertsFail assertsFail;
+    auto found = std::make_unique<FilterDoc>();
+    EXPECT_EQ(Apply(finding, *found), kItemLineUnparsable);
+    EXPECT_TRUE(found->GetFilename().empty());
+
+    for (const ArgumentTexts& texts : HostileArgumentLists("o", "output", "ow")) {
+        wxString line = "-i " + Quoted(imagePath_);
+        for (const std::string& text : texts)
+            line += " " + Quoted(text);
+        SCOPED_TRACE(std::string(line.utf8_str()).substr(0, 80));
+        auto document = std::make_unique<FilterDoc>();
+        const int applied = Apply(line, *document);
+        if (FindUnreadableArgument(ToArguments(texts)) >= 0) {
+            EXPECT_EQ(applied, kItemLineUnparsable);
+            EXPECT_TRUE(document->GetFilename().empty()) << "nothing of the line is applied";
+        }
+        if (applied < 0)
+            DescribeItemLineRefusal(applied, parser_, SplitItemCommandLine(line));
+    }
+}
+
 // The reader's steps run in a fixed order; the first failing one decides.
 TEST_F(ItemCommandLineTest, TheFirstFailingStepDecidesTheCode) {
     const struct {
@@ -180,6 +214,44 @@ TEST_F(ItemCommandLineTest, TheFirstFailingStepDecidesTheCode) {
         const wxString line = "-i " + Quoted(imagePath_) + " " + c.options;
         EXPECT_EQ(Apply(line, *document), c.code) << line;
     }
+}
+
+// A print size or resolution that reads but is no usable number once converted against the
+// source is refused as one that does not read. The reliability run's "-printw 1e-320%" is 0
+// inches as a number on any source; with "-w 100" it gave an infinite resolution and a height
+// of 1,000,000 pixels. The test image is 40 x 20 pixels at 72 dots per inch.
+TEST_F(ItemCommandLineTest, SizesThatAreNoUsableNumberOnceConvertedAreRefused) {
+    std::ifstream file(std::string(AMP_TEST_DATA_DIR) + "/findings/item-line-printw-subnormal.txt");
+    std::string finding{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    ASSERT_EQ(finding.find("-i ANY.jpg "), 0u);
+    finding.replace(0, 10, "-i " + std::string(Quoted(imagePath_).utf8_str()));
+    const struct {
+        std::string line; // after -i and the image
+        int code;
+    } cases[] = {
+        {finding.substr(finding.find(" -w ")), kItemLineBadPrintWidth},
+        {"-h 100 -printh 1e-320%", kItemLineBadPrintHeight},
+        {"-printw 1e-101", kItemLineBadPrintWidth},
+        {"-printw 1e101", kItemLineBadPrintWidth},
+        {"-printh 1e-320%", kItemLineBadPrintHeight},
+        {"-res 1e101", kItemLineBadResolution},
+        {"-res 1e-101", kItemLineBadResolution},
+        {"-res 1e-320%", kItemLineBadResolution},
+        {"-w 100 -printw 1e-99", kItemLineBadPrintWidth},
+        {"-w 1e-320% -printw 1", kItemLineBadWidth},
+        {"-h 1e-320% -printh 1", kItemLineBadHeight},
+        {"-printw 1e-99", kItemLineApplied},
+        {"-res 1e99", kItemLineApplied},
+        {"-w 100 -printw 1e-90%", kItemLineApplied},
+        {"-w 100 -printw 50%", kItemLineApplied},
+    };
+    for (const auto& c : cases) {
+        const wxString line = "-i " + Quoted(imagePath_) + " " + wxString::FromUTF8(c.line);
+        auto document = std::make_unique<FilterDoc>();
+        EXPECT_EQ(Apply(line, *document), c.code) << line;
+    }
+    auto document = std::make_unique<FilterDoc>();
+    EXPECT_EQ(Apply(wxString::FromUTF8(finding), *document), kItemLineBadPrintWidth) << finding;
 }
 
 TEST_F(ItemCommandLineTest, OptionsBeforeTheFailingOneStayApplied) {

@@ -1,7 +1,7 @@
 #include "framework/CommandLineArguments.h"
 #include "framework/SilentMessageScope.h"
 
-#include "support/ArgumentList.h"
+#include "support/HostileArguments.h"
 #include "support/ToolkitAssertsFail.h"
 
 #include <gtest/gtest.h>
@@ -45,16 +45,72 @@ TEST(CommandLineArgumentsTest, TheParserReadsEveryOtherArgumentWithoutAnAssertio
     }
 }
 
-TEST(CommandLineArgumentsTest, FindsTheFirstNamelessLongOptionBeforeTheEndOfTheOptions) {
+// The parser tries every beginning of a short option's letters, longest first; our longest
+// name with a value run into it has far fewer than 64.
+TEST(CommandLineArgumentsTest, TellsShortOptionsWhoseLettersRunOnTooLong) {
     const struct {
-        std::vector<const char*> arguments;
+        std::string argument;
+        bool overlong;
+    } cases[] = {
+        {"-" + std::string(64, 'z'), false},
+        {"-" + std::string(65, 'z'), true},
+        {"-w" + std::string(63, '7'), false},
+        {"-w" + std::string(64, '7'), true},
+        {"-" + std::string(65, '_'), true},
+        {"-" + std::string(65, '?'), true},
+        {"-" + std::string(32, 'z') + "." + std::string(40, 'z'), false},
+        {"-printw10.5cm", false},
+        {"-owowow", false},
+        {"--" + std::string(100, 'z'), false},
+        {"-" + std::string(100, '-'), false},
+        {"-" + std::string(100, '.'), false},
+        {"x" + std::string(100, 'z'), false},
+        {"-", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsOverlongShortOption(c.argument), c.overlong) << '"' << c.argument << '"';
+}
+
+// A "--" ends the options only where the parser does not take it as an option's value, which
+// depends on the parser's options; so every argument counts, also after a "--".
+TEST(CommandLineArgumentsTest, FindsTheFirstNamelessLongOptionWhereverItStands) {
+    const struct {
+        ArgumentTexts arguments;
         int index;
     } cases[] = {
-        {{}, -1},           {{"-in", "2"}, -1},         {{"-in", "2", "--]", "--="}, 2},
-        {{"--.", "--"}, 0}, {{"-in", "--", "--]"}, -1}, {{"a", "b", "--", "--]"}, -1},
+        {{}, -1},
+        {{"-in", "2"}, -1},
+        {{"-in", "2", "--]", "--="}, 2},
+        {{"--.", "--"}, 0},
+        {{"-in", "--", "--]"}, 2},
+        {{"a", "b", "--", "--]"}, 3},
+        {{"-o", "--", "--", "--."}, 3},
+        {{"-o", "--", "-w", "10"}, -1},
+        {{"-o", "x", "-" + std::string(65, 'w'), "--]"}, 2},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FindNamelessLongOption(ArgumentList(c.arguments)), c.index)
+        EXPECT_EQ(FindUnreadableArgument(ToArguments(c.arguments)), c.index)
             << c.arguments.size() << " arguments";
+    }
+}
+
+// Whatever argument list the check lets through, the parser reads without an assertion: with
+// an option that takes a value, a switch that runs together with it, and parameters after a
+// "--".
+TEST(CommandLineArgumentsTest, TheParserReadsEveryListTheCheckLetsThroughWithoutAnAssertion) {
+    ToolkitAssertsFail assertsFail;
+    for (const ArgumentTexts& texts : HostileArgumentLists("o", "output", "ow")) {
+        const wxArrayString arguments = ToArguments(texts);
+        if (FindUnreadableArgument(arguments) >= 0)
+            continue;
+        wxCmdLineParser parser;
+        parser.AddOption("o", "output", "Output", wxCMD_LINE_VAL_STRING);
+        parser.AddSwitch("ow", "overwrite", "Overwrite");
+        parser.AddParam("Anything", wxCMD_LINE_VAL_STRING,
+                        wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE);
+        SetParserArguments(parser, arguments);
+        SilentMessageScope silent;
+        parser.Parse(false);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "ResizeTestMethods.h"
 #include "support/ScopedEnvironment.h"
+#include "support/ToolkitAssertsFail.h"
 
 #include <gtest/gtest.h>
 
@@ -183,19 +184,24 @@ TEST_F(amMethodPresetTest, DeletingRemovesOnlyUserPresets) {
     EXPECT_EQ(Bilinear().GetAllPresets().size(), 3u);
 }
 
+// "-in -- --." set off an assertion of the toolkit's parser when it read the stored string.
 TEST_F(amMethodPresetTest, AStoredStringThatDoesNotParseLeavesConstructionValues) {
     {
         std::unique_ptr<wxConfigBase> config = CreateAppConfig(false);
         config->Write("/Custom presets/bilinear/Broken/Settings", "-in 2 -unknown 4");
+        config->Write("/Custom presets/bilinear/DashDash/Settings", "-ra 3 -in -- --.");
         config->Write("/Custom presets/bilinear/NoSettings/Other", "x");
     }
+    ToolkitAssertsFail assertsFail;
     Restart();
-    const amMethodPreset* broken = Bilinear().FindPreset("Broken", false);
-    ASSERT_NE(broken, nullptr);
-    EXPECT_EQ(broken->GetFlags(), 3);
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(broken->IsEnabled(i)) << i;
-        EXPECT_EQ(broken->GetValue(i), 0.0f) << i;
+    for (const char* name : {"Broken", "DashDash"}) {
+        const amMethodPreset* broken = Bilinear().FindPreset(name, false);
+        ASSERT_NE(broken, nullptr) << name;
+        EXPECT_EQ(broken->GetFlags(), 3) << name;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(broken->IsEnabled(i)) << name << " " << i;
+            EXPECT_EQ(broken->GetValue(i), 0.0f) << name << " " << i;
+        }
     }
     EXPECT_EQ(Bilinear().FindPreset("NoSettings", false), nullptr);
 }

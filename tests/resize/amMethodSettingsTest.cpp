@@ -1,7 +1,9 @@
 #include "resize/amMethodSettings.h"
 
 #include "ResizeTestSupport.h"
+#include "framework/CommandLineArguments.h"
 #include "support/GermanLocale.h"
+#include "support/HostileArguments.h"
 #include "support/ToolkitAssertsFail.h"
 
 #include <gtest/gtest.h>
@@ -322,6 +324,33 @@ TEST(amMethodSettingsTest, ALongOptionWithoutANameChangesNothingAndSetsOffNoAsse
     EXPECT_EQ(settings.GetValue(1), 1.0f) << "an unknown option refuses the whole string";
     settings.FromOptionString("--intensity 2");
     EXPECT_EQ(settings.GetValue(1), 2.0f);
+}
+
+// "--" as the value of an option, with a long option without a name after it: the check
+// stopped at the "--", which the parser took as the value before reading on into the
+// assertion (the fuzz target's finding, and "-de -- --=" of a batch item). Such a string is
+// refused as a whole; no other shape of argument sets off an assertion either.
+TEST(amMethodSettingsTest, NoArgumentListSetsOffAnAssertionOfTheParser) {
+    std::ifstream file(std::string(AMP_TEST_DATA_DIR) +
+                       "/findings/method-options-value-dashdash.txt");
+    const std::string finding{std::istreambuf_iterator<char>(file),
+                              std::istreambuf_iterator<char>()};
+    ASSERT_EQ(finding, "-in -- --.");
+    ToolkitAssertsFail assertsFail;
+    for (const char* text : {finding.c_str(), "-de -- --=", "-nousm -in -- -ra 3 --."}) {
+        TestSettings settings(kDefaults);
+        settings.FromOptionString(text);
+        ExpectValues(settings, kDefaults, text);
+    }
+    for (const ArgumentTexts& texts : HostileArgumentLists("in", "intensity", "nousm")) {
+        wxString text;
+        for (const std::string& argument : texts)
+            text += " \"" + wxString::FromUTF8(argument) + "\"";
+        TestSettings settings(kDefaults);
+        settings.FromOptionString(text);
+        if (FindUnreadableArgument(ToArguments(texts)) >= 0)
+            ExpectValues(settings, kDefaults, std::string(text.utf8_str()).substr(0, 80));
+    }
 }
 
 TEST(amMethodSettingsTest, OnlySwitchChangesNotify) {
