@@ -12,6 +12,7 @@
 #include "framework/Translations.h"
 #include "framework/qlImageApp.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/datetime.h>
 #include <wx/gauge.h>
@@ -471,17 +472,16 @@ void SaveDialog::LayOutAgain() {
 void SaveDialog::BrowseToResult() {
     if (currentDocument_ == nullptr)
         return;
-    bool shown = false;
-    {
-        // The desktop may take a moment to say whether it can show the folder.
-        wxBusyCursor busy;
-        shown = ShowInExplorer(singleMode_ ? currentDocument_->GetOutputPath()
-                                           : currentDocument_->GetOutputFile().GetPathWithSep());
-    }
-    if (!shown)
-        ShowWarning(wxString::Format(translate("The desktop could not open the folder '%s'."),
-                                     currentDocument_->GetOutputFile().GetPath()),
-                    this);
+    const wxString folder = currentDocument_->GetOutputFile().GetPath();
+    // Told late, this dialog may have gone: the main window takes the message.
+    ShowInExplorer(
+        singleMode_ ? currentDocument_->GetOutputPath()
+                    : currentDocument_->GetOutputFile().GetPathWithSep(),
+        [folder] {
+            ShowWarning(
+                wxString::Format(translate("The desktop could not open the folder '%s'."), folder),
+                wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr);
+        });
 }
 
 void SaveDialog::CloseWith(int code) {

@@ -6,7 +6,9 @@
 #include <cctype>
 #include <string>
 #include <vector>
+#include <wx/app.h>
 #include <wx/filename.h>
+#include <wx/thread.h>
 
 namespace {
 
@@ -27,10 +29,6 @@ std::vector<std::string> ShowItemsCommand(const std::string& fileAddress) {
             "['" + fileAddress + "']",
             ""};
 }
-
-// The desktop's opener says at once when it has nothing to open a folder with; one still running
-// after this long is showing it.
-constexpr int kOpenerVerdictMs = 2000;
 
 bool IsPlainAddressByte(unsigned char c) {
     return std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~';
@@ -58,13 +56,24 @@ std::string FileAddressOf(const std::string& path) {
     return address;
 }
 
-bool ShowInExplorer(const wxString& fileName) {
+void ShowInExplorer(const wxString& fileName, std::function<void()> notShown) {
     wxFileName name(fileName);
     name.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_ABSOLUTE);
     if (name.HasName() || name.HasExt()) {
         const std::string path(name.GetFullPath().utf8_str());
         if (RunProgramAndWait(ShowItemsCommand(FileAddressOf(path))) == 0)
-            return true;
+            return;
     }
-    return ShellOpenAndWatch(name.GetPath().utf8_str(), kOpenerVerdictMs);
+    // The opener may look for a way to open a folder for seconds before it gives up; the window
+    // is not held meanwhile, and hears of it when it does.
+    const auto tell = [notShown] {
+        if (!notShown)
+            return;
+        if (wxThread::IsMain())
+            notShown();
+        else if (wxTheApp != nullptr)
+            wxTheApp->CallAfter(notShown);
+    };
+    if (!ShellOpenReportingFailure(name.GetPath().utf8_str(), tell))
+        tell();
 }

@@ -31,8 +31,8 @@ void AddGroupContent(wxStaticBoxSizer* group, wxSizer* content, int proportion =
 // The label of a button that shows or hides a dialog's details: "Details >>" while they are
 // hidden, "<< Details" while they are shown.
 wxString DetailsButtonLabel(bool detailsShown);
-// Shows or hides the details in the dialog's sizer, relabels their button and fits the dialog,
-// centred again where it stood centred.
+// Shows or hides the details in the dialog's sizer, relabels their button, fits the dialog and
+// centres it again over the window it is modal over.
 void ShowDialogDetails(wxDialog& dialog, wxButton& button, wxWindow& details, bool show);
 // Centres the dialog on the window it is modal over (the screen without one), kept on the
 // screen.

@@ -78,11 +78,12 @@ bool ShellOpen(const char* pathOrAddress) {
     return !target.empty() && LaunchProgram({kDesktopOpener, target});
 }
 
-bool ShellOpenAndWatch(const char* pathOrAddress, int limitMs) {
+bool ShellOpenReportingFailure(const char* pathOrAddress, std::function<void()> failed) {
     const std::string target = OpenerTarget(pathOrAddress);
-    if (target.empty()) {
-        return false;
-    }
-    const int status = RunProgramAndWaitAtMost({kDesktopOpener, target}, limitMs);
-    return status == 0 || status == kStillRunning;
+    return !target.empty() &&
+           LaunchProgramReportingEnd({kDesktopOpener, target}, [failed](int status) {
+               if (status != 0) {
+                   failed();
+               }
+           });
 }

@@ -3,6 +3,7 @@
 #include "imagelib/IxaString.h"
 
 #include <cstdint>
+#include <functional>
 
 // Full path of the program file.
 IxaString GetModuleFilePath();
@@ -12,7 +13,7 @@ uint32_t TimeSeed();
 // default application. Anything else is refused, so that outside text cannot make it run a
 // program. True when the opener was started.
 bool ShellOpen(const char* pathOrAddress);
-// Opens as ShellOpen does and waits for the opener at most limitMs milliseconds: true unless the
-// opener could not be started, or ended within that time saying it could not open the target.
-// An opener that runs on (some run the application they start until it closes) counts as opened.
-bool ShellOpenAndWatch(const char* pathOrAddress, int limitMs);
+// Opens as ShellOpen does without waiting for the opener; when it ends saying it could not open
+// the target, `failed` is called, from the thread that waited for it. False, and nothing called,
+// when the target is refused or the opener cannot be started.
+bool ShellOpenReportingFailure(const char* pathOrAddress, std::function<void()> failed);

@@ -1,7 +1,6 @@
 #include "platform/ProgramLauncher.h"
 
 #include <cerrno>
-#include <chrono>
 #include <mutex>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,8 +12,6 @@ extern char** environ;
 namespace {
 
 std::mutex launcherMutex;
-// How often a bounded wait looks whether the program has ended.
-constexpr int kEndPollMs = 10;
 
 ProgramLauncher& CurrentLauncher() {
     static ProgramLauncher launcher = SpawnDetached;
@@ -85,29 +82,6 @@ int SpawnAndWait(const std::vector<std::string>& argv) {
     return ExitStatus(status);
 }
 
-int SpawnAndWaitAtMost(const std::vector<std::string>& argv, int limitMs) {
-    const pid_t child = Spawn(argv);
-    if (child == 0) {
-        return -1;
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-    for (;;) {
-        int status = 0;
-        const pid_t ended = waitpid(child, &status, WNOHANG);
-        if (ended == child) {
-            return ExitStatus(status);
-        }
-        if (ended < 0 && errno != EINTR) {
-            return -1;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            ReapLater(child);
-            return kStillRunning;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(kEndPollMs));
-    }
-}
-
 bool LaunchProgram(const std::vector<std::string>& argv) {
     ProgramLauncher launcher;
     {
@@ -140,7 +114,7 @@ WaitingRunner SetWaitingRunner(WaitingRunner runner) {
     return previous;
 }
 
-int RunProgramAndWaitAtMost(const std::vector<std::string>& argv, int limitMs) {
+bool LaunchProgramReportingEnd(const std::vector<std::string>& argv, ExitReport ended) {
     WaitingRunner runner;
     {
         std::lock_guard<std::mutex> lock(launcherMutex);
@@ -148,8 +122,25 @@ int RunProgramAndWaitAtMost(const std::vector<std::string>& argv, int limitMs) {
     }
     using RunnerFunction = int (*)(const std::vector<std::string>&);
     const RunnerFunction* real = runner.target<RunnerFunction>();
-    if (real != nullptr && *real == &SpawnAndWait) {
-        return SpawnAndWaitAtMost(argv, limitMs);
+    if (real == nullptr || *real != &SpawnAndWait) {
+        ended(runner(argv));
+        return true;
     }
-    return runner(argv);
+    const pid_t child = Spawn(argv);
+    if (child == 0) {
+        return false;
+    }
+    try {
+        std::thread([child, ended] {
+            int status = 0;
+            pid_t done;
+            do {
+                done = waitpid(child, &status, 0);
+            } while (done < 0 && errno == EINTR);
+            ended(done == child ? ExitStatus(status) : -1);
+        }).detach();
+    } catch (const std::system_error&) {
+        // Without a thread the child still runs; its end goes unreported.
+    }
+    return true;
 }

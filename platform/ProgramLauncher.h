@@ -26,11 +26,9 @@ WaitingRunner SetWaitingRunner(WaitingRunner runner);
 // The real runner: spawns the program and waits for it.
 int SpawnAndWait(const std::vector<std::string>& argv);
 
-// What a bounded wait returns for a program that still runs at its end; the program is left to
-// run.
-constexpr int kStillRunning = -2;
-// Runs another program as RunProgramAndWait does, but waits no longer than limitMs milliseconds.
-// A replaced runner is asked as RunProgramAndWait asks it.
-int RunProgramAndWaitAtMost(const std::vector<std::string>& argv, int limitMs);
-// The real bounded run: spawns the program and waits for it at most limitMs milliseconds.
-int SpawnAndWaitAtMost(const std::vector<std::string>& argv, int limitMs);
+// Called with a program's exit status, or -1 when it did not end normally.
+using ExitReport = std::function<void(int status)>;
+// Starts another program as LaunchProgram does and reports its end from a thread of its own,
+// without waiting for it here. False, and nothing reported, when it could not be started. A
+// replaced waiting runner (tests) is asked at once and its answer reported before the return.
+bool LaunchProgramReportingEnd(const std::vector<std::string>& argv, ExitReport ended);

@@ -225,6 +225,25 @@ TEST_F(MainFrameKeysInputTest, TabGoesRoundTheWindowInReadingOrderBothWays) {
     ExpectTabGoesRoundBothWays(Frame(), stops);
 }
 
+TEST_F(MainFrameKeysInputTest, TabGoesRoundOnceAnImageOpensInAWindowThatStartedWithout) {
+    // A start file that is no image leaves the window without one, its panels disabled while
+    // the toolkit first puts the window's Tab order together.
+    const std::string notAnImage = files / "notes.jpg";
+    WriteWholeFile(notAnImage, std::string("these are words, not pixels"));
+    CreateApp({notAnImage});
+    SeenMessageBox error;
+    wxTEST_DIALOG(Start(), ExpectMessageBox(wxID_OK, error));
+    ASSERT_EQ(app->GetSingleDocument(), nullptr);
+    Settle();
+    ASSERT_TRUE(app->OpenImage(CopySample("hopper.png", "photo.png"), false));
+    Frame().SetSize(100, 100, 900, 700);
+    Frame().Raise();
+    Settle();
+    const std::vector<TabStop> stops = ExpectedTabCycle(Frame());
+    FocusOn(stops.front().window);
+    ExpectTabGoesRoundBothWays(Frame(), stops);
+}
+
 TEST_F(MainFrameKeysInputTest, ThePreviewAndTheNavigationBoxShowTheFocus) {
     StartOnImage();
     amImageNavigator& navigator = *Frame().GetNavigator();

@@ -16,6 +16,7 @@
 #include "support/LayoutCheck.h"
 
 #include <filesystem>
+#include <ostream>
 #include <wx/cmdproc.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
@@ -341,6 +342,11 @@ struct LanguageChoice {
     int chosen;
     const char* note;
 };
+
+// Named by the languages, for the test's name.
+void PrintTo(const LanguageChoice& choice, std::ostream* out) {
+    *out << choice.reading << " to item " << choice.chosen;
+}
 
 class LanguageChoiceTest : public AppWindowTest,
                            public ::testing::WithParamInterface<LanguageChoice> {};

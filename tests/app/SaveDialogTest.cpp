@@ -150,6 +150,7 @@ struct DesktopPrograms {
 };
 
 TEST_F(SaveDialogTest, BrowseSaysSoWhenTheDesktopCannotOpenTheFolder) {
+    constexpr int kMostVerdictTurns = 2000;
     const DesktopPrograms rows[] = {
         {"no programs", false, nullptr, true},
         {"failing programs", true, "1", true},
@@ -178,6 +179,13 @@ TEST_F(SaveDialogTest, BrowseSaysSoWhenTheDesktopCannotOpenTheFolder) {
         SaveDialog dialog(nullptr, *batch, true, false);
         CloseWhenEnded(dialog, [&dialog] { Click(dialog.GetBrowseButton()); });
         EXPECT_TRUE(dialog.RunModal());
+        // The opener's verdict may come after the dialog has gone.
+        for (int turn = 0;
+             turn < kMostVerdictTurns && (row.warns ? seen.message.empty() : !FileExists(opened));
+             ++turn) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(5);
+        }
         if (row.warns) {
             EXPECT_EQ(seen.message,
                       "The desktop could not open the folder '" + folder.Path() + "'.");

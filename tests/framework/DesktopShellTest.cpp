@@ -34,19 +34,23 @@ TEST_F(DesktopShellTest, ShowItemsGetsTheNormalisedFileAsOneEscapedAddress) {
 
 TEST_F(DesktopShellTest, AFileManagerThatDoesNotAnswerOpensTheFolder) {
     runStatus = 1;
-    // The opener fails as well.
-    EXPECT_FALSE(ShowInExplorer(wxString::FromUTF8(folder / "photo.jpg")));
+    // The opener fails as well, and says so.
+    bool notShown = false;
+    ShowInExplorer(wxString::FromUTF8(folder / "photo.jpg"), [&notShown] { notShown = true; });
     ASSERT_EQ(waited.size(), 2u);
     EXPECT_EQ(waited[0][0], "gdbus");
     EXPECT_EQ(waited[1], (Command{"xdg-open", folder.Path()}));
     EXPECT_TRUE(launched.empty());
+    EXPECT_TRUE(notShown);
 }
 
 TEST_F(DesktopShellTest, AFolderNameOpensTheFolder) {
-    EXPECT_TRUE(ShowInExplorer(wxString::FromUTF8(folder.Path() + "/")));
+    bool notShown = false;
+    ShowInExplorer(wxString::FromUTF8(folder.Path() + "/"), [&notShown] { notShown = true; });
     ASSERT_EQ(waited.size(), 1u);
     EXPECT_EQ(waited[0], (Command{"xdg-open", folder.Path()}));
     EXPECT_TRUE(launched.empty());
+    EXPECT_FALSE(notShown);
 }
 
 TEST_F(DesktopShellTest, TheHomeFolderMarkIsExpanded) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -11,6 +12,9 @@
 #include <unistd.h>
 
 namespace {
+
+// No end reported yet.
+constexpr int kNotYet = -100;
 
 TEST(ProgramLauncherTest, SpawnsFromAnArgumentVectorWithoutAShell) {
     char folder[] = "/tmp/launchXXXXXX";
@@ -78,31 +82,33 @@ TEST(ProgramLauncherTest, WaitingRunnerCanBeReplacedAndRestored) {
     SetWaitingRunner(previous);
 }
 
-TEST(ProgramLauncherTest, BoundedRunReportsAnEndWithinTheLimitAndLeavesALongerRunRunning) {
-    EXPECT_EQ(SpawnAndWaitAtMost({"sh", "-c", "exit 3"}, 10000), 3);
-    EXPECT_EQ(SpawnAndWaitAtMost({"/nonexistent/program"}, 10000), -1);
-    TempFolder folder;
-    const std::string marker = folder / "late";
-    // Still sleeping when the wait ends; it runs on and leaves its file afterwards.
-    EXPECT_EQ(SpawnAndWaitAtMost({"sh", "-c", "sleep 0.5; touch \"$0\"", marker}, 50),
-              kStillRunning);
-    EXPECT_NE(access(marker.c_str(), F_OK), 0);
-    for (int i = 0; i < 500 && access(marker.c_str(), F_OK) != 0; ++i) {
+TEST(ProgramLauncherTest, AReportedRunTellsItsEndLaterFromAThreadOfItsOwn) {
+    std::atomic<int> reported{kNotYet};
+    // Still sleeping when the launch returns.
+    ASSERT_TRUE(LaunchProgramReportingEnd({"sh", "-c", "sleep 0.3; exit 3"},
+                                          [&reported](int status) { reported = status; }));
+    EXPECT_EQ(reported, kNotYet);
+    for (int i = 0; i < 500 && reported == kNotYet; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    EXPECT_EQ(access(marker.c_str(), F_OK), 0);
+    EXPECT_EQ(reported, 3);
+    // A program that cannot start reports nothing.
+    EXPECT_FALSE(LaunchProgramReportingEnd({"/nonexistent/program"},
+                                           [&reported](int status) { reported = status; }));
 }
 
-TEST(ProgramLauncherTest, BoundedRunAsksAReplacedRunner) {
+TEST(ProgramLauncherTest, AReportedRunAsksAReplacedRunnerAtOnce) {
     std::vector<std::string> seen;
     WaitingRunner previous = SetWaitingRunner([&seen](const std::vector<std::string>& argv) {
         seen = argv;
         return 5;
     });
-    EXPECT_EQ(RunProgramAndWaitAtMost({"anything", "z"}, 10), 5);
+    int reported = kNotYet;
+    EXPECT_TRUE(LaunchProgramReportingEnd({"anything", "z"},
+                                          [&reported](int status) { reported = status; }));
+    EXPECT_EQ(reported, 5);
     EXPECT_EQ(seen, (std::vector<std::string>{"anything", "z"}));
     SetWaitingRunner(previous);
-    EXPECT_EQ(RunProgramAndWaitAtMost({"sh", "-c", "exit 4"}, 10000), 4);
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 // A virtual display of the test's own, with a window manager on it when asked, made the display
 // the toolkit opens (DISPLAY) while the object lives. The display all tests share has no window
-// manager, and none may be started there: it would move the windows of every other test.
+// manager, and none may be started there: it would move the windows of every other test. The
+// toolkit keeps the first display it opened for the life of the process, so a test on a display
+// of its own runs in a process of its own, as CTest runs every test.
 
 #include "support/ScopedEnvironment.h"
 
