@@ -97,8 +97,10 @@ void PreviewWindow::DrawProgressLine(IxaImage& canvas) const {
         return;
     const IxaRect visible = RoundRect(navigator_.GetVisibleRect(IxaImageNavigator::kSpaceView));
     const int y = static_cast<int>(navigator_.GetZoom() * (rows - 2) + visible.y);
+    // Plain grey: exclusive-or with grey would turn the photo's pixels under it into a row of
+    // black, white and stray colours that reads as damage rather than progress.
     canvas.DrawHorizontalLine(visible.x, visible.x + visible.width - 1, y, kProgressLineArgb,
-                              kBlendXor);
+                              kBlendCopy);
 }
 
 void PreviewWindow::OnSize(wxSizeEvent& event) {
