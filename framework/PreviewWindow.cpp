@@ -23,6 +23,7 @@ PreviewWindow::PreviewWindow(wxWindow* parent, wxImageNavigator& navigator)
     : wxControl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                 wxBORDER_SUNKEN | wxCLIP_CHILDREN | wxTAB_TRAVERSAL | wxWANTS_CHARS),
       navigator_(navigator), openHand_(MakeOpenHandCursor()), closedHand_(MakeClosedHandCursor()) {
+    SetLayoutDirection(wxLayout_LeftToRight);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetCursor(openHand_);
     Bind(wxEVT_PAINT, &PreviewWindow::OnPaint, this);
@@ -38,6 +39,10 @@ PreviewWindow::PreviewWindow(wxWindow* parent, wxImageNavigator& navigator)
 }
 
 PreviewWindow::~PreviewWindow() = default;
+
+void PreviewWindow::SetLayoutDirection(wxLayoutDirection) {
+    wxControl::SetLayoutDirection(wxLayout_LeftToRight);
+}
 
 twSelectionRectView& PreviewWindow::GetSelectionView() {
     if (selectionView_ == nullptr)
