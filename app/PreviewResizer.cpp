@@ -19,6 +19,25 @@ namespace {
 constexpr PixelFormat kPreviewLineFormat = PF_RGB_24;
 constexpr double kRenderImageDpi = 99.0;
 constexpr const char* kInMemoryFormat = "ixaimage";
+
+// The render image as the method's destination, counting the rows that reached it. A method
+// writes each row once and in order, but may count a row as done before it writes it (unsharp
+// masking holds rows back until the rows below them arrive): only the rows counted here are
+// final, and only they may be shown.
+class RenderImageRows : public ImageAccessorIxaImage {
+public:
+    RenderImageRows(void* owner, IxaImage& image, std::atomic<int>& rowsWritten)
+        : ImageAccessorIxaImage(owner, image), rowsWritten_(rowsWritten) {}
+
+    void WriteRow(int x, int count, int y, const std::uint16_t* channels) override {
+        ImageAccessorIxaImage::WriteRow(x, count, y, channels);
+        // Published after the pixels, which the GUI thread reads once it sees the count.
+        rowsWritten_.store(y + 1, std::memory_order_release);
+    }
+
+private:
+    std::atomic<int>& rowsWritten_;
+};
 } // namespace
 
 PreviewResizer::PreviewResizer(wxImageNavigator& navigator, PreviewGauge& gauge,
@@ -37,6 +56,7 @@ void PreviewResizer::Render(IxaImage& renderImage, const IxaRectF& sourceRect,
     stop_.store(stop, std::memory_order_relaxed);
     renderImage_.store(&renderImage, std::memory_order_relaxed);
     rowCount_.store(renderImage.GetHeight(), std::memory_order_relaxed);
+    rowsWritten_.store(0, std::memory_order_relaxed);
     SetSourceRect(sourceRect.x, sourceRect.y, sourceRect.width, sourceRect.height);
     SetDestRect(0, 0, renderImage.GetWidth(), renderImage.GetHeight());
     Start(renderedDocument_, 0, false);
@@ -83,7 +103,7 @@ bool PreviewResizer::Prepare() {
         return false;
     outputRow_ = std::make_unique<ImageLine>(width, kPreviewLineFormat, image->GetRow(0), nullptr);
     SetSource(std::make_unique<ImageAccessorDisk2>(*this, source));
-    SetDestination(std::make_unique<ImageAccessorIxaImage>(this, *image));
+    SetDestination(std::make_unique<RenderImageRows>(this, *image, rowsWritten_));
     return true;
 }
 
@@ -100,11 +120,15 @@ void PreviewResizer::OnActivate() {
         gauge_->ShowGauge();
 }
 
-bool PreviewResizer::OnProgress(float progress, float outputProgress) {
+bool PreviewResizer::OnProgress(float progress, float) {
     if (IsThreadStopRequested())
         return true;
-    const PreviewProgressThrottle::Step step =
-        throttle_.Tick(progress, outputProgress, rowCount_.load(std::memory_order_relaxed));
+    // The rows drawn are those written into the render image, whatever the method counts.
+    const int rowCount = rowCount_.load(std::memory_order_relaxed);
+    const int rowsWritten = rowsWritten_.load(std::memory_order_acquire);
+    const float outputProgress =
+        rowCount > 0 ? static_cast<float>(rowsWritten) / static_cast<float>(rowCount) : 0.0f;
+    const PreviewProgressThrottle::Step step = throttle_.Tick(progress, outputProgress, rowCount);
     if (!step.act)
         return false;
     if (step.rows > 0)

@@ -63,6 +63,8 @@ private:
     std::atomic<IxaImage*> renderImage_{nullptr};
     std::atomic<const std::atomic<int>*> stop_{nullptr};
     std::atomic<int> rowCount_{0};
+    // Rows of the render image the method has written so far.
+    std::atomic<int> rowsWritten_{0};
     PreviewProgressThrottle throttle_;
     // Queued calls hold it weakly: once the job goes they do nothing.
     std::shared_ptr<char> alive_ = std::make_shared<char>();

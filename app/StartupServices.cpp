@@ -5,6 +5,7 @@
 #include "document/Dimension.h"
 #include "document/ItemCommandLine.h"
 #include "framework/Config.h"
+#include "framework/LayoutDirection.h"
 #include "framework/Translations.h"
 #include "framework/qlImageApp.h"
 #include "imagelib/codecs/CodecMessages.h"
@@ -23,6 +24,7 @@
 void StartApplicationServices(wxCmdLineParser& parser) {
     wxSystemOptions::SetOption("msw.remap", 0);
     StartLanguage(wxString());
+    ApplyLanguageLayoutDirection();
     registerDimensionPresets();
     // Before any codec runs: the metadata library is not safe to set up from a worker.
     InitializeMetadataLibrary();

@@ -41,15 +41,17 @@ bool InitialiseLibrary() {
 }
 
 // Parsed without guessing a scheme: an address without one is no web address.
-std::unique_ptr<CURLU, UrlHandleCleanup> ParseAddress(const wxString& address) {
+std::unique_ptr<CURLU, UrlHandleCleanup> ParseAddress(const wxString& address, CURLUcode& parsed) {
     std::unique_ptr<CURLU, UrlHandleCleanup> url(curl_url());
-    if (!url || curl_url_set(url.get(), CURLUPART_URL, address.utf8_str(), 0) != CURLUE_OK)
+    parsed =
+        url ? curl_url_set(url.get(), CURLUPART_URL, address.utf8_str(), 0) : CURLUE_OUT_OF_MEMORY;
+    if (parsed != CURLUE_OK)
         return nullptr;
     return url;
 }
 
 bool Configure(CURL* handle, CURLU* url, const HttpFetchLimits& limits,
-               const std::string& trustedCertificatesPem, Reception& reception) {
+               const std::string& trustedCertificatesPem, Reception& reception, char* errorBuffer) {
     curl_blob trusted{const_cast<char*>(trustedCertificatesPem.data()),
                       trustedCertificatesPem.size(), CURL_BLOB_COPY};
     const curl_off_t maxBytes = static_cast<curl_off_t>(limits.maxBytes);
@@ -70,7 +72,8 @@ bool Configure(CURL* handle, CURLU* url, const HttpFetchLimits& limits,
         // A declared length over the limit ends the request before the body is read.
         curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, maxBytes) == CURLE_OK &&
         curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, Receive) == CURLE_OK &&
-        curl_easy_setopt(handle, CURLOPT_WRITEDATA, &reception) == CURLE_OK;
+        curl_easy_setopt(handle, CURLOPT_WRITEDATA, &reception) == CURLE_OK &&
+        curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer) == CURLE_OK;
     if (ok && !trustedCertificatesPem.empty())
         ok = curl_easy_setopt(handle, CURLOPT_CAINFO_BLOB, &trusted) == CURLE_OK &&
              curl_easy_setopt(handle, CURLOPT_CAPATH, nullptr) == CURLE_OK;
@@ -83,6 +86,13 @@ bool IsSuccessStatus(CURL* handle) {
            status >= 200 && status < 300;
 }
 
+// The library's own words: the detail it wrote into the buffer, else the text of its code.
+std::string Reason(CURLcode code, const char* errorBuffer) {
+    if (errorBuffer[0] != '\0')
+        return errorBuffer;
+    return code != CURLE_OK ? curl_easy_strerror(code) : std::string();
+}
+
 } // namespace
 
 HttpFetchResult FetchHttp(const wxString& address, const HttpFetchLimits& limits,
@@ -90,20 +100,29 @@ HttpFetchResult FetchHttp(const wxString& address, const HttpFetchLimits& limits
     HttpFetchResult result;
     if (!InitialiseLibrary())
         return result;
-    const std::unique_ptr<CURLU, UrlHandleCleanup> url = ParseAddress(address);
+    CURLUcode parsed = CURLUE_OK;
+    const std::unique_ptr<CURLU, UrlHandleCleanup> url = ParseAddress(address, parsed);
+    if (!url) {
+        result.reason = curl_url_strerror(parsed);
+        return result;
+    }
     const std::unique_ptr<CURL, EasyHandleCleanup> handle(curl_easy_init());
-    if (!url || !handle)
+    if (!handle)
         return result;
     Reception reception{limits.maxBytes, std::string()};
-    if (!Configure(handle.get(), url.get(), limits, trustedCertificatesPem, reception))
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    if (!Configure(handle.get(), url.get(), limits, trustedCertificatesPem, reception, errorBuffer))
         return result;
     const CURLcode code = curl_easy_perform(handle.get());
     if (reception.tooLong || code == CURLE_FILESIZE_EXCEEDED) {
         result.outcome = HttpFetchResult::Outcome::TooLong;
+        result.reason = Reason(code, errorBuffer);
         return result;
     }
-    if (code != CURLE_OK || !IsSuccessStatus(handle.get()))
+    if (code != CURLE_OK || !IsSuccessStatus(handle.get())) {
+        result.reason = Reason(code, errorBuffer);
         return result;
+    }
     result.outcome = HttpFetchResult::Outcome::Complete;
     result.body = std::move(reception.body);
     return result;

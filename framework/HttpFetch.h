@@ -21,6 +21,9 @@ struct HttpFetchResult {
     };
     Outcome outcome = Outcome::NoAnswer;
     std::string body;
+    // Without a complete answer: the transfer library's one-line reason, in its own words;
+    // empty when it gave none.
+    std::string reason;
 };
 
 // trustedCertificatesPem, when not empty, replaces the system's certificate authorities with

@@ -462,6 +462,10 @@ void IxaImageNavigator::SizeRenderImage(int width, int height, bool& redraw) {
                           int64_t{height} * kRenderBufferSlack < bufferHeight;
     if (tooSmall || tooLarge) {
         renderBuffer.Allocate(width, height, PF_RGB_24);
+        // New memory holds whatever was there: where neither the quick version nor the render
+        // has drawn yet (a source that cannot give its pixels at the moment), the checkerboard
+        // shows, as it does around the image.
+        FillCheckerboard(renderBuffer);
         redraw = true;
     }
     if (renderImage.GetWidth() != width || renderImage.GetHeight() != height)

@@ -11,6 +11,7 @@ wxImageNavigator::NavigationWindow::NavigationWindow(wxWindow* parent, wxImageNa
     : wxControl(parent, wxID_ANY, wxDefaultPosition, size,
                 wxBORDER_SUNKEN | wxCLIP_CHILDREN | wxTAB_TRAVERSAL),
       navigator_(navigator) {
+    SetLayoutDirection(wxLayout_LeftToRight);
     SetMinSize(size);
     SetCursor(wxCursor(wxCURSOR_SIZING));
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -21,6 +22,10 @@ wxImageNavigator::NavigationWindow::NavigationWindow(wxWindow* parent, wxImageNa
     Bind(wxEVT_MOTION, &NavigationWindow::OnMotion, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &NavigationWindow::OnCaptureLost, this);
     RepaintOnFocusChange(*this);
+}
+
+void wxImageNavigator::NavigationWindow::SetLayoutDirection(wxLayoutDirection) {
+    wxControl::SetLayoutDirection(wxLayout_LeftToRight);
 }
 
 void wxImageNavigator::NavigationWindow::ShowImage(const IxaImage* image) {

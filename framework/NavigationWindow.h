@@ -15,6 +15,9 @@ public:
 
     // Keeps the image (owned by the navigator) and paints it at once.
     void ShowImage(const IxaImage* image);
+    // Always left to right: the thumbnail and the pointer's positions in it are never mirrored,
+    // whatever the parent it is moved to asks.
+    void SetLayoutDirection(wxLayoutDirection direction) override;
 
 private:
     void OnPaint(wxPaintEvent& event);

@@ -23,6 +23,7 @@ PreviewWindow::PreviewWindow(wxWindow* parent, wxImageNavigator& navigator)
     : wxControl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                 wxBORDER_SUNKEN | wxCLIP_CHILDREN | wxTAB_TRAVERSAL | wxWANTS_CHARS),
       navigator_(navigator), openHand_(MakeOpenHandCursor()), closedHand_(MakeClosedHandCursor()) {
+    SetLayoutDirection(wxLayout_LeftToRight);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetCursor(openHand_);
     Bind(wxEVT_PAINT, &PreviewWindow::OnPaint, this);
@@ -38,6 +39,10 @@ PreviewWindow::PreviewWindow(wxWindow* parent, wxImageNavigator& navigator)
 }
 
 PreviewWindow::~PreviewWindow() = default;
+
+void PreviewWindow::SetLayoutDirection(wxLayoutDirection) {
+    wxControl::SetLayoutDirection(wxLayout_LeftToRight);
+}
 
 twSelectionRectView& PreviewWindow::GetSelectionView() {
     if (selectionView_ == nullptr)
@@ -97,8 +102,10 @@ void PreviewWindow::DrawProgressLine(IxaImage& canvas) const {
         return;
     const IxaRect visible = RoundRect(navigator_.GetVisibleRect(IxaImageNavigator::kSpaceView));
     const int y = static_cast<int>(navigator_.GetZoom() * (rows - 2) + visible.y);
+    // Plain grey: exclusive-or with grey would turn the photo's pixels under it into a row of
+    // black, white and stray colours that reads as damage rather than progress.
     canvas.DrawHorizontalLine(visible.x, visible.x + visible.width - 1, y, kProgressLineArgb,
-                              kBlendXor);
+                              kBlendCopy);
 }
 
 void PreviewWindow::OnSize(wxSizeEvent& event) {

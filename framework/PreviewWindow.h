@@ -31,6 +31,9 @@ public:
     twSelectionRectView* FindSelectionView() const { return selectionView_.get(); }
     // Paints the rectangle of the view with its overlays.
     void PaintView(wxDC& dc, const wxRect& box);
+    // Always left to right: the picture and the pointer's positions in it are never mirrored,
+    // whatever the parent asks.
+    void SetLayoutDirection(wxLayoutDirection direction) override;
 
 private:
     void OnPaint(wxPaintEvent& event);

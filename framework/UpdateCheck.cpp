@@ -69,6 +69,12 @@ wxString DownloadPageUrl() {
            GetLinkQuery(FindProductIndex(ResolveProductCode(kProductThisProgram)));
 }
 
+// The library's reason, as it comes, goes on a line of its own below the translated sentence.
+wxString CannotConnectMessage(const wxString& reason) {
+    const wxString message = translate("Unable to connect to the server.");
+    return reason.empty() ? message : message + "\n" + reason;
+}
+
 } // namespace
 
 UpdateCheck::UpdateCheck(const wxString& product, const wxString& version, const wxString& build,
@@ -92,6 +98,7 @@ void UpdateCheck::Run(wxWindow*) {
 void UpdateCheck::RunAt(const wxString& serverAddress) {
     const HttpFetchResult result =
         FetchHttp(serverAddress + kCheckPage + BuildQuery(), {kMaxAnswerBytes, timeoutSeconds});
+    reason = wxString::FromUTF8(result.reason.data(), result.reason.size());
     switch (result.outcome) {
     case HttpFetchResult::Outcome::NoAnswer:
         status = kNoAnswer;
@@ -164,7 +171,7 @@ void CheckForUpdates(const wxString& product, const wxString& version, const wxS
     switch (check.status) {
     case UpdateCheck::kNoAnswer:
     case UpdateCheck::kUnusableAnswer:
-        wxLogError("%s", translate("Unable to connect to the server."));
+        wxLogError("%s", CannotConnectMessage(check.reason));
         break;
     case UpdateCheck::kNoUpdate:
         wxLogMessage("%s", translate("There are no updates."));

@@ -47,6 +47,8 @@ public:
     wxString oem;
 
     Status status = kNoAnswer;
+    // Why no usable answer came, in the transfer library's words; empty when it gave none.
+    wxString reason;
     // How long the server may keep the program waiting at each step.
     long timeoutSeconds = 15;
 };

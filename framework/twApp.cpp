@@ -1,5 +1,6 @@
 #include "framework/twApp.h"
 
+#include "framework/LayoutDirection.h"
 #include "framework/ProductTable.h"
 #include "framework/ProgramLog.h"
 #include "framework/Translations.h"
@@ -39,6 +40,10 @@ bool twApp::OnInit() {
 
 wxAppTraits* twApp::CreateTraits() {
     return new ProgramAppTraits;
+}
+
+wxLayoutDirection twApp::GetLayoutDirection() const {
+    return IsRightToLeftLanguage(kCurrentLanguage) ? wxLayout_RightToLeft : wxLayout_LeftToRight;
 }
 
 int twApp::MainLoop() {

@@ -28,6 +28,8 @@ public:
     int FilterEvent(wxEvent& event) override;
     // The toolkit's services for this program: its log shows the program's own boxes.
     wxAppTraits* CreateTraits() override;
+    // The windows run the way the program's language reads, whatever the system's locale says.
+    wxLayoutDirection GetLayoutDirection() const override;
 
     // What the pre-processors made of an event.
     enum class PreProcessing {

@@ -2,6 +2,7 @@
 
 #include "framework/ByteSize.h"
 #include "framework/DialogLayout.h"
+#include "framework/LayoutDirection.h"
 #include "framework/TabOrder.h"
 #include "framework/Translations.h"
 #include "framework/UnitChoice.h"
@@ -103,10 +104,12 @@ void twOriginalPanel::SetImageInfo(const BasicImageInfo* info, uint64_t fileSize
         size += " / " + FormatByteSize(fileSize);
     sizeText_->SetLabel(size);
 
-    pixelText_->SetLabel(wxString::Format("%s x %s %s", wxString::Format("%d", width),
-                                          wxString::Format("%d", height),
-                                          UnitName(kUnitPixels, false)) +
-                         ", " + wxString::FromUTF8(GetPixelFormatDisplayName(format)));
+    // The numbers and the format's Latin name each keep their own order in a line of a
+    // language that reads right to left, and the line reads in the language's direction.
+    pixelText_->SetLabel(InReadingDirection(
+        IsolateLeftToRight(wxString::Format("%d x %d", width, height)) + " " +
+        UnitName(kUnitPixels, false) + ", " +
+        IsolateLeftToRight(wxString::FromUTF8(GetPixelFormatDisplayName(format)))));
 
     // A file without a resolution has no print size; dividing by its 0 would show infinity.
     const bool resolutionKnown = dpi > 0 && std::isfinite(dpi);

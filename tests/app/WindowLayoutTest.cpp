@@ -15,10 +15,17 @@
 #include "app/amChoicebook.h"
 #include "app/amDestSizePanel.h"
 #include "app/amDestSizeView.h"
+#include "app/amImageNavigator.h"
 #include "app/amMethodView.h"
+#include "app/amOriginalView.h"
 #include "framework/Config.h"
 #include "framework/HideableMessage.h"
+#include "framework/LayoutDirection.h"
+#include "framework/NavigationWindow.h"
+#include "framework/PreviewWindow.h"
 #include "framework/Translations.h"
+#include "framework/twOriginalPanel.h"
+#include "framework/twOriginalView.h"
 #include "framework/twSavePrefsDialog.h"
 #include "framework/twUpdateDialog.h"
 #include "framework/wxPMessageDialog.h"
@@ -31,6 +38,7 @@
 #include <wx/menu.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 
 namespace {
 
@@ -69,6 +77,21 @@ protected:
 
 private:
     std::string name_;
+};
+
+// Notes which way the modal dialog a command opens runs, and closes it.
+class NoteDirectionOfDialog : public wxExpectModalBase<wxDialog, NoteDirectionOfDialog> {
+public:
+    explicit NoteDirectionOfDialog(wxLayoutDirection& direction) : direction_(&direction) {}
+
+protected:
+    int OnInvoked(wxDialog* dialog) const override {
+        *direction_ = dialog->GetLayoutDirection();
+        return wxID_CANCEL;
+    }
+
+private:
+    wxLayoutDirection* direction_;
 };
 
 } // namespace
@@ -261,7 +284,38 @@ namespace {
 struct TranslatedWindow {
     const char* code;
     const char* menuTitles; // the menu bar's titles, "|" between them
+    bool rightToLeft;
 };
+
+constexpr wchar_t kRightToLeftMark = 0x200F;
+constexpr wchar_t kLeftToRightIsolate = 0x2066;
+constexpr wchar_t kPopDirectionalIsolate = 0x2069;
+
+// The pixel line of the original-image panel reads "2000 x 1072 pixels, 24 bit RGB" in the
+// language's order: in a language that reads right to left the line starts as one does, and the
+// size and the format's name are each kept whole, left to right, beside the translated unit.
+::testing::AssertionResult PixelLineInReadingOrder(const wxString& line, bool rightToLeft) {
+    const wxString format = "24 bit RGB";
+    if (!rightToLeft) {
+        if (line.EndsWith(" " + translate("pixels") + ", " + format) &&
+            !line.Contains(wxString(kLeftToRightIsolate)) &&
+            !line.Contains(wxString(kRightToLeftMark)))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "\"" << line << "\"";
+    }
+    const wxString size = line.AfterFirst(kLeftToRightIsolate).BeforeFirst(kPopDirectionalIsolate);
+    const wxString expected = wxString(kRightToLeftMark) + kLeftToRightIsolate + size +
+                              kPopDirectionalIsolate + " " + translate("pixels") + ", " +
+                              kLeftToRightIsolate + format + kPopDirectionalIsolate;
+    long width = 0;
+    long height = 0;
+    const bool sizeWhole = size.BeforeFirst(' ').ToLong(&width) && width > 0 &&
+                           size.AfterLast(' ').ToLong(&height) && height > 0 &&
+                           size == wxString::Format("%ld x %ld", width, height);
+    if (sizeWhole && line == expected)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "\"" << line << "\" is not \"" << expected << "\"";
+}
 
 // Names the case by its language in the test's listing.
 void PrintTo(const TranslatedWindow& window, std::ostream* out) {
@@ -287,7 +341,7 @@ void CollectLabels(const wxWindow* window, std::vector<wxString>& labels) {
 } // namespace
 
 // The main window in a language whose texts differ from the English ones in length or
-// direction: German and Finnish words run longest, Arabic runs right to left.
+// direction: German and Finnish words run longest, Arabic and Farsi run right to left.
 class TranslatedWindowLayoutTest : public WindowLayoutTest,
                                    public ::testing::WithParamInterface<TranslatedWindow> {
 protected:
@@ -302,6 +356,24 @@ protected:
     void TearDown() override {
         WindowLayoutTest::TearDown();
         SetLanguage(0);
+        ApplyLanguageLayoutDirection();
+    }
+    // The window runs the language's way, but the pictures in it are never mirrored, and the
+    // side panel stands where the language begins its lines.
+    void ExpectDirections(const std::string& state) {
+        const wxLayoutDirection expected =
+            GetParam().rightToLeft ? wxLayout_RightToLeft : wxLayout_LeftToRight;
+        EXPECT_EQ(Frame().GetLayoutDirection(), expected) << state;
+        EXPECT_EQ(Frame().GetMainPanel()->GetSidePanel()->GetLayoutDirection(), expected) << state;
+        const wxImageNavigator* navigator = Frame().GetNavigator();
+        EXPECT_EQ(navigator->GetPreviewWindow()->GetLayoutDirection(), wxLayout_LeftToRight)
+            << state;
+        EXPECT_EQ(navigator->GetNavigationWindow()->GetLayoutDirection(), wxLayout_LeftToRight)
+            << state;
+        const wxRect side = Frame().GetMainPanel()->GetSidePanel()->GetScreenRect();
+        const wxRect preview = navigator->GetPreviewWindow()->GetScreenRect();
+        EXPECT_EQ(side.GetRight() < preview.GetLeft(), !GetParam().rightToLeft) << state;
+        EXPECT_EQ(preview.GetRight() < side.GetLeft(), GetParam().rightToLeft) << state;
     }
     std::string Name(const std::string& state) const {
         return std::string("translated-") + GetParam().code + state;
@@ -323,10 +395,20 @@ TEST_P(TranslatedWindowLayoutTest, TheMenusAndTheSidePanelShowTheLanguageWhole) 
             << "the side panel lacks \"" << shown << "\"";
     }
     EXPECT_TRUE(WhollyShown(Name(", desktop size")));
+    ExpectDirections(Name(", desktop size"));
+    EXPECT_TRUE(PixelLineInReadingOrder(
+        Frame().GetOriginalView()->GetPanel()->GetPixelText()->GetLabel(), GetParam().rightToLeft));
 
     ShrinkToSmallest();
     SaveWindowScreenshot(&Frame(), Name("-smallest"));
     EXPECT_TRUE(WhollyShown(Name(", smallest size")));
+    ExpectDirections(Name(", smallest size"));
+    for (int command : {kMenuPreferences, kMenuAbout}) {
+        wxLayoutDirection direction = wxLayout_Default;
+        wxTEST_DIALOG(Command(command), NoteDirectionOfDialog(direction));
+        EXPECT_EQ(direction, GetParam().rightToLeft ? wxLayout_RightToLeft : wxLayout_LeftToRight)
+            << "dialog of command " << command;
+    }
 
     // The settings of every method, where the longest labels of the side panel are.
     amMethodView* methods = Frame().GetMethodView();
@@ -352,10 +434,11 @@ TEST_P(TranslatedWindowLayoutTest, TheMenusAndTheSidePanelShowTheLanguageWhole) 
 
 // The menu titles as each language's desktop words them.
 const TranslatedWindow kTranslatedWindows[] = {
-    {"de_DE", "Datei|Bearbeiten|Stapel|Optionen|Ansicht|Hilfe"},
-    {"fr_FR", "Fichier|Édition|Lot|Options|Affichage|Aide"},
-    {"fi_FI", "Tiedosto|Muokkaa|Erä|Valinnat|Näytä|Ohje"},
-    {"ar", "ملف|تحرير|دفعة|خيارات|عرض|تعليمات"},
+    {"de_DE", "Datei|Bearbeiten|Stapel|Optionen|Ansicht|Hilfe", false},
+    {"fr_FR", "Fichier|Édition|Lot|Options|Affichage|Aide", false},
+    {"fi_FI", "Tiedosto|Muokkaa|Erä|Valinnat|Näytä|Ohje", false},
+    {"ar", "ملف|تحرير|دفعة|خيارات|عرض|تعليمات", true},
+    {"fa_IR", "پرونده|ویرایش|دسته|گزینه‌ها|نما|راهنما", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Languages, TranslatedWindowLayoutTest,

@@ -20,14 +20,16 @@ TEST_F(HttpFetchTest, ReadsTheBodyAndSendsThePath) {
         FetchHttp(server.BaseAddress() + "check.php?a=1&b=2", kSmallLimits);
     EXPECT_EQ(result.outcome, HttpFetchResult::Outcome::Complete);
     EXPECT_EQ(result.body, "latestversion=2.4.0\r\n");
+    EXPECT_EQ(result.reason, "");
     ASSERT_EQ(server.RequestLines().size(), 1u);
     EXPECT_EQ(server.RequestLines()[0].substr(0, 23), "GET /check.php?a=1&b=2 ");
 }
 
 TEST_F(HttpFetchTest, AnErrorStatusIsNoAnswer) {
     LocalHttpServer server(LocalHttpServer::NotFound());
-    EXPECT_EQ(FetchHttp(server.BaseAddress() + "check.php", kSmallLimits).outcome,
-              HttpFetchResult::Outcome::NoAnswer);
+    const HttpFetchResult result = FetchHttp(server.BaseAddress() + "check.php", kSmallLimits);
+    EXPECT_EQ(result.outcome, HttpFetchResult::Outcome::NoAnswer);
+    EXPECT_EQ(result.reason, "The requested URL returned error: 404");
 }
 
 TEST_F(HttpFetchTest, AnswersUpToTheLimitAreKeptAndLongerOnesDropped) {
@@ -57,11 +59,20 @@ TEST_F(HttpFetchTest, AServerThatStallsIsNoAnswer) {
 
 TEST_F(HttpFetchTest, NoServerOrAnUnknownSchemeIsNoAnswer) {
     std::string closedPort;
+    int port = 0;
     {
         LocalHttpServer gone("");
         closedPort = gone.BaseAddress();
+        port = gone.Port();
     }
-    EXPECT_EQ(FetchHttp(closedPort, kSmallLimits).outcome, HttpFetchResult::Outcome::NoAnswer);
+    const HttpFetchResult refused = FetchHttp(closedPort, kSmallLimits);
+    EXPECT_EQ(refused.outcome, HttpFetchResult::Outcome::NoAnswer);
+    // The library's one line, which names the place and why.
+    EXPECT_NE(refused.reason.find("127.0.0.1 port " + std::to_string(port)), std::string::npos)
+        << refused.reason;
+    EXPECT_NE(refused.reason.find("Couldn't connect to server"), std::string::npos)
+        << refused.reason;
+    EXPECT_EQ(refused.reason.find('\n'), std::string::npos);
     EXPECT_EQ(FetchHttp("gopher://127.0.0.1/", kSmallLimits).outcome,
               HttpFetchResult::Outcome::NoAnswer);
     EXPECT_EQ(FetchHttp("not an address", kSmallLimits).outcome,

@@ -1,5 +1,6 @@
 #include "framework/IxaImageNavigator.h"
 #include "RecordingNavigator.h"
+#include "framework/NavigatorDrawing.h"
 #include "framework/NavigatorStopping.h"
 #include "framework/twNavSourceImage.h"
 
@@ -329,6 +330,41 @@ TEST(NavigatorRenderBufferTest, IsGivenBackOnlyWhenMuchTooLarge) {
     const auto [tenthWidth, tenthHeight, tenthPixels] = renderAt(80, 60);
     EXPECT_EQ(tenthWidth, 80);
     EXPECT_EQ(tenthHeight, 60);
+}
+
+// A source that cannot give its pixels at the moment: it draws nothing.
+class SilentSource : public twNavSourceImage {
+public:
+    using twNavSourceImage::twNavSourceImage;
+    std::unique_ptr<twNavSourceImage> Clone() const override {
+        return std::make_unique<SilentSource>(GetImage());
+    }
+    void DrawRect(const IxaRect&, IxaImage&, int, int, DrawFlags) const override {}
+    void StretchDrawRect(const IxaRectF&, IxaImage&, int, int, int, int, DrawFlags) const override {
+    }
+};
+
+// Rows of a new render image that neither the quick version nor the render has drawn hold the
+// checkerboard, never what the memory held before.
+TEST(NavigatorRenderBufferTest, ANewBufferHoldsTheCheckerboardUntilDrawn) {
+    IxaImage square = SolidImage(300, 200, kGreen);
+    RecordingNavigator nav;
+    nav.SetNavigationSize(100, 100);
+    nav.SetViewSize(300, 200);
+    const SilentSource source(&square);
+    nav.SetSource(&source, -1, -1, true, true);
+    nav.StartRender();
+    nav.WaitUntilRenderEnds();
+    const IxaImage& found = nav.destinationAtStart;
+    ASSERT_EQ(found.GetWidth(), 300);
+    ASSERT_EQ(found.GetHeight(), 200);
+    IxaImage checkerboard(300, 200, PF_RGB_24);
+    FillCheckerboard(checkerboard);
+    int differences = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x)
+            differences += Rgb(found, x, y) != Rgb(checkerboard, x, y);
+    EXPECT_EQ(differences, 0);
 }
 
 class UnsupportedSource : public twNavSourceImage {

@@ -30,6 +30,8 @@ public:
     std::atomic<bool> jobReleased{true};
     std::atomic<int> jobsRun{0};
     std::atomic<bool> stoppingSeenByJob{false};
+    // The render image as the job found it, before it painted anything.
+    IxaImage destinationAtStart{PF_RGB_24};
 
     // What was shown.
     int viewShows = 0;
@@ -72,6 +74,8 @@ public:
     void RunPreviewJob(const twNavSourceImage&, IxaImage& destination, const IxaPoint&,
                        const std::atomic<int>* stop) override {
         ++jobsRun;
+        destinationAtStart.Allocate(destination.GetWidth(), destination.GetHeight(), PF_RGB_24);
+        destination.Draw(destinationAtStart, 0, 0, 0);
         while (!jobReleased && stop->load() == 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         for (int y = 0; y < destination.GetHeight(); ++y) {

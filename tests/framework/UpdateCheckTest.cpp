@@ -1,6 +1,8 @@
 #include "framework/UpdateCheck.h"
 #include "TestImageApp.h"
 #include "framework/Config.h"
+#include "framework/ProgramLog.h"
+#include "framework/Translations.h"
 #include "framework/twUpdateDialog.h"
 #include "platform/ProgramLauncher.h"
 #include "support/DialogExpectations.h"
@@ -246,24 +248,72 @@ TEST_F(CheckForUpdatesTest, NoUpdateSaysSoAndNotesTheTime) {
 }
 
 TEST_F(CheckForUpdatesTest, BadAnswersCannotConnect) {
+    // An answer the library took without complaint has no reason of its own to add.
     const struct {
         const char* name;
         std::string response;
         bool notesTheTime;
+        const char* error;
     } cases[] = {
-        {"404", LocalHttpServer::NotFound(), true},
-        {"short", LocalHttpServer::Ok("ok"), false},
-        {"garbled", LocalHttpServer::Ok(std::string("\0\1\2\3binary", 10)), false},
+        {"404", LocalHttpServer::NotFound(), true,
+         "Unable to connect to the server.\nThe requested URL returned error: 404"},
+        {"short", LocalHttpServer::Ok("ok"), false, "Unable to connect to the server."},
+        {"garbled", LocalHttpServer::Ok(std::string("\0\1\2\3binary", 10)), false,
+         "Unable to connect to the server."},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(ConfigWriteString(kScopeApp, "LastCheckForUpdate", "5"));
         ReportRecorder report;
         Check(c.response);
-        EXPECT_EQ(report.errors, std::vector<wxString>{"Unable to connect to the server."})
-            << c.name;
+        EXPECT_EQ(report.errors, std::vector<wxString>{c.error}) << c.name;
         EXPECT_TRUE(report.messages.empty()) << c.name;
         EXPECT_EQ(ReadLastCheckForUpdate() != 5, c.notesTheTime) << c.name;
     }
+}
+
+// The box the user reads: the sentence in the user's language, and below it why the library
+// got no answer, in the library's words.
+TEST_F(CheckForUpdatesTest, TheBoxGivesTheLibrarysReasonOnASecondLine) {
+    std::string closedPort;
+    int port = 0;
+    {
+        LocalHttpServer gone("");
+        closedPort = gone.BaseAddress();
+        port = gone.Port();
+    }
+    LocalHttpServer notFound(LocalHttpServer::NotFound());
+    const struct {
+        const char* name;
+        const char* language;
+        std::string server;
+        const char* firstLine;
+        std::string reasonStart;
+    } cases[] = {
+        {"refused", "en", closedPort, "Unable to connect to the server.",
+         "Failed to connect to 127.0.0.1 port " + std::to_string(port) + " "},
+        {"HTTP error", "de_DE", notFound.BaseAddress(),
+         "Es konnte keine Verbindung zum Server hergestellt werden.",
+         "The requested URL returned error: 404"},
+    };
+    ProgramLog log;
+    wxLog* previous = wxLog::SetActiveTarget(&log);
+    const bool enabled = wxLog::EnableLogging(true);
+    for (const auto& c : cases) {
+        SetLanguage(FindLanguage(c.language, true));
+        ASSERT_TRUE(CommonWriteString("/UpdateServer", c.server));
+        CheckForUpdates("Ampliform Pro 2", "2.3.4", "7", "");
+        SeenMessageBox seen;
+        wxTEST_DIALOG(wxLog::FlushActive(), ExpectMessageBox(wxID_OK, seen));
+        const wxString firstLine = seen.message.BeforeFirst('\n');
+        const wxString reason = seen.message.AfterFirst('\n');
+        EXPECT_EQ(firstLine, wxString::FromUTF8(c.firstLine)) << c.name;
+        EXPECT_TRUE(reason.StartsWith(wxString::FromUTF8(c.reasonStart)))
+            << c.name << ": " << reason;
+        EXPECT_EQ(reason.Find('\n'), wxNOT_FOUND) << c.name << ": one line of reason";
+    }
+    SetLanguage(0);
+    wxLog::EnableLogging(enabled);
+    wxLog::SetActiveTarget(previous);
 }
 
 TEST_F(CheckForUpdatesTest, AnUpdateWithNotesOpensItsPageOnYes) {

@@ -39,6 +39,24 @@ bool ShowsWholeTextOnlyAtBestSize(const wxWindow* window) {
            dynamic_cast<const wxComboBox*>(window) != nullptr;
 }
 
+// Where a window stands on the screen. The toolkit gives a window laid out right to left (not a
+// top-level one) the screen point of its client area's right edge, where that window's first
+// column is.
+bool IsMirrored(const wxWindow* window) {
+    return !window->IsTopLevel() && window->GetLayoutDirection() == wxLayout_RightToLeft;
+}
+
+wxPoint ScreenPosition(const wxWindow* window) {
+    wxPoint position = window->GetScreenPosition();
+    if (IsMirrored(window))
+        position.x -= window->GetClientSize().x;
+    return position;
+}
+
+wxRect ScreenRect(const wxWindow* window) {
+    return wxRect(ScreenPosition(window), window->GetSize());
+}
+
 std::vector<const wxWindow*> ShownChildren(const wxWindow* parent) {
     std::vector<const wxWindow*> children;
     for (const wxWindow* child : parent->GetChildren()) {
@@ -50,6 +68,8 @@ std::vector<const wxWindow*> ShownChildren(const wxWindow* parent) {
 
 // The screen point where `parent` places a child at (0, 0). GTK places the children of a group
 // box inside its frame, where the box reports its own position.
+// A parent laid out right to left (a top-level one too) places its children from its right
+// edge, which is where this point then is.
 wxPoint ChildOrigin(const wxWindow* parent) {
     if (dynamic_cast<const wxStaticBox*>(parent) != nullptr)
         return parent->GetScreenPosition();
@@ -101,9 +121,8 @@ bool IsPlaced(const wxWindow* window) {
         // A window's screen position is that of its client area, inside its border. A group
         // box's own frame is not known; its children show where it stands.
         const wxSize border = (child->GetSize() - child->GetClientSize()) / 2;
-        const bool placed =
-            dynamic_cast<const wxStaticBox*>(child) != nullptr ||
-            child->GetScreenPosition() == OuterScreenRect(child).GetPosition() + border;
+        const bool placed = dynamic_cast<const wxStaticBox*>(child) != nullptr ||
+                            ScreenPosition(child) == OuterScreenRect(child).GetPosition() + border;
         if (!placed || !IsPlaced(child))
             return false;
     }
@@ -132,21 +151,37 @@ wxRect OuterScreenRect(const wxWindow* window) {
     const auto* frame = dynamic_cast<const wxFrame*>(window->GetParent());
     if (window->IsTopLevel() || dynamic_cast<const wxNotebook*>(window->GetParent()) != nullptr ||
         (frame != nullptr && (window == frame->GetToolBar() || window == frame->GetStatusBar())))
-        return window->GetScreenRect();
-    return wxRect(ChildOrigin(window->GetParent()) + window->GetPosition(), window->GetSize());
+        return ScreenRect(window);
+    const wxPoint origin = ChildOrigin(window->GetParent());
+    const wxPoint position = window->GetPosition();
+    const wxSize size = window->GetSize();
+    const wxWindow* parent = window->GetParent();
+    if (parent->GetLayoutDirection() == wxLayout_RightToLeft) {
+        // A group box mirrors its children inside its frame, as wide on the right as on the
+        // left.
+        int right = origin.x;
+        if (dynamic_cast<const wxStaticBox*>(parent) != nullptr) {
+            const wxRect outer = OuterScreenRect(parent);
+            right = outer.GetRight() + 1 - (ScreenPosition(parent).x - outer.x);
+        }
+        return wxRect(wxPoint(right - position.x - size.x, origin.y + position.y), size);
+    }
+    return wxRect(origin + position, size);
 }
 
 wxRect VisibleChildArea(const wxWindow* parent) {
     if (parent->IsTopLevel())
-        return parent->GetScreenRect();
+        return ScreenRect(parent);
     if (dynamic_cast<const wxStaticBox*>(parent) != nullptr) {
         // The frame is as wide on every side as it is on the left.
         const wxRect outer = OuterScreenRect(parent);
-        const wxPoint inner = parent->GetScreenPosition();
+        const wxPoint inner = ScreenPosition(parent);
         const int frame = inner.x - outer.x;
         return wxRect(inner, wxPoint(outer.GetRight() - frame, outer.GetBottom() - frame));
     }
     wxRect area(ChildOrigin(parent), parent->GetClientSize());
+    if (IsMirrored(parent))
+        area.x -= area.width;
     // A scrolled window shows its children's far parts by scrolling, along the axes it scrolls.
     if (const auto* scrolled = dynamic_cast<const wxScrollHelper*>(parent)) {
         int unitX = 0;

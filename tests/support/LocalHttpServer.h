@@ -69,6 +69,8 @@ public:
                "://127.0.0.1:" + std::to_string(port_) + "/";
     }
 
+    int Port() const { return port_; }
+
     // How many connections were accepted, whatever came over them.
     int Connections() const { return connections_.load(); }
 
