@@ -19,9 +19,11 @@ if [ $# -gt 0 ]; then
 fi
 # Suites that move the display's one pointer or type on its keyboard run alone,
 # after the rest: a window of a test running beside them would take their clicks
-# and keys. On a loaded machine the X server can still drop an event, and the
-# toolkit's start on the shared display now and then fails when many tests open
-# it at once, so a failed test is run once more before the run counts as failed.
-input_suites='InputTest\.|^SelectionTest\.'
+# and keys. So does the test that counts how the main window is repainted where
+# another window uncovered it: a window of a test beside it may cover it again.
+# On a loaded machine the X server can still drop an event, and the toolkit's
+# start on the shared display now and then fails when many tests open it at once,
+# so a failed test is run once more before the run counts as failed.
+input_suites='InputTest\.|^SelectionTest\.|^MainFrameMenuTest\.OpenImageRepaints'
 "${display[@]}" ctest --output-on-failure -j "$jobs" -E "$input_suites" --repeat until-pass:2
 "${display[@]}" ctest --output-on-failure -j 1 -R "$input_suites" --repeat until-pass:2

@@ -482,9 +482,9 @@ TEST_F(BatchDocTest, ItemsWhoseLinesAreNotAcceptedAreLeftOutWithWhatIsWrong) {
         // "--" as the value of an option, which the toolkit's parser took before asserting on
         // what follows.
         {Input(b) + " -o -- --.",
-         unnamed(2, "the line is not an item command line (Unknown option '--.').")},
+         leftOut(2, "the line is not an item command line (Unknown option '--.').")},
         {Input(b) + " -ow -w -- --=",
-         unnamed(2, "the line is not an item command line (Unknown option '--=').")},
+         leftOut(2, "the line is not an item command line (Unknown option '--=').")},
         // A print width that is 0 inches as a number gave an infinite resolution.
         {Input(b) + " -w 100 -printw 1e-320%",
          leftOut(2, "the value '1e-320%' of -printw is not a print width.")},

@@ -4,6 +4,7 @@
 
 #include "AppWindowTest.h"
 #include "BatchSettingsDriver.h"
+#include "ExpectFolderChoice.h"
 #include "KeyboardTestSupport.h"
 #include "SaveTestSupport.h"
 #include "app/BatchMenuRules.h"
@@ -46,21 +47,6 @@ namespace {
 constexpr int kVeltrane = 9;
 // The Veltrane preset list's entry "Text".
 constexpr int kTextPreset = 8;
-
-// Answers the folder dialog with the folder, as accepting the native chooser leaves it.
-class ExpectFolderDialog : public wxExpectModalBase<wxDirDialog, ExpectFolderDialog> {
-public:
-    explicit ExpectFolderDialog(const wxString& folder) : folder_(folder) {}
-
-protected:
-    int OnInvoked(wxDirDialog* dialog) const override {
-        dialog->wxDirDialogBase::SetPath(folder_);
-        return wxID_OK;
-    }
-
-private:
-    wxString folder_;
-};
 
 // The first bytes of a file, which name its format.
 std::string Signature(const std::string& path, size_t length) {
@@ -264,7 +250,7 @@ TEST_F(WholeProgramTest, ABatchOfThreeImagesIsSavedAsABatchFileAndReopened) {
     ASSERT_TRUE(app->IsBatchMode());
     {
         ScriptedDialogs dialogs;
-        dialogs.Expect(ExpectFolderDialog(wxString::FromUTF8(album)));
+        dialogs.Expect(ExpectFolderChoice(wxString::FromUTF8(album)));
         Choose(BatchCommandId(kBatchAddFolder));
     }
     BatchDoc* batch = app->GetCurrentBatch();

@@ -1,5 +1,6 @@
 #include "app/amBatchView.h"
 
+#include "ExpectFolderChoice.h"
 #include "ListBatchHost.h"
 #include "PanelWindowTest.h"
 #include "TestBatchHost.h"
@@ -45,21 +46,6 @@ private:
     unsigned* added_;
     wxArrayString* rejected_;
     bool* rejectedShown_;
-};
-
-// Answers the folder dialog with the folder, as accepting the native chooser leaves it.
-class ExpectFolder : public wxExpectModalBase<wxDirDialog, ExpectFolder> {
-public:
-    explicit ExpectFolder(const wxString& folder) : folder_(folder) {}
-
-protected:
-    int OnInvoked(wxDirDialog* dialog) const override {
-        dialog->wxDirDialogBase::SetPath(folder_);
-        return wxID_OK;
-    }
-
-private:
-    wxString folder_;
 };
 
 // Whether the window, or a control inside it, is shown with the text. The windows a window owns
@@ -203,7 +189,7 @@ TEST_F(amBatchViewTest, TheScanningNoteIsGoneWhenTheFolderScansResultsShow) {
     WriteImage("album/one.tif", 30, 20, 150.0);
     WriteWholeFile(album + "/notes.jpg", "not an image");
     int notes = -1;
-    wxTEST_DIALOG(AddFolder(*view), ExpectFolder(wxString::FromUTF8(album)),
+    wxTEST_DIALOG(AddFolder(*view), ExpectFolderChoice(wxString::FromUTF8(album)),
                   CountScanningNotes<BatchAdditionResultsDialog>(notes));
     EXPECT_EQ(notes, 0) << "the results dialog";
     EXPECT_EQ(view->GetListCount(), 1);
@@ -212,7 +198,7 @@ TEST_F(amBatchViewTest, TheScanningNoteIsGoneWhenTheFolderScansResultsShow) {
     std::filesystem::create_directory(texts);
     WriteWholeFile(texts + "/notes.jpg", "not an image");
     notes = -1;
-    wxTEST_DIALOG(AddFolder(*view), ExpectFolder(wxString::FromUTF8(texts)),
+    wxTEST_DIALOG(AddFolder(*view), ExpectFolderChoice(wxString::FromUTF8(texts)),
                   CountScanningNotes<wxMessageDialog>(notes));
     EXPECT_EQ(notes, 0) << "the warning that nothing was added";
 }

@@ -9,6 +9,7 @@
 #include "resize/ResizeMethodRegistry.h"
 #include "resize/ResizeMethods.h"
 
+#include "QuietSaveJob.h"
 #include "SourceTestSupport.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ScopedImageMemory.h"
@@ -29,16 +30,6 @@
 namespace {
 
 using namespace sourcetest;
-
-class QuietSaveJob : public ResizeSaveBase {
-public:
-    QuietSaveJob() { Activate(); }
-
-protected:
-    void OnActivate() override {}
-    bool OnProgress(float, float) override { return false; }
-    void OnStop() override {}
-};
 
 using Colour = std::array<int, 3>;
 // The colours of the source's quadrants: top left, top right, bottom left, bottom right.

@@ -11,6 +11,7 @@
 #include "resize/ResizeMethods.h"
 #include "resize/amMethodPreset.h"
 
+#include "QuietSaveJob.h"
 #include "SourceTestSupport.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
@@ -30,16 +31,6 @@ using namespace sourcetest;
 
 constexpr int kVeltrane = 9;
 constexpr int kVeltraneXl = 10;
-
-class QuietSaveJob : public ResizeSaveBase {
-public:
-    QuietSaveJob() { Activate(); }
-
-protected:
-    void OnActivate() override {}
-    bool OnProgress(float, float) override { return false; }
-    void OnStop() override {}
-};
 
 // The rows of a written file as 24-bit RGB; empty when it cannot be read whole.
 std::vector<std::vector<uint8_t>> ReadRows(const std::string& path, unsigned& width) {
