@@ -81,7 +81,7 @@ void qlImageApp::OnPrint(wxCommandEvent&) {
         const wxString message = wxString::Format(translate("To print you need %s."),
                                                   GetProductRegistryName(kPrintApplication)) +
                                  "\n" + translate("Would you like to download the application?");
-        if (!AskYesNo(message, nullptr, "Message"))
+        if (!AskYesNo(message, nullptr, translate("Message")))
             return;
         StartProductOrVisit(FindProductIndex(kPrintApplication));
         if (!IsProductInstalled(kPrintApplication))

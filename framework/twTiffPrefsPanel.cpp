@@ -14,12 +14,17 @@
 #include <wx/statbox.h>
 
 namespace {
-// Shown translated, stored lower-cased as they are.
+// Stored lower-cased as they are.
 constexpr const char* kCompressionLabels[twTiffPrefsPanel::kCompressionCount] = {"None", "LZW",
                                                                                  "ZIP", "JPEG"};
 constexpr int kButtonBorder = 5;
 constexpr int kLittleEndianChoice = 0;
 constexpr int kBigEndianChoice = 1;
+
+// The names of the methods read alike in every language; "None" is a word.
+wxString CompressionLabel(int index) {
+    return index == kTiffCompressionNone ? translate("None") : wxString(kCompressionLabels[index]);
+}
 } // namespace
 
 twTiffPrefsPanel::twTiffPrefsPanel(wxWindow* parent, const BasicImageInfo* image)
@@ -35,8 +40,8 @@ void twTiffPrefsPanel::CreateControls() {
         // One group: checking a button unchecks the others (the toolkit cannot
         // uncheck a button that stands alone).
         compressionButtons_[i] =
-            new wxRadioButton(box, wxID_ANY, translate(kCompressionLabels[i]), wxDefaultPosition,
-                              wxDefaultSize, i == 0 ? wxRB_GROUP : 0);
+            new wxRadioButton(box, wxID_ANY, CompressionLabel(i), wxDefaultPosition, wxDefaultSize,
+                              i == 0 ? wxRB_GROUP : 0);
         content->Add(compressionButtons_[i], 0, wxALL, kButtonBorder);
         compressionButtons_[i]->Bind(wxEVT_RADIOBUTTON,
                                      [this, i](wxCommandEvent&) { SelectCompression(i); });
@@ -46,7 +51,8 @@ void twTiffPrefsPanel::CreateControls() {
     AddGroupContent(compression, content, 1);
     GetPageSizer()->Add(compression, 0, wxEXPAND);
 
-    const wxString byteOrders[] = {translate("IBM PC (Intel)"), translate("Macintosh (PowerPC)")};
+    // Names of machines, shown as they are in every language.
+    const wxString byteOrders[] = {"IBM PC (Intel)", "Macintosh (PowerPC)"};
     byteOrder_ =
         new wxRadioBox(this, wxID_ANY, translate("Byte Order"), wxDefaultPosition, wxDefaultSize,
                        WXSIZEOF(byteOrders), byteOrders, 0, wxRA_SPECIFY_ROWS);

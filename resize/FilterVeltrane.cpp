@@ -190,7 +190,7 @@ std::unique_ptr<Filter> FilterVeltrane::NewInstance() const {
 }
 
 wxString FilterVeltrane::GetDisplayName() const {
-    return translate("Veltrane");
+    return "Veltrane"; // the method's name in every language
 }
 
 FilterVeltrane::CoreSettings FilterVeltrane::GetCoreSettings() const {

@@ -97,7 +97,7 @@ std::unique_ptr<Filter> FilterVeltraneXl::NewInstance() const {
 }
 
 wxString FilterVeltraneXl::GetDisplayName() const {
-    return translate("Veltrane XL");
+    return "Veltrane XL"; // the method's name in every language
 }
 
 FilterVeltraneXl::CoreSettings FilterVeltraneXl::GetCoreSettings() const {

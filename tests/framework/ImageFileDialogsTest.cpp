@@ -1,11 +1,13 @@
 #include "framework/ImageFileDialogs.h"
 #include "TestImageApp.h"
+#include "framework/Translations.h"
 #include "imagelib/codecs/FormatCodecRegistry.h"
 #include "support/DialogExpectations.h"
 #include "support/DisplaySession.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <string>
 #include <wx/filedlg.h>
 
 namespace {
@@ -258,6 +260,24 @@ TEST_F(ImageFileDialogsWindowTest, SaveAsAsksBeforeReplacingTheCompletedName) {
     EXPECT_TRUE(result);
     EXPECT_EQ(fileName, folder / "beach.png");
     EXPECT_EQ(ReadWholeFile(folder / "beach.png"), "an older picture");
+}
+
+// The question is the program's own, so it speaks the interface's language like its buttons.
+TEST_F(ImageFileDialogsWindowTest, TheQuestionBeforeReplacingSpeaksTheInterfacesLanguage) {
+    WriteWholeFile(folder / "beach.png", "an older picture");
+    wxString fileName = "/photos/photo.tif";
+    wxString format = "tif";
+    SeenFileDialog chosen;
+    SeenMessageBox question;
+    const int previous = GetCurrentLanguage();
+    SetLanguage(FindLanguage("de_DE", false));
+    wxTEST_DIALOG(app->ShowSaveAsDialog(fileName, format),
+                  ExpectFileDialog(wxID_OK, chosen, folder / "beach", FindEncoderIndex("png")),
+                  ExpectMessageBox(wxID_YES, question));
+    SetLanguage(previous);
+    EXPECT_EQ(std::string(question.message.utf8_str()),
+              "Eine Datei namens 'beach.png' existiert bereits.\nMöchten Sie sie ersetzen?");
+    EXPECT_EQ(fileName, folder / "beach.png");
 }
 
 } // namespace
