@@ -259,7 +259,8 @@ void SaveDialog::EndRun() {
     abortButton_->SetDefault();
     abortButton_->SetFocus();
     pauseButton_->Hide();
-    if (success_)
+    // A run that saved nothing would open a folder with nothing new in it.
+    if (success_ && outcomes_.HasSaved())
         browseButton_->Show();
     ShowSummary();
     LayOutAgain();
