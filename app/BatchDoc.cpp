@@ -102,7 +102,8 @@ public:
         document.SetSizeMode(mode_);
         document.SetLeadingValue(leading_);
         if (amFilterDocSelection* owner = document.GetOwner()) {
-            amUpdateViewHint hint(kHintSizeChanged, nullptr);
+            // Named, so that the batch list shows the size of an item that is not selected.
+            amUpdateViewHint hint(kHintSizeChanged | kHintImageReloaded, &document);
             owner->UpdateAllViews(nullptr, &hint);
         }
     }

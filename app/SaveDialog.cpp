@@ -259,7 +259,8 @@ void SaveDialog::EndRun() {
     abortButton_->SetDefault();
     abortButton_->SetFocus();
     pauseButton_->Hide();
-    if (success_)
+    // A run that saved nothing would open a folder with nothing new in it.
+    if (success_ && outcomes_.HasSaved())
         browseButton_->Show();
     ShowSummary();
     LayOutAgain();
@@ -326,7 +327,14 @@ wxString SaveDialog::KeepEarlierOutput(FilterDoc& document) {
     const wxString output = document.GetOutputPath();
     if (!outcomes_.WasSavedInto(output))
         return wxString();
-    document.SetOutputFile(FindUniqueOutputFile(document.GetOutputFile()));
+    // Names free on disk alone would move every run of the same batch on to new names: what an
+    // earlier run wrote is for the action to replace or skip. Only a unique name also passes
+    // over what is on disk, as the action itself would from the item's name.
+    const bool uniqueName = document.GetFileExistsAction() == kFileExistsUniqueName;
+    document.SetOutputFile(
+        FindUniqueOutputFile(document.GetOutputFile(), [this, uniqueName](const wxString& path) {
+            return outcomes_.WasSavedInto(path) || (uniqueName && OutputPathExists(path));
+        }));
     return output;
 }
 

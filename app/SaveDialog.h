@@ -69,9 +69,9 @@ private:
     void CountOutcome(const SaveDialogResizer& job);
     void ShowSummary();
     void StartItem();
-    // A file that an earlier item of this run wrote is never replaced, whatever the file-exists
-    // action says of files that were there before the run: the item takes the name the unique
-    // name action would give it. The name the item could not take, or empty.
+    // A file that an earlier item of this run wrote is never replaced: the item takes the first
+    // name of the unique name form that this run has not written, and its file-exists action
+    // decides over that name as over any other. The name the item could not take, or empty.
     wxString KeepEarlierOutput(FilterDoc& document);
     void ShowItemProgress(FilterDoc& document);
     void ShowTotalProgress(double fraction);

@@ -14,6 +14,7 @@ public:
     void CountSaved(const wxString& output);
     // Whether an item of this run saved its image into the file.
     bool WasSavedInto(const wxString& output) const;
+    bool HasSaved() const { return saved_ > 0; }
     void CountSkipped() { ++skipped_; }
     // The item's source file.
     void CountFailed(const wxString& source) { failed_.push_back(source); }

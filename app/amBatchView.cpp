@@ -196,13 +196,14 @@ bool amBatchView::SelectAll(bool select) {
 void amBatchView::OnUpdate(wxView*, wxObject* hint) {
     const BatchDoc* batch = GetBatch();
     const auto* viewHint = dynamic_cast<const amUpdateViewHint*>(hint);
-    if (batch == nullptr || viewHint == nullptr || batch->GetCount() == 0 || !batch->IsBatch() ||
-        batch->GetCurrentImage() != nullptr)
+    if (batch == nullptr || viewHint == nullptr || !batch->IsBatch())
         return;
     std::vector<long> rows;
+    // An item read again names itself: a run reads items whether or not they are selected, and
+    // while an open image that is not in the batch takes the other views.
     if ((viewHint->flags & kHintImageReloaded) != 0)
         rows.push_back(GetList()->FindRow(static_cast<const FilterDoc*>(viewHint->data)));
-    else
+    else if (batch->GetCount() != 0 && batch->GetCurrentImage() == nullptr)
         rows = GetList()->GetSelectedRows();
     for (long row : rows)
         GetList()->UpdateRowTexts(row, viewHint->flags & kRowAllTexts);

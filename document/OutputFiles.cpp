@@ -26,10 +26,15 @@ bool OutputPathExists(const wxString& path) {
 }
 
 wxFileName FindUniqueOutputFile(const wxFileName& file) {
+    return FindUniqueOutputFile(file, OutputPathExists);
+}
+
+wxFileName FindUniqueOutputFile(const wxFileName& file,
+                                const std::function<bool(const wxString& path)>& isTaken) {
     wxFileName candidate = file;
     for (int n = 1; n < INT_MAX; ++n) {
         candidate.SetFullName(wxString::Format("%s%d.%s", file.GetName(), n, file.GetExt()));
-        if (!OutputPathExists(candidate.GetFullPath()))
+        if (!isTaken(candidate.GetFullPath()))
             return candidate;
     }
     return candidate;

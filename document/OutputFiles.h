@@ -2,6 +2,7 @@
 
 // Naming the output file of a save and putting the finished file in its place.
 
+#include <functional>
 #include <wx/filename.h>
 #include <wx/string.h>
 
@@ -11,6 +12,9 @@ class FileSys;
 bool OutputPathExists(const wxString& path);
 // The first of name1.ext, name2.ext, ... in the file's folder at which nothing exists.
 wxFileName FindUniqueOutputFile(const wxFileName& file);
+// The first of name1.ext, name2.ext, ... in the file's folder whose full path is not taken.
+wxFileName FindUniqueOutputFile(const wxFileName& file,
+                                const std::function<bool(const wxString& path)>& isTaken);
 // The temporary file a save writes beside its target: the target path followed by ".part".
 wxString PartFilePath(const wxString& targetPath);
 // Renames the finished temporary file onto the target in one step, so that the target is never

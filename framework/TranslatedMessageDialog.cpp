@@ -2,6 +2,7 @@
 
 #include "framework/HideableMessage.h"
 #include "framework/Mnemonics.h"
+#include "framework/RealizedWindowTitle.h"
 #include "framework/Translations.h"
 
 #include <vector>
@@ -14,6 +15,12 @@ TranslatedMessageDialog::TranslatedMessageDialog(wxWindow* parent, const wxStrin
     AssignMnemonics(labels, wxString());
     SetYesNoCancelLabels(labels[0], labels[1], labels[2]);
     SetOKLabel(labels[3]);
+}
+
+int TranslatedMessageDialog::ShowModal() {
+    // The toolkit takes a caption that reads as its own default for no caption at all.
+    const RealizedWindowTitle title(*this, GetTitle());
+    return wxMessageDialog::ShowModal();
 }
 
 int ShowTranslatedMessage(const wxString& message, const wxString& caption, long style,

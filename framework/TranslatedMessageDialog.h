@@ -11,6 +11,9 @@ class TranslatedMessageDialog : public wxMessageDialog {
 public:
     TranslatedMessageDialog(wxWindow* parent, const wxString& message, const wxString& caption,
                             long style);
+
+    // Shows the box with its caption as its title, whatever the caption reads.
+    int ShowModal() override;
 };
 
 // A TranslatedMessageDialog answered as wxMessageBox answers: wxYES, wxNO, wxOK or wxCANCEL.

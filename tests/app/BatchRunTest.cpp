@@ -294,8 +294,9 @@ constexpr LeftFile kNothing{};
 } // namespace
 
 // Two items that write one output name: the second never replaces what the first wrote in
-// the same run, whatever the file-exists action; it takes the name a unique-name action would
-// give it and its log section says so. The action governs only files there before the run.
+// the same run, whatever the file-exists action; it takes the first name of the unique-name
+// form that the run has not written, its log section says so, and the action decides over that
+// name as over any file that was there before the run.
 TEST_F(BatchRunTest, AnOutputWrittenByAnEarlierItemOfTheRunIsNeverReplaced) {
     WriteImage("a.jpg", 12, 8, kRed, "jpg");
     WriteImage("a.tif", 6, 4, kBlue);
@@ -306,35 +307,124 @@ TEST_F(BatchRunTest, AnOutputWrittenByAnEarlierItemOfTheRunIsNeverReplaced) {
         std::string firstSource;
         std::string secondSource;
         FileExistsAction action;
-        bool earlierFile; // an a.png in the folder before the run
+        std::vector<std::string> earlierFiles; // in the folder before the run
         LeftFile a, a1, a2;
-        bool taken; // the second item's section says that its name was taken
+        const char* takenAs; // the name the second item's section says it took, or null
         const char* counts;
     } cases[] = {
-        {"overwrite", jpg, tif, kFileExistsOverwrite, false, kFirstResult, kSecondResult, kNothing,
-         true, "Items saved: 2, skipped: 0, failed: 0"},
-        {"unique name", jpg, tif, kFileExistsUniqueName, false, kFirstResult, kSecondResult,
-         kNothing, true, "Items saved: 2, skipped: 0, failed: 0"},
-        {"skip", jpg, tif, kFileExistsSkip, false, kFirstResult, kSecondResult, kNothing, true,
+        {"overwrite",
+         jpg,
+         tif,
+         kFileExistsOverwrite,
+         {},
+         kFirstResult,
+         kSecondResult,
+         kNothing,
+         "a1.png",
          "Items saved: 2, skipped: 0, failed: 0"},
-        {"one image twice, overwrite", tif, tif, kFileExistsOverwrite, false, LeftFile{3, 2},
-         kSecondResult, kNothing, true, "Items saved: 2, skipped: 0, failed: 0"},
+        {"unique name",
+         jpg,
+         tif,
+         kFileExistsUniqueName,
+         {},
+         kFirstResult,
+         kSecondResult,
+         kNothing,
+         "a1.png",
+         "Items saved: 2, skipped: 0, failed: 0"},
+        {"skip",
+         jpg,
+         tif,
+         kFileExistsSkip,
+         {},
+         kFirstResult,
+         kSecondResult,
+         kNothing,
+         "a1.png",
+         "Items saved: 2, skipped: 0, failed: 0"},
+        {"one image twice, overwrite",
+         tif,
+         tif,
+         kFileExistsOverwrite,
+         {},
+         LeftFile{3, 2},
+         kSecondResult,
+         kNothing,
+         "a1.png",
+         "Items saved: 2, skipped: 0, failed: 0"},
         // The earlier a.png is replaced once, by the first item.
-        {"overwrite over an earlier file", jpg, tif, kFileExistsOverwrite, true, kFirstResult,
-         kSecondResult, kNothing, true, "Items saved: 2, skipped: 0, failed: 0"},
+        {"overwrite over an earlier file",
+         jpg,
+         tif,
+         kFileExistsOverwrite,
+         {"a.png"},
+         kFirstResult,
+         kSecondResult,
+         kNothing,
+         "a1.png",
+         "Items saved: 2, skipped: 0, failed: 0"},
         // Both items meet the earlier a.png and take the next free names.
-        {"unique name beside an earlier file", jpg, tif, kFileExistsUniqueName, true, kEarlierFile,
-         kFirstResult, kSecondResult, false, "Items saved: 2, skipped: 0, failed: 0"},
-        {"skip beside an earlier file", jpg, tif, kFileExistsSkip, true, kEarlierFile, kNothing,
-         kNothing, false, "Items saved: 0, skipped: 2, failed: 0"},
+        {"unique name beside an earlier file",
+         jpg,
+         tif,
+         kFileExistsUniqueName,
+         {"a.png"},
+         kEarlierFile,
+         kFirstResult,
+         kSecondResult,
+         nullptr,
+         "Items saved: 2, skipped: 0, failed: 0"},
+        {"skip beside an earlier file",
+         jpg,
+         tif,
+         kFileExistsSkip,
+         {"a.png"},
+         kEarlierFile,
+         kNothing,
+         kNothing,
+         nullptr,
+         "Items saved: 0, skipped: 2, failed: 0"},
+        // An a1.png of an earlier run is the second item's to replace or skip, not a reason to
+        // move on to a2.png.
+        {"overwrite over an earlier second name",
+         jpg,
+         tif,
+         kFileExistsOverwrite,
+         {"a1.png"},
+         kFirstResult,
+         kSecondResult,
+         kNothing,
+         "a1.png",
+         "Items saved: 2, skipped: 0, failed: 0"},
+        {"skip at an earlier second name",
+         jpg,
+         tif,
+         kFileExistsSkip,
+         {"a1.png"},
+         kFirstResult,
+         kEarlierFile,
+         kNothing,
+         "a1.png",
+         "Items saved: 1, skipped: 1, failed: 0"},
+        // The unique name moves on past it to a free name.
+        {"unique name past an earlier second name",
+         jpg,
+         tif,
+         kFileExistsUniqueName,
+         {"a1.png"},
+         kFirstResult,
+         kEarlierFile,
+         kSecondResult,
+         "a2.png",
+         "Items saved: 2, skipped: 0, failed: 0"},
     };
     for (size_t index = 0; index < std::size(cases); ++index) {
         const Case& c = cases[index];
         SCOPED_TRACE(c.what);
         const std::string results = PathOf("results" + std::to_string(index));
         std::filesystem::create_directory(results);
-        if (c.earlierFile)
-            WriteImage("results" + std::to_string(index) + "/a.png", 3, 3, kGreen, "png");
+        for (const std::string& name : c.earlierFiles)
+            WriteImage("results" + std::to_string(index) + "/" + name, 3, 3, kGreen, "png");
         batch = std::make_unique<BatchDoc>(host, false);
         batch->SetIsBatch(true);
         FilterDoc& first = AddSource(c.firstSource);
@@ -349,17 +439,103 @@ TEST_F(BatchRunTest, AnOutputWrittenByAnEarlierItemOfTheRunIsNeverReplaced) {
         EXPECT_EQ(LeftAt(results + "/a.png"), c.a) << saveLog;
         EXPECT_EQ(LeftAt(results + "/a1.png"), c.a1) << saveLog;
         EXPECT_EQ(LeftAt(results + "/a2.png"), c.a2) << saveLog;
+        EXPECT_EQ(LeftAt(results + "/a3.png"), kNothing) << saveLog;
         const wxString folderPath = wxString::FromUTF8(results) + "/";
-        const wxString takenLine = "The name '" + folderPath +
+        const size_t taken = saveLog.find("The name '" + folderPath + "a.png' was taken by an ");
+        EXPECT_EQ(taken != wxString::npos, c.takenAs != nullptr) << saveLog;
+        if (c.takenAs != nullptr) {
+            const wxString takenAs = folderPath + c.takenAs;
+            // In the second item's section, and its output is the new name from here on.
+            EXPECT_EQ(saveLog.find("The name '" + folderPath +
                                    "a.png' was taken by an earlier item of this run; the image "
                                    "is saved as '" +
-                                   folderPath + "a1.png'.";
-        const size_t taken = saveLog.find(takenLine);
-        EXPECT_EQ(taken != wxString::npos, c.taken) << saveLog;
-        if (c.taken) {
-            // In the second item's section, and its output is the new name from here on.
+                                   takenAs + "'."),
+                      taken)
+                << saveLog;
             EXPECT_LT(saveLog.find("\n\n2/2\n"), taken) << saveLog;
-            EXPECT_EQ(second.GetOutputPath(), folderPath + "a1.png");
+            EXPECT_EQ(second.GetOutputPath(), takenAs);
+        }
+        EXPECT_NE(saveLog.find("\n\n" + wxString(c.counts) + "\n"), wxString::npos) << saveLog;
+    }
+}
+
+// A saved batch opened again and run again: its items that share a name took a.png, a1.png and
+// a2.png in the first run, and the second run's action decides over those files as over any
+// earlier ones, so that running an unchanged batch again with Overwrite leaves the same files
+// as running it once.
+TEST_F(BatchRunTest, ABatchRunAgainTreatsTheFilesOfItsFirstRunByTheChosenAction) {
+    WriteImage("a.jpg", 12, 8, kRed, "jpg");
+    WriteImage("a.tif", 6, 4, kBlue);
+    // The third item's result: "a.tif -w 50%".
+    constexpr LeftFile kThirdResult{3, 2};
+    const struct Case {
+        const char* what;
+        FileExistsAction secondAction;
+        bool removeFirstOutput;     // a.png is deleted between the runs
+        std::vector<LeftFile> left; // a.png, a1.png ... a5.png after the second run
+        const char* counts;
+    } cases[] = {
+        {"overwrite",
+         kFileExistsOverwrite,
+         false,
+         {kFirstResult, kSecondResult, kThirdResult, kNothing, kNothing, kNothing},
+         "Items saved: 3, skipped: 0, failed: 0"},
+        {"overwrite after a.png was deleted",
+         kFileExistsOverwrite,
+         true,
+         {kFirstResult, kSecondResult, kThirdResult, kNothing, kNothing, kNothing},
+         "Items saved: 3, skipped: 0, failed: 0"},
+        {"skip",
+         kFileExistsSkip,
+         false,
+         {kFirstResult, kEarlierFile, kThirdResult, kNothing, kNothing, kNothing},
+         "Items saved: 0, skipped: 3, failed: 0"},
+        // The first item writes a.png anew; the others skip the a1.png of the first run.
+        {"skip after a.png was deleted",
+         kFileExistsSkip,
+         true,
+         {kFirstResult, kEarlierFile, kThirdResult, kNothing, kNothing, kNothing},
+         "Items saved: 1, skipped: 2, failed: 0"},
+        {"unique name",
+         kFileExistsUniqueName,
+         false,
+         {kFirstResult, kEarlierFile, kThirdResult, kFirstResult, kSecondResult, kThirdResult},
+         "Items saved: 3, skipped: 0, failed: 0"},
+    };
+    for (size_t index = 0; index < std::size(cases); ++index) {
+        const Case& c = cases[index];
+        SCOPED_TRACE(c.what);
+        const std::string name = "results" + std::to_string(index);
+        const std::string results = PathOf(name);
+        std::filesystem::create_directory(results);
+        // Made anew for each run, as opening the saved batch makes it: each item's output is
+        // named after its source again.
+        const auto runBatch = [&](FileExistsAction action) {
+            batch = std::make_unique<BatchDoc>(host, false);
+            batch->SetIsBatch(true);
+            AddSource(PathOf("a.jpg")).SetPixelWidth(50.0, kUnitPixelPercent);
+            FilterDoc& second = AddSource(PathOf("a.tif"));
+            second.SetSizeValue(kValuePixelWidth, -1.0);
+            second.SetPixelHeight(10.0, kUnitPixels);
+            second.SetSizeMode(kAspectHeightLeads);
+            AddSource(PathOf("a.tif")).SetPixelWidth(50.0, kUnitPixelPercent);
+            saveLog.clear();
+            RunWith(wxString::FromUTF8(results), "png", action);
+        };
+        runBatch(kFileExistsOverwrite);
+        ASSERT_EQ(LeftAt(results + "/a.png"), kFirstResult) << saveLog;
+        ASSERT_EQ(LeftAt(results + "/a1.png"), kSecondResult) << saveLog;
+        ASSERT_EQ(LeftAt(results + "/a2.png"), kThirdResult) << saveLog;
+        // Tells a file the second run replaced from one it left.
+        WriteImage(name + "/a1.png", 3, 3, kGreen, "png");
+        if (c.removeFirstOutput)
+            std::filesystem::remove(results + "/a.png");
+
+        runBatch(c.secondAction);
+        for (size_t file = 0; file < c.left.size(); ++file) {
+            const std::string path =
+                results + "/a" + (file == 0 ? std::string() : std::to_string(file)) + ".png";
+            EXPECT_EQ(LeftAt(path), c.left[file]) << path << "\n" << saveLog;
         }
         EXPECT_NE(saveLog.find("\n\n" + wxString(c.counts) + "\n"), wxString::npos) << saveLog;
     }

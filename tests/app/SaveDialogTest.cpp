@@ -592,6 +592,57 @@ TEST_F(SaveDialogTest, ASkippedItemIsCountedInTheSummary) {
     EXPECT_EQ(ReadWholeFile(kept), "keep me");
 }
 
+// "Browse to Folder" opens the folder the run saved into: a run that saved nothing, its items
+// failed or skipped, has nothing new to show there and does not offer it.
+TEST_F(SaveDialogTest, BrowseIsOfferedOnlyWhenTheRunSavedSomething) {
+    enum ItemEnd { kSaved, kFailed, kSkipped };
+    const struct Case {
+        const char* what;
+        std::vector<ItemEnd> items;
+        bool browse;
+    } cases[] = {
+        {"every item failed", {kFailed, kFailed}, false},
+        {"every item skipped", {kSkipped, kSkipped}, false},
+        {"failed and skipped", {kFailed, kSkipped}, false},
+        {"one saved after failures", {kFailed, kFailed, kSaved}, true},
+        {"one saved before a failure", {kSaved, kFailed}, true},
+    };
+    const std::string source = WriteImage("one.tif", 6, 4, kRed);
+    const std::string kept = PathOf("kept.bmp");
+    WriteWholeFile(kept, std::string("keep me"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        batch = std::make_unique<BatchDoc>(host, false);
+        for (size_t index = 0; index < c.items.size(); ++index) {
+            const std::string name = std::to_string(index) + ".bmp";
+            switch (c.items[index]) {
+            case kSaved:
+                AddItem(source, PathOf(name), kNearestMethod);
+                break;
+            case kFailed:
+                AddItem(source, PathOf("missing/" + name), kNearestMethod);
+                break;
+            case kSkipped:
+                AddItem(source, kept, kNearestMethod).SetFileExistsAction(kFileExistsSkip);
+                break;
+            }
+        }
+        ErrorRecorder errors;
+        SaveDialog dialog(nullptr, *batch, false, false);
+        bool browseShown = !c.browse;
+        wxString ending;
+        CloseWhenEnded(dialog, [&] {
+            browseShown = dialog.GetBrowseButton()->IsShown();
+            ending = dialog.GetAbortButton()->GetLabelText();
+        });
+        EXPECT_TRUE(dialog.RunModal());
+        EXPECT_EQ(browseShown, c.browse);
+        // Failed items do not fail the run.
+        EXPECT_EQ(ending, "Done");
+    }
+    EXPECT_EQ(ReadWholeFile(kept), "keep me");
+}
+
 TEST_F(SaveDialogTest, AnItemSavedOverALaterItemsSourceIsReadAgainBeforeThatItem) {
     const std::string middle = WriteImage("middle.tif", 8, 8, kBlue);
     const std::string result = PathOf("result.png");

@@ -12,9 +12,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
+#include <wx/dialog.h>
+#include <wx/modalhook.h>
+#include <wx/timer.h>
 
 namespace {
 
@@ -141,6 +145,65 @@ TEST_F(ShowHelpTest, MissingHelpIsReported) {
     EXPECT_EQ(seen.caption, "Message");
     EXPECT_EQ(seen.message, "Could not find help file.");
     EXPECT_TRUE(seen.style & wxOK);
+}
+
+// Lets the next message box come up for real and answers it with OK once GTK has put it on
+// the screen, noting the title and text the box stood there with.
+class ReadShownBox : public wxModalDialogHook {
+public:
+    ReadShownBox() {
+        timer_.Bind(wxEVT_TIMER, &ReadShownBox::OnTick, this);
+        Register();
+    }
+    ~ReadShownBox() override { Unregister(); }
+    ReadShownBox(const ReadShownBox&) = delete;
+    ReadShownBox& operator=(const ReadShownBox&) = delete;
+
+    bool answered = false;
+    wxString title;
+    wxString text;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        box_ = dialog;
+        timer_.Start(kTickMs);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {
+        timer_.Stop();
+        box_ = nullptr;
+    }
+
+private:
+    static constexpr int kTickMs = 10;
+
+    void OnTick(wxTimerEvent&) {
+        auto* widget = box_ != nullptr ? static_cast<GtkWidget*>(box_->GetHandle()) : nullptr;
+        if (widget == nullptr || !gtk_widget_get_mapped(widget))
+            return;
+        timer_.Stop();
+        const gchar* shownTitle = gtk_window_get_title(GTK_WINDOW(widget));
+        title = shownTitle != nullptr ? wxString::FromUTF8(shownTitle) : wxString();
+        gchar* shownText = nullptr;
+        g_object_get(widget, "text", &shownText, nullptr);
+        text = shownText != nullptr ? wxString::FromUTF8(shownText) : wxString();
+        g_free(shownText);
+        answered = true;
+        gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_OK);
+    }
+
+    wxDialog* box_ = nullptr;
+    wxTimer timer_;
+};
+
+// The box as GTK shows it: the toolkit takes the caption "Message" for its own default and
+// would leave the window without a title.
+TEST_F(ShowHelpTest, TheMissingHelpBoxOnTheScreenIsTitledMessage) {
+    ReadShownBox shown;
+    ShowHelp();
+    ASSERT_TRUE(shown.answered);
+    EXPECT_EQ(shown.title, "Message");
+    EXPECT_EQ(shown.text, "Could not find help file.");
 }
 
 } // namespace
