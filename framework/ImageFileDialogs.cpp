@@ -1,5 +1,6 @@
 #include "framework/ImageFileDialogs.h"
 
+#include "framework/LayoutDirection.h"
 #include "framework/MessageBoxes.h"
 #include "framework/Translations.h"
 #include "imagelib/codecs/FormatCodecRegistry.h"
@@ -56,7 +57,7 @@ bool MayWrite(wxWindow* parent, const wxString& path) {
     return !wxFileName::Exists(path) ||
            AskYesNo(wxString::Format(translate("A file named '%s' already exists.\nDo you "
                                                "want to replace it?"),
-                                     wxFileName(path).GetFullName()),
+                                     IsolateLeftToRight(wxFileName(path).GetFullName())),
                     parent);
 }
 
