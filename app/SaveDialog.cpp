@@ -338,7 +338,9 @@ void SaveDialog::ShowItemProgress(FilterDoc& document) {
     const int count = batch_.GetItemCount();
     totalBox_->SetLabel(
         wxString::Format("%s (%d/%d)", translate("Total Progress"), itemIndex_, count));
-    wxLogMessage("%s%d/%d", itemIndex_ == 1 ? wxString() : wxString("\n"), itemIndex_, count);
+    // The item's header stands where the lines of the language begin, as its lines below do.
+    wxLogMessage("%s%s", itemIndex_ == 1 ? wxString() : wxString("\n"),
+                 InReadingDirection(wxString::Format("%d/%d", itemIndex_, count)));
     SizeUnit printUnit = kUnitNotSet;
     SizeUnit densityUnit = kUnitNotSet;
     if (auto* app = dynamic_cast<qlImageApp*>(wxTheApp)) {

@@ -40,7 +40,9 @@ wxString AnyCasePattern(const wxString& pattern) {
 }
 
 wxString OpenFilter() {
-    const wxString label = translate("All Formats (%s)");
+    // The list of patterns reads whole, left to right, in a language that reads right to left.
+    wxString label = translate("All Formats (%s)");
+    label.Replace("%s", IsolateLeftToRight("%s"));
     return AnyCaseFilter(wxString::FromUTF8(BuildOpenFileFilter(label.utf8_str()).GetText()));
 }
 

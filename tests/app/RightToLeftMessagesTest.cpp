@@ -239,6 +239,10 @@ TEST_F(RightToLeftMessagesTest, TheLogOfABatchRunInFarsiShowsEveryPathWhole) {
         EXPECT_NE(log.find(line + "\n"), wxString::npos) << "no line \"" << line << "\" in\n"
                                                          << log;
     }
+    // Each item's header stands on the side where the lines of the language begin.
+    const wxString rightToLeftMark(wchar_t(0x200F));
+    EXPECT_TRUE(log.StartsWith(rightToLeftMark + "1/2\n")) << log;
+    EXPECT_NE(log.find("\n\n" + rightToLeftMark + "2/2\n"), wxString::npos) << log;
     // No path is quoted without being set apart.
     for (const char* mark : {"'/", "«/"})
         EXPECT_EQ(log.find(wxString::FromUTF8(mark)), wxString::npos) << log;
