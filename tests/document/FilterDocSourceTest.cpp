@@ -34,6 +34,16 @@ protected:
         WriteRawImageFile(path, MakePatternImage(width, height, PF_RGB_24));
         return path;
     }
+    // A 40 x 20 image widened to 80 pixels into a PNG file that overwrites: what the tests of
+    // the information text describe.
+    void OpenDescribedDocument(FilterDoc& doc, std::string& path) {
+        path = WriteImage(40, 20);
+        ASSERT_TRUE(doc.Open(wxString::FromUTF8(path), ""));
+        doc.SetPixelWidth(80, kUnitPixels);
+        doc.SetSizeMode(kAspectWidthLeads);
+        doc.SetFileExistsAction(kFileExistsOverwrite);
+        doc.SetOutputFormat("png");
+    }
 };
 
 struct SampleFile {
@@ -194,13 +204,9 @@ TEST_F(DocumentFile, DefaultOutputFileHoldsOnlyTheSourceName) {
 }
 
 TEST_F(DocumentFile, InformationTextDescribesInputResizeAndOutput) {
-    const std::string path = WriteImage(40, 20);
     FilterDoc doc;
-    ASSERT_TRUE(doc.Open(wxString::FromUTF8(path), ""));
-    doc.SetPixelWidth(80, kUnitPixels);
-    doc.SetSizeMode(kAspectWidthLeads);
-    doc.SetFileExistsAction(kFileExistsOverwrite);
-    doc.SetOutputFormat("png");
+    std::string path;
+    ASSERT_NO_FATAL_FAILURE(OpenDescribedDocument(doc, path));
 
     CollectingLog log;
     doc.GetInfoText(kUnitNotSet, kUnitNotSet);
@@ -245,13 +251,9 @@ TEST_F(DocumentFile, InformationTextDescribesInputResizeAndOutput) {
 // path, each size and the format's Latin name are set apart so that each reads whole, left to
 // right, where it stands. The units are the language's own words and stay in its order.
 TEST_F(DocumentFile, InformationTextSetsApartPathsSizesAndFormatsInARightToLeftLanguage) {
-    const std::string path = WriteImage(40, 20);
     FilterDoc doc;
-    ASSERT_TRUE(doc.Open(wxString::FromUTF8(path), ""));
-    doc.SetPixelWidth(80, kUnitPixels);
-    doc.SetSizeMode(kAspectWidthLeads);
-    doc.SetFileExistsAction(kFileExistsOverwrite);
-    doc.SetOutputFormat("png");
+    std::string path;
+    ASSERT_NO_FATAL_FAILURE(OpenDescribedDocument(doc, path));
     const wxString name = SetApart(wxString::FromUTF8(path));
     for (const char* code : {"fa_IR", "ar"}) {
         SCOPED_TRACE(code);
