@@ -9,6 +9,7 @@
 #include "app/amBatchView.h"
 #include "framework/Config.h"
 #include "framework/ImageFileDialogs.h"
+#include "framework/LayoutDirection.h"
 #include "framework/MessageBoxes.h"
 #include "framework/Translations.h"
 
@@ -132,5 +133,7 @@ wxString DescribeAddition(const ImageAddition& result) {
         return result.path;
     wxString reason = result.reason;
     reason.Replace("\n", " ");
-    return result.path + " (" + reason + ")";
+    // The reason is a sentence of the language: the line reads in its direction, the path
+    // whole where it begins.
+    return InReadingDirection(IsolateLeftToRight(result.path) + " (" + reason + ")");
 }

@@ -6,6 +6,7 @@
 #include "document/LoadProgress.h"
 #include "document/amUpdateViewHint.h"
 #include "framework/Config.h"
+#include "framework/LayoutDirection.h"
 #include "framework/MessageBoxes.h"
 #include "framework/TranslatedMessageDialog.h"
 #include "framework/Translations.h"
@@ -37,7 +38,7 @@ wxString FullPath(const wxString& path) {
 bool AskToReplace(const wxString& path) {
     return AskYesNo(
         wxString::Format(translate("The file '%s' already exists.\nDo you want to replace it?"),
-                         path),
+                         IsolateLeftToRight(path)),
         TopWindow());
 }
 
@@ -74,7 +75,8 @@ std::optional<LeftOutItem> CheckItemFile(const FilterDoc& document, FileSys& fil
         return std::nullopt;
     if (!document.GetOpenFailureReason().empty())
         return LeftOutItem{file, document.GetOpenFailureReason()};
-    return LeftOutItem{file, wxString::Format(translate("Could not open file '%s'."), file)};
+    return LeftOutItem{
+        file, wxString::Format(translate("Could not open file '%s'."), IsolateLeftToRight(file))};
 }
 
 // The destination size of a document: its values with their units, the aspect mode and the
@@ -229,7 +231,7 @@ bool BatchDoc::AskSaveChanges() {
     const wxString message =
         wxString::Format("%s\n\n%s",
                          wxString::Format(translate("The settings in the '%s' batch have changed."),
-                                          NameForQuestions()),
+                                          IsolateLeftToRight(NameForQuestions())),
                          translate("Do you want to save the changes?"));
     const int answer =
         ShowTranslatedMessage(message, ApplicationName(), wxYES_NO | wxCANCEL | wxICON_QUESTION);
@@ -349,14 +351,15 @@ bool BatchDoc::ReadBatchFile(const wxString& path) {
         ShowWarning(
             wxString::Format(
                 translate("The batch '%s' cannot be opened: a batch holds at most %d items."),
-                fullPath, kMostBatchItems),
+                IsolateLeftToRight(fullPath), kMostBatchItems),
             TopWindow());
         return false;
     }
     if (status == BatchFileStatus::NewerVersion) {
+        const wxString batchPath = IsolateLeftToRight(fullPath);
         ShowWarning(
             wxString::Format(
-                translate("The batch format of '%s' is incompatible with this format."), fullPath),
+                translate("The batch format of '%s' is incompatible with this format."), batchPath),
             TopWindow());
         return false;
     }
@@ -401,8 +404,8 @@ void BatchDoc::ReportLeftOutItem(unsigned index, const wxString& file, const wxS
     if (file.empty())
         wxLogError(translate("Item %u of the batch has been left out: %s"), number, problem);
     else
-        wxLogError(translate("Item %u of the batch, '%s', has been left out: %s"), number, file,
-                   problem);
+        wxLogError(translate("Item %u of the batch, '%s', has been left out: %s"), number,
+                   IsolateLeftToRight(file), problem);
     Modify(true);
 }
 

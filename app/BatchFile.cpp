@@ -1,6 +1,7 @@
 #include "app/BatchFile.h"
 
 #include "framework/DecimalNumber.h"
+#include "framework/LayoutDirection.h"
 #include "framework/Translations.h"
 #include "imagelib/FileSys.h"
 #include "imagelib/MemFile.h"
@@ -376,7 +377,7 @@ bool LoadBatchFileText(FileSys& fileSys, const wxString& path, std::string& text
 bool StoreBatchFileText(FileSys& fileSys, const wxString& target, const std::string& text) {
     const wxCharBuffer targetPath = target.utf8_str();
     if (!fileSys.MayReplace(targetPath)) {
-        wxLogError(translate("Could not remove file '%s'."), target);
+        wxLogError(translate("Could not remove file '%s'."), IsolateLeftToRight(target));
         wxLogError("%s", translate("Saving batch failed."));
         return false;
     }

@@ -5,6 +5,7 @@
 #include "app/GlobalBatchSettingsDialog.h"
 #include "app/OutputFolder.h"
 #include "app/SaveDialog.h"
+#include "framework/LayoutDirection.h"
 #include "framework/MessageBoxes.h"
 #include "framework/Translations.h"
 
@@ -78,10 +79,10 @@ void RunBatch(BatchDoc& batch, wxWindow* parent) {
         return;
     }
     if (!IsValidFolderName(settings.folder)) {
-        ShowMessageBox(
-            kMessageWarning,
-            wxString::Format(translate("'%s' is not a valid folder name."), settings.folder),
-            nullptr, translate("Message"));
+        const wxString folder = IsolateLeftToRight(settings.folder);
+        ShowMessageBox(kMessageWarning,
+                       wxString::Format(translate("'%s' is not a valid folder name."), folder),
+                       nullptr, translate("Message"));
         return;
     }
     BatchHost& host = batch.GetHost();

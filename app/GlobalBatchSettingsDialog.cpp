@@ -3,6 +3,7 @@
 #include "app/OutputFolder.h"
 #include "app/OutputFormatChoice.h"
 #include "framework/DialogLayout.h"
+#include "framework/LayoutDirection.h"
 #include "framework/MessageBoxes.h"
 #include "framework/Mnemonics.h"
 #include "framework/SaveOptions.h"
@@ -122,7 +123,8 @@ bool GlobalBatchSettingsDialog::Validate() {
     // A folder the run itself would refuse is not created first.
     const wxString text = GetFolder();
     if (!IsValidFolderName(text)) {
-        wxLogError("%s", wxString::Format(translate("'%s' is not a valid folder name."), text));
+        wxLogError("%s", wxString::Format(translate("'%s' is not a valid folder name."),
+                                          IsolateLeftToRight(text)));
         return false;
     }
     const wxString fullPath = GetFolderFullPath(text);
@@ -137,12 +139,13 @@ bool GlobalBatchSettingsDialog::EnsureFolderExists(const wxString& fullPath) {
         return true;
     const wxString question = wxString::Format(
         translate("The folder '%s' doesn't exist.\nDo you want this folder to be created now?"),
-        fullPath);
+        IsolateLeftToRight(fullPath));
     if (!AskYesNo(question, this))
         return false;
     if (CreateFolderPath(fullPath))
         return true;
-    wxLogError("%s", wxString::Format(translate("Could not create folder '%s'."), fullPath));
+    wxLogError("%s", wxString::Format(translate("Could not create folder '%s'."),
+                                      IsolateLeftToRight(fullPath)));
     return false;
 }
 

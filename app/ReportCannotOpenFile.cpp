@@ -1,5 +1,6 @@
 #include "app/ReportCannotOpenFile.h"
 
+#include "framework/LayoutDirection.h"
 #include "framework/MessageBoxes.h"
 #include "framework/Translations.h"
 
@@ -8,6 +9,7 @@
 void ReportCannotOpenFile(const wxString& path, wxWindow* parent) {
     wxFileName fullPath(path);
     fullPath.MakeAbsolute();
-    ShowWarning(wxString::Format(translate("Could not open file '%s'."), fullPath.GetFullPath()),
+    ShowWarning(wxString::Format(translate("Could not open file '%s'."),
+                                 IsolateLeftToRight(fullPath.GetFullPath())),
                 parent);
 }

@@ -6,6 +6,7 @@
 #include "document/OutputFiles.h"
 #include "framework/DesktopShell.h"
 #include "framework/DialogLayout.h"
+#include "framework/LayoutDirection.h"
 #include "framework/MessageBoxes.h"
 #include "framework/Mnemonics.h"
 #include "framework/PathFitting.h"
@@ -69,7 +70,8 @@ void SetGaugeIfChanged(wxGauge* gauge, double fraction) {
         gauge->SetValue(value);
 }
 
-// Writes the run's log records into the dialog's log text, one line each, as they are.
+// Writes the run's log records into the dialog's log text, one line each. A record of the save
+// job that quotes a path it did not set apart gets the path set apart here.
 class SaveLogText : public wxLog {
 public:
     explicit SaveLogText(wxTextCtrl& text) : text_(text) {}
@@ -78,7 +80,7 @@ protected:
     void DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo&) override {
         if (level == wxLOG_Status || level > wxLOG_Info)
             return;
-        text_.AppendText(message + "\n");
+        text_.AppendText(IsolateQuotedPaths(message) + "\n");
     }
 
 private:
@@ -307,14 +309,16 @@ void SaveDialog::StartItem() {
     if (!takenOutput.empty())
         wxLogMessage("%s", wxString::Format(translate("The name '%s' was taken by an earlier item "
                                                       "of this run; the image is saved as '%s'."),
-                                            takenOutput, currentDocument_->GetOutputPath()));
+                                            IsolateLeftToRight(takenOutput),
+                                            IsolateLeftToRight(currentDocument_->GetOutputPath())));
     outputExisted_ = currentDocument_->OutputFileExists();
     // Until the new job gives an estimate there is none: a time of zero would say it is done.
     SetTextIfChanged(remainingValue_, wxString());
     job_.reset(new SaveDialogResizer(*this));
     if (!job_->StartWorker(*currentDocument_)) {
         // No worker will say that it ended: the item fails, and the run goes on as after it.
-        wxLogError(translate("Unable to start saving '%s'."), currentDocument_->GetOutputPath());
+        wxLogError(translate("Unable to start saving '%s'."),
+                   IsolateLeftToRight(currentDocument_->GetOutputPath()));
         wxQueueEvent(this, new wxCommandEvent(amEVT_SAVE_JOB_DONE, 0));
         return;
     }
@@ -342,7 +346,9 @@ void SaveDialog::ShowItemProgress(FilterDoc& document) {
     const int count = batch_.GetItemCount();
     totalBox_->SetLabel(
         wxString::Format("%s (%d/%d)", translate("Total Progress"), itemIndex_, count));
-    wxLogMessage("%s%d/%d", itemIndex_ == 1 ? wxString() : wxString("\n"), itemIndex_, count);
+    // The item's header stands where the lines of the language begin, as its lines below do.
+    wxLogMessage("%s%s", itemIndex_ == 1 ? wxString() : wxString("\n"),
+                 InReadingDirection(wxString::Format("%d/%d", itemIndex_, count)));
     SizeUnit printUnit = kUnitNotSet;
     SizeUnit densityUnit = kUnitNotSet;
     if (auto* app = dynamic_cast<qlImageApp*>(wxTheApp)) {
@@ -486,9 +492,9 @@ void SaveDialog::BrowseToResult() {
         singleMode_ ? currentDocument_->GetOutputPath()
                     : currentDocument_->GetOutputFile().GetPathWithSep(),
         [folder] {
-            ShowWarning(
-                wxString::Format(translate("The desktop could not open the folder '%s'."), folder),
-                wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr);
+            ShowWarning(wxString::Format(translate("The desktop could not open the folder '%s'."),
+                                         IsolateLeftToRight(folder)),
+                        wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr);
         });
 }
 

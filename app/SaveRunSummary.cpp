@@ -1,5 +1,6 @@
 #include "app/SaveRunSummary.h"
 
+#include "framework/LayoutDirection.h"
 #include "framework/Translations.h"
 
 #include <wx/filename.h>
@@ -53,7 +54,7 @@ wxString SaveRunSummary::GetShortText() const {
             text += "...";
             break;
         }
-        text += wxFileName(failed_[index]).GetFullName();
+        text += IsolateLeftToRight(wxFileName(failed_[index]).GetFullName());
     }
     return text;
 }

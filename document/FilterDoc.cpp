@@ -4,6 +4,7 @@
 #include "document/ImageLoading.h"
 #include "document/amFilterCommand.h"
 #include "document/amFilterDocSelection.h"
+#include "framework/LayoutDirection.h"
 #include "framework/Translations.h"
 #include "framework/twCommandProcessor.h"
 #include "imagelib/Hash.h"
@@ -47,6 +48,25 @@ wxString PixelFormatText(PixelFormat format) {
 
 void LogLine(const wxString& line) {
     wxLogMessage("%s", line);
+}
+
+// The lines of the log that name a file or give a size. Paths, numbers and the formats' Latin
+// names each keep their own order in a language that reads right to left; the units are the
+// language's words and stay outside.
+wxString NameLine(const wxString& path) {
+    return "\t" + translate("Name:") + " '" + IsolateLeftToRight(path) + "'";
+}
+
+wxString PixelSizeLine(int width, int height) {
+    return "\t" + translate("Pixel size") + ": " +
+           IsolateLeftToRight(wxString::Format("%d x %d", width, height));
+}
+
+wxString PrintSizeLine(const wxString& width, const wxString& height, const wxString& unitName,
+                       const wxString& resolution, const wxString& resolutionUnitName) {
+    return "\t" + translate("Print size") + ": " +
+           IsolateLeftToRight(wxString::Format("%s x %s", width, height)) + " " + unitName + " @ " +
+           IsolateLeftToRight(resolution) + " " + resolutionUnitName;
 }
 
 } // namespace
@@ -538,19 +558,15 @@ void FilterDoc::GetInfoText(SizeUnit printUnit, SizeUnit resolutionUnit) {
     const double sourceHeight = static_cast<double>(info.GetHeight());
 
     LogLine(translate("Input Information"));
-    LogLine("\t" + translate("Name:") + wxString::Format(" '%s'", GetFilename()));
-    LogLine("\t" + translate("Pixel size") +
-            wxString::Format(": %d x %d", static_cast<int>(info.GetWidth()),
-                             static_cast<int>(info.GetHeight())));
-    LogLine(
-        "\t" + translate("Print size") +
-        wxString::Format(
-            ": %s x %s %s @ %s %s", print(::PixelsToPrintSize(sourceWidth, sourceDpi, printUnit)),
-            print(::PixelsToPrintSize(sourceHeight, sourceDpi, printUnit)), printUnitName,
-            resolution(ConvertSizeValue(sourceDpi, kUnitDotsPerInch, sourceDpi, resolutionUnit)),
-            resolutionUnitName));
-    LogLine("\t" + translate("Color-mode") +
-            wxString::Format(": %s", PixelFormatText(info.GetPixelFormat())));
+    LogLine(NameLine(GetFilename()));
+    LogLine(PixelSizeLine(static_cast<int>(info.GetWidth()), static_cast<int>(info.GetHeight())));
+    LogLine(PrintSizeLine(
+        print(::PixelsToPrintSize(sourceWidth, sourceDpi, printUnit)),
+        print(::PixelsToPrintSize(sourceHeight, sourceDpi, printUnit)), printUnitName,
+        resolution(ConvertSizeValue(sourceDpi, kUnitDotsPerInch, sourceDpi, resolutionUnit)),
+        resolutionUnitName));
+    LogLine("\t" + translate("Color-mode") + ": " +
+            IsolateLeftToRight(PixelFormatText(info.GetPixelFormat())));
 
     LogLine(translate("Resize information"));
     LogLine(wxString::Format("\t%s", translate("When file exists:") + " " +
@@ -560,7 +576,8 @@ void FilterDoc::GetInfoText(SizeUnit printUnit, SizeUnit resolutionUnit) {
         if (IsSizeValueSet(values_[i]))
             LogLine(wxString::Format(
                 "\t%s",
-                wxString::Format("%s %s %s", label, FormatNumber(values_[i], 0, 0, kValueDecimals),
+                wxString::Format("%s %s %s", label,
+                                 IsolateLeftToRight(FormatNumber(values_[i], 0, 0, kValueDecimals)),
                                  ::UnitName(units_[i], false))));
         else
             LogLine(wxString::Format("\t%s", label + " " + translate("Not specified")));
@@ -576,14 +593,13 @@ void FilterDoc::GetInfoText(SizeUnit printUnit, SizeUnit resolutionUnit) {
     GetDestinationResolution(destDpi, resolutionUnit);
 
     LogLine(translate("Output Information"));
-    LogLine("\t" + translate("Name:") + wxString::Format(" '%s'", GetOutputPath()));
-    LogLine("\t" + translate("Pixel size") + wxString::Format(": %d x %d", destWidth, destHeight));
-    LogLine("\t" + translate("Print size") +
-            wxString::Format(": %s x %s %s @ %s %s", print(printWidth), print(printHeight),
-                             printUnitName, resolution(destDpi), resolutionUnitName));
-    LogLine("\t" + translate("Format:") +
-            wxString::Format(" %s", outputFormat_.empty() ? translate("Same as input format")
-                                                          : outputFormat_));
+    LogLine(NameLine(GetOutputPath()));
+    LogLine(PixelSizeLine(destWidth, destHeight));
+    LogLine(PrintSizeLine(print(printWidth), print(printHeight), printUnitName, resolution(destDpi),
+                          resolutionUnitName));
+    LogLine("\t" + translate("Format:") + " " +
+            (outputFormat_.empty() ? translate("Same as input format")
+                                   : IsolateLeftToRight(outputFormat_)));
 }
 
 // Toolkit behaviour ---------------------------------------------------------------------------

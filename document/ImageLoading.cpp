@@ -3,6 +3,7 @@
 #include "document/ImageCache.h"
 #include "document/LoadProgress.h"
 #include "framework/ByteSize.h"
+#include "framework/LayoutDirection.h"
 #include "framework/LogCapture.h"
 #include "framework/Translations.h"
 #include "framework/Units.h"
@@ -97,7 +98,8 @@ SourceImage OpenSourceImage(const wxString& path, const wxString& formatName, wx
 }
 
 wxString FormatCannotOpen(const wxString& path, const wxString& reason) {
-    const wxString message = wxString::Format(translate("Could not open file '%s'."), path);
+    const wxString message =
+        wxString::Format(translate("Could not open file '%s'."), IsolateLeftToRight(path));
     return reason.empty() ? message : message + "\n" + reason;
 }
 

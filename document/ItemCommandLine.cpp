@@ -4,6 +4,7 @@
 #include "document/SizeStrings.h"
 #include "framework/CommandLineArguments.h"
 #include "framework/DecimalNumber.h"
+#include "framework/LayoutDirection.h"
 #include "framework/SilentMessageScope.h"
 #include "framework/Translations.h"
 #include "imagelib/codecs/FormatCodecRegistry.h"
@@ -117,7 +118,8 @@ wxString DescribeUnparsableLine(wxCmdLineParser& parser, const wxArrayString& ar
     // Some of the parser's sentences end in a full stop and some do not; ours ends in one.
     if (words.EndsWith("."))
         words.RemoveLast();
-    return wxString::Format(translate("the line is not an item command line (%s)."), words);
+    return wxString::Format(translate("the line is not an item command line (%s)."),
+                            IsolateLeftToRight(words));
 }
 
 wxString JoinedExtensions(const FormatCodec& codec) {
@@ -436,8 +438,8 @@ wxString DescribeItemLineRefusal(int refusal, wxCmdLineParser& parser,
     for (const RefusedValue& refused : kRefusedValues) {
         wxString value;
         if (refused.refusal == refusal && parser.Found(refused.name, &value))
-            return wxString::Format(translate(refused.problem), value,
-                                    "-" + wxString(refused.name));
+            return wxString::Format(translate(refused.problem), IsolateLeftToRight(value),
+                                    IsolateLeftToRight("-" + wxString(refused.name)));
     }
     wxString key;
     switch (refusal) {
@@ -445,7 +447,8 @@ wxString DescribeItemLineRefusal(int refusal, wxCmdLineParser& parser,
         return DescribeUnparsableLine(parser, arguments);
     case kItemLineUnknownMethod:
         parser.Found("m", &key);
-        return wxString::Format(translate("there is no resize method '%s'."), key);
+        return wxString::Format(translate("there is no resize method '%s'."),
+                                IsolateLeftToRight(key));
     case kItemLineAllFourSizes:
         return translate("-w, -h, -printw and -printh cannot all be given.");
     case kItemLineWidthOverdetermined:

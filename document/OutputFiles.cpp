@@ -1,5 +1,6 @@
 #include "document/OutputFiles.h"
 
+#include "framework/LayoutDirection.h"
 #include "framework/Translations.h"
 #include "imagelib/FileSys.h"
 #include "platform/PosixFileSystem.h"
@@ -47,12 +48,13 @@ wxString PartFilePath(const wxString& targetPath) {
 bool ReplaceTargetWithPartFile(FileSys& fileSys, const wxString& partPath,
                                const wxString& targetPath) {
     if (!TargetMayBeRemoved(targetPath)) {
-        wxLogError(translate("Unable to remove the file '%s'."), targetPath);
+        wxLogError(translate("Unable to remove the file '%s'."), IsolateLeftToRight(targetPath));
         return false;
     }
     if (fileSys.ReplaceFile(partPath.utf8_str(), targetPath.utf8_str()))
         return true;
-    wxLogError(translate("Unable to rename '%s' to '%s'."), partPath, targetPath);
+    wxLogError(translate("Unable to rename '%s' to '%s'."), IsolateLeftToRight(partPath),
+               IsolateLeftToRight(targetPath));
     fileSys.DeleteFile(partPath.utf8_str());
     return false;
 }

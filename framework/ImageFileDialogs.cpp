@@ -1,5 +1,6 @@
 #include "framework/ImageFileDialogs.h"
 
+#include "framework/LayoutDirection.h"
 #include "framework/MessageBoxes.h"
 #include "framework/Translations.h"
 #include "imagelib/codecs/FormatCodecRegistry.h"
@@ -39,7 +40,9 @@ wxString AnyCasePattern(const wxString& pattern) {
 }
 
 wxString OpenFilter() {
-    const wxString label = translate("All Formats (%s)");
+    // The list of patterns reads whole, left to right, in a language that reads right to left.
+    wxString label = translate("All Formats (%s)");
+    label.Replace("%s", IsolateLeftToRight("%s"));
     return AnyCaseFilter(wxString::FromUTF8(BuildOpenFileFilter(label.utf8_str()).GetText()));
 }
 
@@ -56,7 +59,7 @@ bool MayWrite(wxWindow* parent, const wxString& path) {
     return !wxFileName::Exists(path) ||
            AskYesNo(wxString::Format(translate("A file named '%s' already exists.\nDo you "
                                                "want to replace it?"),
-                                     wxFileName(path).GetFullName()),
+                                     IsolateLeftToRight(wxFileName(path).GetFullName())),
                     parent);
 }
 

@@ -18,3 +18,7 @@ wxString IsolateLeftToRight(const wxString& run);
 // A line that may begin with such a run: made to read in the current language's direction
 // whatever comes first, when that is right to left; as it is otherwise.
 wxString InReadingDirection(const wxString& line);
+// A message that may quote absolute paths not set apart where it was made: each path quoted
+// with ' ", « » or “ ” set apart as above, when the language reads right to left; as it is
+// otherwise.
+wxString IsolateQuotedPaths(const wxString& message);

@@ -1,5 +1,6 @@
 #include "framework/ProgramLog.h"
 
+#include "framework/LayoutDirection.h"
 #include "framework/LogCapture.h"
 #include "framework/LogMessagesDialog.h"
 #include "framework/MessageBoxes.h"
@@ -19,12 +20,16 @@ void ProgramLog::Flush() {
 }
 
 void ProgramLog::DoShowSingleLogMessage(const wxString& message, const wxString&, int style) {
-    TranslatedMessageDialog box(nullptr, message, LogCaption(style), wxOK | wxCENTRE | style);
+    TranslatedMessageDialog box(nullptr, IsolateQuotedPaths(message), LogCaption(style),
+                                wxOK | wxCENTRE | style);
     box.ShowModal();
 }
 
 void ProgramLog::DoShowMultipleLogMessages(const wxArrayString& messages, const wxArrayInt&,
                                            const wxArrayLong&, const wxString&, int style) {
-    LogMessagesDialog box(nullptr, messages, LogCaption(style), style);
+    wxArrayString shown;
+    for (const wxString& message : messages)
+        shown.push_back(IsolateQuotedPaths(message));
+    LogMessagesDialog box(nullptr, shown, LogCaption(style), style);
     box.ShowModal();
 }

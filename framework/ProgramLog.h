@@ -1,7 +1,8 @@
 #pragma once
 
 // The program's log target: the toolkit's collecting of messages until the next flush, shown
-// in the program's own boxes, with the captions every other box has.
+// in the program's own boxes, with the captions every other box has and the paths the messages
+// quote kept whole in a language that reads right to left.
 
 #include <wx/log.h>
 

@@ -9,6 +9,7 @@
 #include "resize/ResizeMethodRegistry.h"
 
 #include "SourceTestSupport.h"
+#include "support/InterfaceLanguage.h"
 #include "support/TempFolder.h"
 
 #include <chrono>
@@ -32,6 +33,16 @@ protected:
         const std::string path = folder / name;
         WriteRawImageFile(path, MakePatternImage(width, height, PF_RGB_24));
         return path;
+    }
+    // A 40 x 20 image widened to 80 pixels into a PNG file that overwrites: what the tests of
+    // the information text describe.
+    void OpenDescribedDocument(FilterDoc& doc, std::string& path) {
+        path = WriteImage(40, 20);
+        ASSERT_TRUE(doc.Open(wxString::FromUTF8(path), ""));
+        doc.SetPixelWidth(80, kUnitPixels);
+        doc.SetSizeMode(kAspectWidthLeads);
+        doc.SetFileExistsAction(kFileExistsOverwrite);
+        doc.SetOutputFormat("png");
     }
 };
 
@@ -193,13 +204,9 @@ TEST_F(DocumentFile, DefaultOutputFileHoldsOnlyTheSourceName) {
 }
 
 TEST_F(DocumentFile, InformationTextDescribesInputResizeAndOutput) {
-    const std::string path = WriteImage(40, 20);
     FilterDoc doc;
-    ASSERT_TRUE(doc.Open(wxString::FromUTF8(path), ""));
-    doc.SetPixelWidth(80, kUnitPixels);
-    doc.SetSizeMode(kAspectWidthLeads);
-    doc.SetFileExistsAction(kFileExistsOverwrite);
-    doc.SetOutputFormat("png");
+    std::string path;
+    ASSERT_NO_FATAL_FAILURE(OpenDescribedDocument(doc, path));
 
     CollectingLog log;
     doc.GetInfoText(kUnitNotSet, kUnitNotSet);
@@ -238,6 +245,55 @@ TEST_F(DocumentFile, InformationTextDescribesInputResizeAndOutput) {
     EXPECT_EQ(log.messages[6], "\tWhen file exists: Unknown");
     EXPECT_EQ(log.messages[10], "\tPrint height: 2.5 cm");
     EXPECT_EQ(log.messages[17], "\tFormat: Same as input format");
+}
+
+// In Arabic and Farsi a line of the log reads right to left, from its translated label: the
+// path, each size and the format's Latin name are set apart so that each reads whole, left to
+// right, where it stands. The units are the language's own words and stay in its order.
+TEST_F(DocumentFile, InformationTextSetsApartPathsSizesAndFormatsInARightToLeftLanguage) {
+    FilterDoc doc;
+    std::string path;
+    ASSERT_NO_FATAL_FAILURE(OpenDescribedDocument(doc, path));
+    const wxString name = SetApart(wxString::FromUTF8(path));
+    for (const char* code : {"fa_IR", "ar"}) {
+        SCOPED_TRACE(code);
+        const InterfaceLanguage language(code);
+        auto text = [](const char* key) { return translate(key); };
+        auto tabbed = [](const char* key) { return "\t" + translate(key); };
+        CollectingLog log;
+        doc.GetInfoText(kUnitNotSet, kUnitNotSet);
+        // The sizes as the English test works them out.
+        const std::vector<wxString> kExpected = {
+            text("Input Information"),
+            tabbed("Name:") + " '" + name + "'",
+            tabbed("Pixel size") + ": " + SetApart("40 x 20"),
+            tabbed("Print size") + ": " + SetApart("0.56 x 0.28") + " " + text("inch") + " @ " +
+                SetApart("72") + " " + text("dots per inch"),
+            tabbed("Color-mode") + ": " + SetApart("24 bit RGB"),
+            text("Resize information"),
+            tabbed("When file exists:") + " " + text("Overwrite existing file"),
+            tabbed("Pixel width:") + " " + SetApart("80") + " " + text("pixels"),
+            tabbed("Pixel height:") + " " + text("Not specified"),
+            tabbed("Print width:") + " " + text("Not specified"),
+            tabbed("Print height:") + " " + text("Not specified"),
+            tabbed("Resolution width:") + " " + text("Not specified"),
+            tabbed("Resolution height:") + " " + text("Not specified"),
+            text("Output Information"),
+            tabbed("Name:") + " '" + name + "'",
+            tabbed("Pixel size") + ": " + SetApart("80 x 40"),
+            tabbed("Print size") + ": " + SetApart("1.11 x 0.56") + " " + text("inch") + " @ " +
+                SetApart("72") + " " + text("dots per inch"),
+            tabbed("Format:") + " " + SetApart("png"),
+        };
+        EXPECT_EQ(log.messages, kExpected);
+        // A translated text is never set apart.
+        log.messages.clear();
+        doc.SetOutputFormat("");
+        doc.GetInfoText(kUnitNotSet, kUnitNotSet);
+        ASSERT_EQ(log.messages.size(), kExpected.size());
+        EXPECT_EQ(log.messages[17], tabbed("Format:") + " " + text("Same as input format"));
+        doc.SetOutputFormat("png");
+    }
 }
 
 // Registers two methods with a configuration in the test's own folder.

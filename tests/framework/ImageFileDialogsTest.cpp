@@ -4,6 +4,7 @@
 #include "imagelib/codecs/FormatCodecRegistry.h"
 #include "support/DialogExpectations.h"
 #include "support/DisplaySession.h"
+#include "support/InterfaceLanguage.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +134,28 @@ TEST_F(ImageFileDialogsWindowTest, OpenImageStartsInTheLastFolderAndRemembersThe
     EXPECT_TRUE(seen.wildcard.StartsWith("All Formats (*.tif;*.tiff;")) << seen.wildcard;
     EXPECT_NE(seen.wildcard.Find("*.[jJ][pP][gG]"), wxNOT_FOUND) << seen.wildcard;
     EXPECT_EQ(GetLastImageFolder(), folder.Path());
+}
+
+// In Farsi the sentence around the list of patterns reads right to left; the list is set apart
+// so that it reads whole, its first pattern first.
+TEST_F(ImageFileDialogsWindowTest, TheListOfFormatsReadsWholeInALanguageThatReadsRightToLeft) {
+    const InterfaceLanguage farsi("fa_IR");
+    SeenFileDialog seen;
+    wxString chosen;
+    wxTEST_DIALOG(app->ShowOpenImageDialog(chosen), ExpectFileDialog(wxID_CANCEL, seen));
+    const wxString label = seen.wildcard.BeforeFirst('|');
+    const wxString sentence = translate("All Formats (%s)");
+    ASSERT_NE(sentence.Find("%s"), wxNOT_FOUND);
+    const wxString before = sentence.BeforeFirst('%');
+    const wxString after = sentence.AfterFirst('%').Mid(1);
+    // The sentence around one isolate that holds the patterns, and nothing else.
+    ASSERT_TRUE(label.StartsWith(before) && label.EndsWith(after)) << label;
+    const wxString patterns =
+        label.Mid(before.length(), label.length() - before.length() - after.length());
+    EXPECT_TRUE(patterns.StartsWith(SetApart("*.tif;*.tiff;").BeforeLast(wchar_t(0x2069))))
+        << label;
+    EXPECT_EQ(patterns, SetApart(patterns.Mid(1, patterns.length() - 2))) << label;
+    EXPECT_FALSE(HoldsIsolates(patterns.Mid(1, patterns.length() - 2))) << label;
 }
 
 TEST_F(ImageFileDialogsWindowTest, ACancelledDialogKeepsTheLastFolder) {
