@@ -248,8 +248,9 @@ TEST_F(AmpImageResizeTest, DamagedFilesReadOrFailWithAMessageWithoutADisplay) {
         {"bmp-rle8-huge-height.bmp", 1, "File truncated"},
         {"bmp-rle8-slow.bmp", 1, "File truncated"},
         // A width of 2,147,483,647 made the line cache allocate a line of 6.44 GB first; the
-        // save now refuses the source lines it would hold before anything is read.
-        {"png-width-2147483647-line-cache.png", 1, "A row of 1000000 pixels needs"},
+        // save now refuses the source lines it would hold before anything is read, by their
+        // width (the destination is a million pixels wide).
+        {"png-width-2147483647-line-cache.png", 1, "A row of 2147483647 pixels needs"},
         // 6 KB whose frame says 30000 x 30000: the JPEG library invented 2.7 GB of rows.
         {"jpeg-30000x30000-declared.jpg", 1, "File truncated"},
         {"slow-whole-load.bmp", 0, ""},
