@@ -3,7 +3,9 @@
 #include "framework/Translations.h"
 #include "imagelib/FileSys.h"
 #include "platform/PosixFileSystem.h"
+#include "platform/SystemError.h"
 
+#include <cerrno>
 #include <climits>
 #include <wx/log.h>
 
@@ -17,6 +19,12 @@ bool TargetMayBeRemoved(const wxString& targetPath) {
     if (!QueryPath(targetPath.utf8_str(), status))
         return true;
     return status.kind == PathKind::RegularFile && status.ownerWritable;
+}
+
+// The system's words for an errno value, in the character set of its messages; empty when it
+// has none.
+wxString SystemReason(int errorNumber) {
+    return wxString(SystemErrorText(errorNumber).c_str(), wxConvLibc);
 }
 } // namespace
 
@@ -37,6 +45,24 @@ wxFileName FindUniqueOutputFile(const wxFileName& file) {
 
 wxString PartFilePath(const wxString& targetPath) {
     return targetPath + kPartSuffix;
+}
+
+IxaFilePtr CreatePartFile(FileSys& fileSys, const wxString& targetPath, uint32_t typeCode,
+                          uint32_t creatorCode) {
+    // The path's bytes outlive the call, so that nothing is freed between the failed open and
+    // the reading of its reason.
+    const wxString partPath = PartFilePath(targetPath);
+    const wxScopedCharBuffer partBytes = partPath.utf8_str();
+    errno = 0;
+    IxaFilePtr file = fileSys.OpenWrite(partBytes.data(), typeCode, creatorCode);
+    if (file)
+        return file;
+    const wxString reason = SystemReason(errno);
+    if (reason.empty())
+        wxLogError(translate("Unable to create the file '%s'."), targetPath);
+    else
+        wxLogError(translate("Unable to create the file '%s': %s."), targetPath, reason);
+    return file;
 }
 
 bool ReplaceTargetWithPartFile(FileSys& fileSys, const wxString& partPath,

@@ -131,13 +131,10 @@ bool ResizeSaveBase::Prepare() {
     SetSource(std::make_unique<ImageAccessorDisk2>(*this, source));
     SetDestination(std::make_unique<ImageAccessorDisk2>(*this, source));
 
-    const wxString partPath = GetTempFileName();
     IxaFilePtr file =
-        fileSys_->OpenWrite(partPath.utf8_str(), kCreatorCode8BIM, codec->GetTypeCode());
-    if (!file) {
-        wxLogError(translate("Unable to create the file '%s'."), partPath);
+        CreatePartFile(*fileSys_, GetTargetFileName(), kCreatorCode8BIM, codec->GetTypeCode());
+    if (!file)
         return false;
-    }
     partCreated_ = true;
     // The encoder closes the file from here on, whatever happens.
     outputFile_ = file.release();
