@@ -21,10 +21,14 @@ bool TargetMayBeRemoved(const wxString& targetPath) {
     return status.kind == PathKind::RegularFile && status.ownerWritable;
 }
 
-// The system's words for an errno value, in the character set of its messages; empty when it
-// has none.
+// The system's words for an errno value, in the interface's language when the system has it;
+// empty when it has none.
 wxString SystemReason(int errorNumber) {
-    return wxString(SystemErrorText(errorNumber).c_str(), wxConvLibc);
+    const wxString language = GetLanguageCode(GetCurrentLanguage());
+    const std::string text = SystemErrorText(errorNumber, std::string(language.utf8_str()));
+    const wxString reason = wxString::FromUTF8(text.c_str());
+    // Text in the process's own character set that is not UTF-8.
+    return reason.empty() ? wxString(text.c_str(), wxConvLibc) : reason;
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "document/OutputFiles.h"
 
+#include "framework/Translations.h"
 #include "imagelib/Win32DiskFileSys.h"
 #include "support/ErrorRecorder.h"
 #include "support/TempFolder.h"
@@ -153,6 +154,25 @@ TEST(OutputFilesTest, APartFileThatCannotBeMadeIsReportedByItsTargetAndTheReason
     ASSERT_EQ(recorder.errors.size(), 1u);
     EXPECT_EQ(recorder.errors[0],
               wxString::FromUTF8("Unable to create the file '" + folder / "made.png" + "'."));
+}
+
+// In a German interface the sentence is German and so is the system's reason, when the system
+// has the German locale (the test command makes it).
+TEST(OutputFilesTest, TheReasonIsInTheInterfacesLanguageWhenTheSystemHasIt) {
+    TempFolder folder;
+    WriteWholeFile(folder / "plain", "x");
+    const std::string target = folder / "plain/photo.png";
+    const int german = FindLanguage("de_DE", false);
+    ASSERT_GT(german, 0);
+    SetLanguage(german);
+    Win32DiskFileSys disk;
+    ErrorRecorder recorder;
+    EXPECT_FALSE(CreatePartFile(disk, target, 0, 0));
+    SetLanguage(0);
+    ASSERT_EQ(recorder.errors.size(), 1u);
+    EXPECT_EQ(recorder.errors[0],
+              wxString::FromUTF8("Die Datei '" + target +
+                                 "' kann nicht erstellt werden: Ist kein Verzeichnis."));
 }
 
 } // namespace
