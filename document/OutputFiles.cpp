@@ -4,7 +4,9 @@
 #include "framework/Translations.h"
 #include "imagelib/FileSys.h"
 #include "platform/PosixFileSystem.h"
+#include "platform/SystemError.h"
 
+#include <cerrno>
 #include <climits>
 #include <wx/log.h>
 
@@ -18,6 +20,16 @@ bool TargetMayBeRemoved(const wxString& targetPath) {
     if (!QueryPath(targetPath.utf8_str(), status))
         return true;
     return status.kind == PathKind::RegularFile && status.ownerWritable;
+}
+
+// The system's words for an errno value, in the interface's language when the system has it;
+// empty when it has none.
+wxString SystemReason(int errorNumber) {
+    const wxString language = GetLanguageCode(GetCurrentLanguage());
+    const std::string text = SystemErrorText(errorNumber, std::string(language.utf8_str()));
+    const wxString reason = wxString::FromUTF8(text.c_str());
+    // Text in the process's own character set that is not UTF-8.
+    return reason.empty() ? wxString(text.c_str(), wxConvLibc) : reason;
 }
 } // namespace
 
@@ -43,6 +55,24 @@ wxFileName FindUniqueOutputFile(const wxFileName& file,
 
 wxString PartFilePath(const wxString& targetPath) {
     return targetPath + kPartSuffix;
+}
+
+IxaFilePtr CreatePartFile(FileSys& fileSys, const wxString& targetPath, uint32_t typeCode,
+                          uint32_t creatorCode) {
+    // The path's bytes outlive the call, so that nothing is freed between the failed open and
+    // the reading of its reason.
+    const wxString partPath = PartFilePath(targetPath);
+    const wxScopedCharBuffer partBytes = partPath.utf8_str();
+    errno = 0;
+    IxaFilePtr file = fileSys.OpenWrite(partBytes.data(), typeCode, creatorCode);
+    if (file)
+        return file;
+    const wxString reason = SystemReason(errno);
+    if (reason.empty())
+        wxLogError(translate("Unable to create the file '%s'."), targetPath);
+    else
+        wxLogError(translate("Unable to create the file '%s': %s."), targetPath, reason);
+    return file;
 }
 
 bool ReplaceTargetWithPartFile(FileSys& fileSys, const wxString& partPath,

@@ -2,6 +2,9 @@
 
 // Naming the output file of a save and putting the finished file in its place.
 
+#include "imagelib/IxaFile.h"
+
+#include <cstdint>
 #include <functional>
 #include <wx/filename.h>
 #include <wx/string.h>
@@ -17,6 +20,11 @@ wxFileName FindUniqueOutputFile(const wxFileName& file,
                                 const std::function<bool(const wxString& path)>& isTaken);
 // The temporary file a save writes beside its target: the target path followed by ".part".
 wxString PartFilePath(const wxString& targetPath);
+// Creates the temporary file of a save to the target (OpenWrite with the two codes). When it
+// cannot be made, the error names the target the user chose, not the hidden temporary file,
+// with the system's reason.
+IxaFilePtr CreatePartFile(FileSys& fileSys, const wxString& targetPath, uint32_t typeCode,
+                          uint32_t creatorCode);
 // Renames the finished temporary file onto the target in one step, so that the target is never
 // missing nor partial. A target that may not be removed (a folder, a read-only file) keeps the
 // temporary file for the user; a failed rename removes it. False, with the error logged, on

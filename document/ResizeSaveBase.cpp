@@ -106,7 +106,7 @@ bool ResizeSaveBase::Prepare() {
     if (!FitsInImageMemoryShare(rowBytes)) {
         wxLogError(translate("A row of %d pixels needs %s of memory; this computer allows an "
                              "image at most %s."),
-                   width, FormatByteSize(rowBytes),
+                   RefusedRowWidth(sourceWidth, width), FormatByteSize(rowBytes),
                    FormatByteSize(ImageMemoryBytes() / kImageMemoryShareDivisor));
         return false;
     }
@@ -131,13 +131,10 @@ bool ResizeSaveBase::Prepare() {
     SetSource(std::make_unique<ImageAccessorDisk2>(*this, source));
     SetDestination(std::make_unique<ImageAccessorDisk2>(*this, source));
 
-    const wxString partPath = GetTempFileName();
     IxaFilePtr file =
-        fileSys_->OpenWrite(partPath.utf8_str(), kCreatorCode8BIM, codec->GetTypeCode());
-    if (!file) {
-        wxLogError(translate("Unable to create the file '%s'."), partPath);
+        CreatePartFile(*fileSys_, GetTargetFileName(), kCreatorCode8BIM, codec->GetTypeCode());
+    if (!file)
         return false;
-    }
     partCreated_ = true;
     // The encoder closes the file from here on, whatever happens.
     outputFile_ = file.release();
@@ -158,6 +155,13 @@ uint64_t ResizeSaveBase::RowMemoryBytes(int sourceWidth, int destinationWidth) c
                                                       GetPixelFormatInfo(rowPixelFormat_).channels)
                           : 0;
     return methodBytes + (1 + encoderRows) * outputRowBytes;
+}
+
+int ResizeSaveBase::RefusedRowWidth(int sourceWidth, int destinationWidth) const {
+    // Each side's rows weighed with the other side one pixel wide.
+    const uint64_t sourceRowBytes = RowMemoryBytes(sourceWidth, 1);
+    const uint64_t destinationRowBytes = RowMemoryBytes(1, destinationWidth);
+    return sourceRowBytes > destinationRowBytes ? sourceWidth : destinationWidth;
 }
 
 void ResizeSaveBase::WriteOutputRow(int row) {

@@ -43,6 +43,9 @@ private:
     // What the run holds for its rows: the method's buffers and tables, the output row and the
     // encoder's rows, for a source sourceWidth and a destination destinationWidth pixels wide.
     uint64_t RowMemoryBytes(int sourceWidth, int destinationWidth) const;
+    // Of a run whose rows do not fit, the width of the side whose rows need more of the
+    // memory: the row the refusal names.
+    int RefusedRowWidth(int sourceWidth, int destinationWidth) const;
     // Whether the encoder completed the file with every row; logs why not.
     bool EndEncoder();
 

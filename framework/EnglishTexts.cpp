@@ -367,6 +367,7 @@ const char* const kEnglishTexts[] = {
     "Total Progress",
     "Unable to connect to the server.",
     "Unable to create the file '%s'.",
+    "Unable to create the file '%s': %s.",
     "Unable to remove the file '%s'.",
     "Unable to rename '%s' to '%s'.",
     "Unable to start saving '%s'.",

@@ -42,6 +42,7 @@ public:
     virtual ~FileSys() = default;
     virtual bool IsValid() { return true; }
 
+    // The opening calls give none when the file cannot be opened, errno then saying why.
     // Opens for reading and writing, created or truncated; the type and creator codes are for
     // file systems that store them and are ignored here.
     virtual IxaFilePtr OpenWrite(const char* path, uint32_t typeCode, uint32_t creatorCode) = 0;

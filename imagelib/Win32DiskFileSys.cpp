@@ -5,6 +5,7 @@
 #include "platform/PosixFile.h"
 #include "platform/PosixFileSystem.h"
 
+#include <cerrno>
 #include <vector>
 
 namespace {
@@ -63,8 +64,12 @@ bool MatchesNameMask(const char* name, const char* mask) {
 IxaFilePtr Win32DiskFileSys::Open(const char* path, FileOpenMode mode) {
     auto* file = new Win32DiskFile(path, mode);
     IxaFilePtr owned(file);
-    if (!file->IsOpen())
+    if (!file->IsOpen()) {
+        // The caller reads why the open failed after the empty file is gone.
+        const int reason = errno;
         owned.reset();
+        errno = reason;
+    }
     return owned;
 }
 

@@ -15,15 +15,23 @@ constexpr int64_t kMaxTransferBytes = 0x40000000;
 constexpr int kUniqueNameAttempts = 1000;
 
 // Opening without blocking keeps a pipe without writer from hanging the caller; regular
-// files ignore the flag, which is cleared again once the file is known to be one.
+// files ignore the flag, which is cleared again once the file is known to be one. A refusal
+// leaves its reason in errno, also when the path opened but names no regular file.
 int OpenRegular(const char* path, int flags) {
     int fd = ::open(path, flags | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0)
         return -1;
     struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    int refusal = 0;
+    if (::fstat(fd, &info) != 0)
+        refusal = errno;
+    else if (!S_ISREG(info.st_mode))
+        refusal = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        refusal = errno;
+    if (refusal != 0) {
         ::close(fd);
+        errno = refusal;
         return -1;
     }
     return fd;
@@ -32,8 +40,10 @@ int OpenRegular(const char* path, int flags) {
 } // namespace
 
 std::unique_ptr<PosixFile> PosixFile::Open(const char* path, OpenMode mode) {
-    if (path == nullptr || *path == '\0')
+    if (path == nullptr || *path == '\0') {
+        errno = ENOENT;
         return nullptr;
+    }
     int flags = 0;
     switch (mode) {
     case OpenMode::CreateReadWrite:

@@ -16,7 +16,8 @@ public:
     };
 
     // None when the path cannot be opened or does not name a regular file (folders, pipes
-    // and devices are refused, and a pipe without writer never blocks the caller).
+    // and devices are refused, and a pipe without writer never blocks the caller); errno then
+    // says why (EISDIR for a folder, EINVAL for a pipe or device).
     static std::unique_ptr<PosixFile> Open(const char* path, OpenMode mode);
     // A new file at path, which must not exist yet, with the permissions given (before umask).
     static std::unique_ptr<PosixFile> CreateExclusive(const char* path, unsigned permissions);

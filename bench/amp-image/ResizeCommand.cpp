@@ -1,4 +1,5 @@
 #include "ResizeCommand.h"
+#include "ToolMessages.h"
 
 #include "document/FilterDoc.h"
 #include "document/ItemCommandLine.h"
@@ -6,6 +7,8 @@
 #include "framework/CommandLineArguments.h"
 #include "framework/Config.h"
 #include "imagelib/codecs/CodecMessages.h"
+#include "imagelib/codecs/FormatCodecRegistry.h"
+#include "imagelib/codecs/FormatEncoder.h"
 #include "resize/ResizeMethodRegistry.h"
 #include "resize/ResizeMethods.h"
 
@@ -67,6 +70,12 @@ int ResizeDocument(FilterDoc& document) {
     if (document.IsTestMode()) {
         document.GetInfoText(kUnitInches, kUnitDotsPerInch);
         return 0;
+    }
+    // The save job fails without a word for a format no codec writes ("-f gif", an unknown
+    // key, or none at all); the tool says why, as convert does.
+    if (!CreateFormatEncoder(document.GetOutputFormat().utf8_str())) {
+        std::fprintf(stderr, "%s\n", kNoWriter);
+        return kResizeFailed;
     }
     std::unique_ptr<ToolSaveJob> job = std::make_unique<ToolSaveJob>();
     job->Start(&document, 0, false);

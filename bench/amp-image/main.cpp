@@ -4,6 +4,7 @@
 //   amp-image resize ARGS...   resizes and saves as the item command line ARGS says
 
 #include "ResizeCommand.h"
+#include "ToolMessages.h"
 #include "framework/qlImageApp.h"
 #include "imagelib/FileSys.h"
 #include "imagelib/IxaFile.h"
@@ -22,10 +23,6 @@
 
 namespace {
 constexpr const char* kPartSuffix = ".part";
-constexpr const char* kUnrecognised = "Unrecognized file format";
-constexpr const char* kNoWriter = "No image format writes files with this extension";
-constexpr const char* kCannotOpen = "Cannot open the file";
-constexpr const char* kCannotReplace = "Cannot rename the finished file onto the target";
 constexpr uint32_t kCreatorCode = MakeTypeCode("8BIM");
 
 // The program's codecs in the program's order, its in-memory format last.

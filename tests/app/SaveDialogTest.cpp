@@ -15,8 +15,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <sys/stat.h>
 #include <thread>
 #include <wx/gauge.h>
@@ -508,12 +510,14 @@ TEST_F(SaveDialogTest, ABatchLogsEachItemUnderItsHeaderAndGoesOnAfterAFailure) {
     EXPECT_TRUE(log.StartsWith("1/3\n")) << log;
     const size_t second = log.find("\n\n2/3\n");
     const size_t last = log.find("\n\n3/3\n");
-    const size_t error =
-        log.find("Unable to create the file '" + wxString::FromUTF8(failing + ".part") + "'.");
+    // The target the user chose and the system's reason, in its language; never the part file.
+    const size_t error = log.find("Unable to create the file '" + wxString::FromUTF8(failing) +
+                                  "': " + wxString(std::strerror(ENOENT), wxConvLibc) + ".");
     const size_t secondName = log.find("two.tif'");
     ASSERT_NE(second, wxString::npos) << log;
     ASSERT_NE(last, wxString::npos) << log;
     ASSERT_NE(error, wxString::npos) << log;
+    EXPECT_EQ(log.find(".part"), wxString::npos) << log;
     ASSERT_NE(secondName, wxString::npos) << log;
     EXPECT_LT(second, secondName);
     EXPECT_LT(secondName, error);

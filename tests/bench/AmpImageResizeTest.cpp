@@ -58,6 +58,17 @@ protected:
 
     std::string Output(const std::string& name) const { return dir_ + "/" + name; }
 
+    // What the runs left in the folder besides the captured output.
+    std::vector<std::string> LeftBehind() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+            const std::string name = entry.path().filename().string();
+            if (name != "stdout.txt" && name != "stderr.txt")
+                names.push_back(name);
+        }
+        return names;
+    }
+
     std::string tool_;
     std::string dir_;
 };
@@ -147,13 +158,46 @@ TEST_F(AmpImageResizeTest, AFailureIsReportedAndWritesNothing) {
     const RunResult missing = Run("resize -i '" + dir_ + "/missing.png' -d '" + dir_ + "' -f png");
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("missing.png"), std::string::npos) << missing.err;
-    // The output folder does not exist: the part file cannot be made.
-    const RunResult noFolder =
-        Run("resize -i '" + Sample("hopper.png") + "' -d '" + dir_ + "/none' -f png -o x.png");
-    EXPECT_EQ(noFolder.status, 1);
-    EXPECT_NE(noFolder.err.find("Unable to create the file '" + dir_ + "/none/x.png.part'."),
-              std::string::npos)
-        << noFolder.err;
+}
+
+// The part file cannot be made in a folder that does not exist, nor in one that is a plain file
+// (which stops root too): the error names the target, not the part file, with the system's
+// reason in the C library's words.
+TEST_F(AmpImageResizeTest, AFileThatCannotBeMadeIsNamedWithTheSystemsReason) {
+    const ScopedEnvironmentVariable messages("LC_ALL", "C");
+    WriteWholeFile(Output("plain"), "x");
+    const struct {
+        const char* folder;
+        const char* reason;
+    } cases[] = {
+        {"none", "No such file or directory"},
+        {"plain", "Not a directory"},
+    };
+    for (const auto& c : cases) {
+        const std::string target = Output(c.folder) + "/x.png";
+        const RunResult result = Run("resize -i '" + Sample("hopper.png") + "' -d '" +
+                                     Output(c.folder) + "' -f png -o x.png");
+        EXPECT_EQ(result.status, 1) << c.folder;
+        EXPECT_EQ(result.err, "Unable to create the file '" + target + "': " + c.reason + ".\n");
+        EXPECT_FALSE(std::filesystem::exists(target)) << c.folder;
+    }
+}
+
+// A format key without an encoder passes as a line (-test shows it), and the save job refuses it
+// without a word: the tool says why, in the words of convert, and writes nothing.
+TEST_F(AmpImageResizeTest, AFormatThatNoCodecWritesIsNamedAsTheReason) {
+    const std::string input = "resize -i '" + Sample("hopper.jpg") + "' -d '" + dir_ + "' ";
+    for (const std::string& options :
+         {std::string("-f gif"), std::string("-f xyz"), std::string("-f '' -o name"),
+          std::string("-f '' -o name.xyz"), std::string("-f gif -o name.png")}) {
+        SCOPED_TRACE(options);
+        const RunResult result = Run(input + options);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, "No image format writes files with this extension\n");
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
+        EXPECT_EQ(Run(input + options + " -test").status, 0);
+    }
 }
 
 // A line the tool does not accept is the caller's mistake, not a failure of a file: it is told
@@ -248,8 +292,9 @@ TEST_F(AmpImageResizeTest, DamagedFilesReadOrFailWithAMessageWithoutADisplay) {
         {"bmp-rle8-huge-height.bmp", 1, "File truncated"},
         {"bmp-rle8-slow.bmp", 1, "File truncated"},
         // A width of 2,147,483,647 made the line cache allocate a line of 6.44 GB first; the
-        // save now refuses the source lines it would hold before anything is read.
-        {"png-width-2147483647-line-cache.png", 1, "A row of 1000000 pixels needs"},
+        // save now refuses the source lines it would hold before anything is read, by their
+        // width (the destination is a million pixels wide).
+        {"png-width-2147483647-line-cache.png", 1, "A row of 2147483647 pixels needs"},
         // 6 KB whose frame says 30000 x 30000: the JPEG library invented 2.7 GB of rows.
         {"jpeg-30000x30000-declared.jpg", 1, "File truncated"},
         {"slow-whole-load.bmp", 0, ""},
@@ -280,10 +325,7 @@ TEST_F(AmpImageResizeTest, AbsurdSizesFailAtOnceWhereTheFormatCannotHoldThem) {
             EXPECT_EQ(result.status, 1) << result.err;
             EXPECT_FALSE(result.err.empty());
             EXPECT_EQ(result.err.find("A row of "), std::string::npos) << result.err;
-            for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
-                const std::string name = entry.path().filename().string();
-                EXPECT_TRUE(name == "stdout.txt" || name == "stderr.txt") << name;
-            }
+            EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
         }
     }
 }

@@ -204,8 +204,12 @@ protected:
     // The source resized to width x height with the method's default settings, written as
     // format; true when the job reports success.
     bool Save(int width, int height, const char* methodKey, const char* format) {
+        return SaveFrom(Source(), width, height, methodKey, format);
+    }
+    bool SaveFrom(const std::string& source, int width, int height, const char* methodKey,
+                  const char* format) {
         FilterDoc document;
-        EXPECT_TRUE(document.Open(wxString::FromUTF8(Source()), ""));
+        EXPECT_TRUE(document.Open(wxString::FromUTF8(source), ""));
         document.SetSizeMode(kAspectOff);
         document.SetPixelWidth(width, kUnitPixels);
         document.SetPixelHeight(height, kUnitPixels);
@@ -294,6 +298,33 @@ TEST_F(LargeDestinationSaveTest, RowsBeyondTheMemoryShareAreRefusedBeforeAnythin
                 << log.messages[0];
             EXPECT_FALSE(std::filesystem::exists(Target(format)));
             EXPECT_FALSE(std::filesystem::exists(Target(format) + ".part"));
+        }
+    }
+}
+
+// The refusal names the row that does not fit: a source two billion pixels wide reduced to 100
+// pixels needs its own rows, not the destination's; a small source enlarged to a million
+// pixels' width needs the destination's.
+TEST_F(LargeDestinationSaveTest, ARefusedRowIsNamedByTheWidthOfTheSideThatDoesNotFit) {
+    const ScopedImageMemory memory(uint64_t{32} << 20);
+    const std::string wideSource = folder_ / "wide.tstraw";
+    WriteRawHeaderFile(wideSource, 2147483647u, 2, PF_RGB_24);
+    const struct {
+        std::string source;
+        int width;
+        const char* expected;
+    } cases[] = {
+        {wideSource, 100, "A row of 2147483647 pixels needs "},
+        {Source(), 1000000, "A row of 1000000 pixels needs "},
+    };
+    for (const auto& c : cases) {
+        for (const char* method : {"nn", "lanczos", "veltrane", "veltranexl"}) {
+            SCOPED_TRACE(c.source + " to " + std::to_string(c.width) + " by " + method);
+            CollectingLog log;
+            EXPECT_FALSE(SaveFrom(c.source, c.width, 2, method, "png"));
+            ASSERT_EQ(log.messages.size(), 1u);
+            EXPECT_TRUE(log.messages[0].StartsWith(c.expected)) << log.messages[0];
+            EXPECT_FALSE(std::filesystem::exists(Target("png") + ".part"));
         }
     }
 }

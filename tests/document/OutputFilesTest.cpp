@@ -1,9 +1,11 @@
 #include "document/OutputFiles.h"
 
+#include "framework/Translations.h"
 #include "imagelib/Win32DiskFileSys.h"
 #include "support/ErrorRecorder.h"
 #include "support/TempFolder.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -17,6 +19,12 @@ namespace {
 class RefusingReplaceFileSys : public Win32DiskFileSys {
 public:
     bool ReplaceFile(const char*, const char*) override { return false; }
+};
+
+// A disk that refuses every new file without saying why.
+class SilentRefusalFileSys : public Win32DiskFileSys {
+public:
+    IxaFilePtr OpenWrite(const char*, uint32_t, uint32_t) override { return nullptr; }
 };
 
 TEST(OutputFilesTest, UniqueNamesCountPastEveryTakenName) {
@@ -104,6 +112,67 @@ TEST(OutputFilesTest, ReplacingTheTargetKeepsAWholeFileAtItsPath) {
             EXPECT_EQ(recorder.errors[0], expected) << c.message;
         }
     }
+}
+
+// The part file is made beside the target. When it cannot be, the error names the target the
+// user chose and the system's reason; root may write anywhere, so the folders here fail for
+// everyone: one is a plain file, one does not exist, and one has a folder at the part file's
+// name.
+TEST(OutputFilesTest, APartFileThatCannotBeMadeIsReportedByItsTargetAndTheReason) {
+    TempFolder folder;
+    WriteWholeFile(folder / "plain", "x");
+    std::filesystem::create_directory(folder / "taken.png.part");
+    const struct {
+        std::string target;
+        const char* reason; // null: the file is made
+    } cases[] = {
+        {folder / "made.png", nullptr},
+        {folder / "plain/photo.png", "Not a directory"},
+        {folder / "missing/photo.png", "No such file or directory"},
+        {folder / "taken.png", "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        Win32DiskFileSys disk;
+        ErrorRecorder recorder;
+        const IxaFilePtr file = CreatePartFile(disk, c.target, 0, 0);
+        if (c.reason == nullptr) {
+            EXPECT_TRUE(file) << c.target;
+            EXPECT_TRUE(std::filesystem::is_regular_file(c.target + ".part")) << c.target;
+            EXPECT_TRUE(recorder.errors.empty()) << c.target;
+            continue;
+        }
+        EXPECT_FALSE(file) << c.target;
+        ASSERT_EQ(recorder.errors.size(), 1u) << c.target;
+        EXPECT_EQ(recorder.errors[0], wxString::FromUTF8("Unable to create the file '" + c.target +
+                                                         "': " + c.reason + "."));
+    }
+    // A file system that gives no reason gets the plain message.
+    SilentRefusalFileSys silent;
+    ErrorRecorder recorder;
+    errno = EACCES;
+    EXPECT_FALSE(CreatePartFile(silent, folder / "made.png", 0, 0));
+    ASSERT_EQ(recorder.errors.size(), 1u);
+    EXPECT_EQ(recorder.errors[0],
+              wxString::FromUTF8("Unable to create the file '" + folder / "made.png" + "'."));
+}
+
+// In a German interface the sentence is German and so is the system's reason, when the system
+// has the German locale (the test command makes it).
+TEST(OutputFilesTest, TheReasonIsInTheInterfacesLanguageWhenTheSystemHasIt) {
+    TempFolder folder;
+    WriteWholeFile(folder / "plain", "x");
+    const std::string target = folder / "plain/photo.png";
+    const int german = FindLanguage("de_DE", false);
+    ASSERT_GT(german, 0);
+    SetLanguage(german);
+    Win32DiskFileSys disk;
+    ErrorRecorder recorder;
+    EXPECT_FALSE(CreatePartFile(disk, target, 0, 0));
+    SetLanguage(0);
+    ASSERT_EQ(recorder.errors.size(), 1u);
+    EXPECT_EQ(recorder.errors[0],
+              wxString::FromUTF8("Die Datei '" + target +
+                                 "' kann nicht erstellt werden: Ist kein Verzeichnis."));
 }
 
 } // namespace

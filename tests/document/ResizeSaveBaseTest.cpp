@@ -485,6 +485,35 @@ TEST_F(ResizeSaveBaseTest, AFailedSaveKeepsTheOldTargetAndReportsFalse) {
     }
 }
 
+// The part file cannot be made where the target's folder is a plain file or where a folder
+// has the part file's name; both fail for root too. The error names the target the user chose,
+// never the part file, with the system's reason, and no file is left.
+TEST_F(ResizeSaveBaseTest, AFileThatCannotBeMadeIsNamedWithTheSystemsReason) {
+    WriteWholeFile(folder_ / "plain", "x");
+    std::filesystem::create_directory(folder_ / "taken.png.part");
+    const struct {
+        std::string target;
+        const char* reason;
+    } cases[] = {
+        {folder_ / "plain/photo.png", "Not a directory"},
+        {folder_ / "taken.png", "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        FilterDoc doc;
+        MakeDocument(doc, TwoColourImage(4, 4, 2, kRed, kBlue), 2, 2, 0, "png");
+        doc.SetOutputFile(wxFileName(wxString::FromUTF8(c.target)));
+        CollectingLog log;
+        SaveJob job;
+        EXPECT_EQ(job.Start(&doc, 0, false), 0) << c.target;
+        EXPECT_FALSE(job.GetResult()) << c.target;
+        ASSERT_EQ(log.messages.size(), 1u) << c.target;
+        EXPECT_EQ(log.messages[0], wxString::FromUTF8("Unable to create the file '" + c.target +
+                                                      "': " + c.reason + "."));
+        EXPECT_FALSE(std::filesystem::exists(c.target)) << c.target;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder_ / "taken.png.part"));
+}
+
 // Spans reaching past either side of a row repeat its edge pixels, wherever they start.
 TEST_F(ResizeSaveBaseTest, TheSourceAccessorRepeatsEdgePixelsOfClippedSpans) {
     const StoredImage image = MakePatternImage(4, 2, PF_RGB_24);

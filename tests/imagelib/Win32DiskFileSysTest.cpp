@@ -5,6 +5,7 @@
 #include "support/TempFolder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -48,6 +49,17 @@ TEST_F(Win32DiskFileSysTest, OpensFilesAndRefusesFolders) {
     EXPECT_FALSE(fs->OpenRead(folder.Path().c_str()));
     EXPECT_FALSE(fs->OpenWrite(folder.Path().c_str(), 0, 0));
     EXPECT_TRUE(fs->IsValid());
+}
+
+// The file that failed to open is closed before the call returns; errno still says why.
+TEST_F(Win32DiskFileSysTest, AFailedOpenLeavesItsReasonInErrno) {
+    WriteWholeFile(folder / "plain", "x");
+    errno = 0;
+    EXPECT_FALSE(fs->OpenWrite((folder / "plain/new.png").c_str(), 0, 0));
+    EXPECT_EQ(errno, ENOTDIR);
+    errno = 0;
+    EXPECT_FALSE(fs->OpenRead((folder / "missing.png").c_str()));
+    EXPECT_EQ(errno, ENOENT);
 }
 
 TEST_F(Win32DiskFileSysTest, TellsFilesFromFolders) {

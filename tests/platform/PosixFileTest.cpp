@@ -58,6 +58,34 @@ TEST(PosixFileTest, RefusesWhatIsNotARegularFile) {
     EXPECT_EQ(PosixFile::Open(nullptr, Mode::ReadOnly), nullptr);
 }
 
+// The caller names the reason of a refusal: errno tells it, whatever errno held before.
+TEST(PosixFileTest, ARefusalLeavesItsReasonInErrno) {
+    TempFolder folder;
+    const std::string fifo = folder / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    const std::string plainFile = folder / "plain";
+    WriteWholeFile(plainFile, "x");
+    const struct {
+        std::string path;
+        Mode mode;
+        int reason;
+    } cases[] = {
+        {folder.Path(), Mode::CreateReadWrite, EISDIR},
+        {folder.Path(), Mode::ReadOnly, EISDIR},
+        {fifo, Mode::OpenReadWrite, EINVAL},
+        {"/dev/null", Mode::ReadOnly, EINVAL},
+        {"", Mode::CreateReadWrite, ENOENT},
+        {folder / "missing", Mode::ReadOnly, ENOENT},
+        {folder / "missing/new.png", Mode::CreateReadWrite, ENOENT},
+        {plainFile + "/new.png", Mode::CreateReadWrite, ENOTDIR},
+    };
+    for (const auto& c : cases) {
+        errno = EDOM;
+        EXPECT_EQ(PosixFile::Open(c.path.c_str(), c.mode), nullptr) << "'" << c.path << "'";
+        EXPECT_EQ(errno, c.reason) << "'" << c.path << "': " << std::strerror(errno);
+    }
+}
+
 TEST(PosixFileTest, WritesReadsAndSeeksPastFourGibibytes) {
     TempFolder folder;
     std::string path = folder / "sparse.bin";
