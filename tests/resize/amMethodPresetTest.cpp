@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -204,6 +205,40 @@ TEST_F(amMethodPresetTest, AStoredStringThatDoesNotParseLeavesConstructionValues
         }
     }
     EXPECT_EQ(Bilinear().FindPreset("NoSettings", false), nullptr);
+}
+
+// Found by a reliability run: a preset named "Zed" followed by the UTF-8 form of U+110000 set
+// off the toolkit's assertion at every start while the presets were registered. Names and texts
+// that are not UTF-8 are read with U+FFFD, and the preset so named is found with its settings,
+// also as the method's default preset.
+TEST_F(amMethodPresetTest, PresetNamesThatAreNotUtf8AreReadWithTheReplacementCharacter) {
+    const struct {
+        const char* what;
+        std::string written;
+    } cases[] = {
+        {"beyond the last code point", "\xF4\x90\x80\x80"},
+        {"a surrogate", "\xED\xA0\x80"},
+        {"an overlong slash", "\xC0\xAF"},
+        {"a lone continuation byte", "\x80"},
+    };
+    const std::string app = "Software\\Tarnwick\\Ampliform Pro 2";
+    const wxString read = "Zed" + wxString(wxUniChar(0xFFFD));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::create_directories(folders_.UserFolder());
+        std::ofstream(folders_.UserFolder() + "/registry.conf", std::ios::binary | std::ios::trunc)
+            << "[" << app << "\\Resize Methods\\bilinear]\nDefaultPreset=s:Zed" << c.written
+            << "\n[" << app << "\\Custom presets\\bilinear\\Zed" << c.written
+            << "]\nSettings=s:-in 3.5\n";
+        ToolkitAssertsFail assertsFail;
+        Restart();
+        const amMethodPreset* preset = Bilinear().FindPreset(read, false);
+        ASSERT_NE(preset, nullptr);
+        EXPECT_EQ(preset->GetName(), read);
+        EXPECT_EQ(preset->GetValue(1), 3.5f);
+        EXPECT_EQ(Bilinear().GetDefaultPreset(), preset);
+        EXPECT_EQ(wxString::FromUTF8(preset->GetName().utf8_str()), read);
+    }
 }
 
 TEST(PresetGroupNameTest, EscapesWhatWouldNestOrLeaveTheGroup) {
