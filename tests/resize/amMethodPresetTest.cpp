@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,9 @@ protected:
     // afresh from a copy of them.
     void Restart() {
         UnregisterResizeMethods();
+        // The folders of an earlier restart go first: going, they point the settings back at
+        // the folders they replaced.
+        restarted_.reset();
         restarted_ = std::make_unique<TemporaryConfigFolders>();
         std::filesystem::create_directories(
             std::filesystem::path(restarted_->UserFolder()).parent_path());
@@ -221,15 +225,25 @@ TEST_F(amMethodPresetTest, PresetNamesThatAreNotUtf8AreReadWithTheReplacementCha
         {"an overlong slash", "\xC0\xAF"},
         {"a lone continuation byte", "\x80"},
     };
-    const std::string app = "Software\\Tarnwick\\Ampliform Pro 2";
+    {
+        std::unique_ptr<wxConfigBase> config = CreateAppConfig(false);
+        config->Write("/Resize Methods/bilinear/DefaultPreset", "Zed");
+        config->Write("/Custom presets/bilinear/Zed/Settings", "-in 3.5");
+    }
+    const std::string file = folders_.UserFolder() + "/registry.conf";
+    std::ifstream in(file, std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const wxString read = "Zed" + wxString(wxUniChar(0xFFFD));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::create_directories(folders_.UserFolder());
-        std::ofstream(folders_.UserFolder() + "/registry.conf", std::ios::binary | std::ios::trunc)
-            << "[" << app << "\\Resize Methods\\bilinear]\nDefaultPreset=s:Zed" << c.written
-            << "\n[" << app << "\\Custom presets\\bilinear\\Zed" << c.written
-            << "]\nSettings=s:-in 3.5\n";
+        // The name as the program saves it, followed by the bytes, as a key and as a text.
+        std::string text = saved;
+        for (const std::string name : {"\\Zed]", "=s:Zed\n"}) {
+            const size_t at = text.find(name);
+            ASSERT_NE(at, std::string::npos) << name;
+            text.insert(at + name.size() - 1, c.written);
+        }
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
         ToolkitAssertsFail assertsFail;
         Restart();
         const amMethodPreset* preset = Bilinear().FindPreset(read, false);
