@@ -1,5 +1,7 @@
 #include "framework/RegistryConfig.h"
 
+#include "framework/OutsideText.h"
+
 #include <charconv>
 #include <wx/app.h>
 #include <wx/log.h>
@@ -225,7 +227,7 @@ bool RegistryConfig::DoReadString(const wxString& key, wxString* value) const {
     if (!stored)
         return false;
     *value = stored->type == RegistryValue::Type::Number ? wxString::Format("%ld", stored->number)
-                                                         : wxString::FromUTF8(stored->text);
+                                                         : ReadOutsideText(stored->text);
     return true;
 }
 
