@@ -7,6 +7,7 @@
 #include "document/amUpdateViewHint.h"
 #include "framework/Config.h"
 #include "framework/MessageBoxes.h"
+#include "framework/OutsideText.h"
 #include "framework/TranslatedMessageDialog.h"
 #include "framework/Translations.h"
 #include "imagelib/FileSys.h"
@@ -288,7 +289,7 @@ bool BatchDoc::SaveAs() {
         return false;
     // The dialog neither adds the extension nor, therefore, could it ask about the file
     // that the completed name names.
-    const wxString path = WithBatchFileExtension(dialog.GetPath());
+    const wxString path = WithBatchFileExtension(ConvertibleText(dialog.GetPath()));
     if (wxFileName::Exists(path) && !AskToReplace(path))
         return false;
     SetFilename(path, false);

@@ -1,6 +1,6 @@
 #include "framework/ProductInstallation.h"
 
-#include "framework/FromOutsideUtf8.h"
+#include "framework/OutsideText.h"
 #include "framework/ProductTable.h"
 #include "framework/StandardFolders.h"
 #include "framework/qlProduct.h"
@@ -30,7 +30,7 @@ wxString FindInstallDir(int code) {
             const auto value =
                 RegistryQueryValue(hive, ProductKeyPath(name), kInstallationDirValue);
             if (value && value->type == RegistryValue::Type::String)
-                return FromOutsideUtf8(value->text);
+                return ReadOutsideText(value->text);
         }
     }
     return wxString();

@@ -1,6 +1,6 @@
 #include "framework/RegistryConfig.h"
 
-#include "framework/FromOutsideUtf8.h"
+#include "framework/OutsideText.h"
 
 #include <charconv>
 #include <unordered_set>
@@ -103,8 +103,8 @@ bool RegistryConfig::SetValue(const wxString& key, const RegistryValue& value) {
     const auto [keyPath, name] = EntryOf(key);
     if (RegistrySetValue(RegistryHive::CurrentUser, keyPath, name, value))
         return true;
-    wxLogError("Can't write the value '%s' of the settings key '%s'.", FromOutsideUtf8(name),
-               FromOutsideUtf8(keyPath));
+    wxLogError("Can't write the value '%s' of the settings key '%s'.", ReadOutsideText(name),
+               ReadOutsideText(keyPath));
     return false;
 }
 
@@ -152,7 +152,7 @@ bool RegistryConfig::ContinueEnumeration(Enumeration& enumeration, bool groups, 
     }
     if (index < 0 || static_cast<size_t>(index) >= enumeration.names.size())
         return false;
-    name = FromOutsideUtf8(enumeration.names[static_cast<size_t>(index++)]);
+    name = ReadOutsideText(enumeration.names[static_cast<size_t>(index++)]);
     return true;
 }
 
@@ -239,7 +239,7 @@ bool RegistryConfig::DoReadString(const wxString& key, wxString* value) const {
     if (!stored)
         return false;
     *value = stored->type == RegistryValue::Type::Number ? wxString::Format("%ld", stored->number)
-                                                         : FromOutsideUtf8(stored->text);
+                                                         : ReadOutsideText(stored->text);
     return true;
 }
 

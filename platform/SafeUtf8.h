@@ -7,7 +7,9 @@
 #include <string>
 #include <string_view>
 
-// Replaced by U+FFFD: a sequence cut short or a byte that starts none (one U+FFFD for the bytes
-// it holds), a sequence longer than its character needs, a surrogate, and a code beyond U+10FFFF
-// (one U+FFFD for the whole sequence).
+// A sequence that is not the shortest form of a Unicode character (a stray or missing
+// continuation byte, an overlong form, a surrogate, a code beyond U+10FFFF) becomes one U+FFFD
+// for each of its longest beginnings that could still have been read, at least one byte each.
 std::string SafeUtf8(std::string_view bytes);
+// Whether the bytes are such UTF-8 throughout, so that SafeUtf8 gives them back unchanged.
+bool IsSafeUtf8(std::string_view bytes);

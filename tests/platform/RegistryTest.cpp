@@ -430,10 +430,10 @@ TEST_F(RegistryTest, BytesThatAreNotUtf8AreReadAsTheReplacementCharacter) {
         std::string written;
         std::string read;
     } cases[] = {
-        {"beyond the last code point", "Zed\xF4\x90\x80\x80", "Zed" + r},
-        {"the same escaped", "Zed%F4%90%80%80", "Zed" + r},
-        {"a surrogate", "S\xED\xA0\x80", "S" + r},
-        {"an overlong slash", "O\xC0\xAF", "O" + r},
+        {"beyond the last code point", "Zed\xF4\x90\x80\x80", "Zed" + r + r + r + r},
+        {"the same escaped", "Zed%F4%90%80%80", "Zed" + r + r + r + r},
+        {"a surrogate", "S\xED\xA0\x80", "S" + r + r + r},
+        {"an overlong slash", "O\xC0\xAF", "O" + r + r},
         {"a lone continuation byte", "L\x80", "L" + r},
         {"a sequence cut short", "C\xE2\x82", "C" + r},
     };

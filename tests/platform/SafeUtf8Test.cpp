@@ -21,14 +21,14 @@ TEST(SafeUtf8Test, CharactersStayAndEveryOtherSequenceBecomesTheReplacementChara
         {"the last character before the surrogates", "\xED\x9F\xBF", "\xED\x9F\xBF"},
         {"the last code point", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
         {"the replacement character itself", r, r},
-        {"beyond the last code point", "Zed\xF4\x90\x80\x80", "Zed" + r},
-        {"the largest four-byte form", "\xF7\xBF\xBF\xBF", r},
-        {"a high surrogate", "a\xED\xA0\x80z", "a" + r + "z"},
-        {"a low surrogate", "\xED\xBF\xBF", r},
-        {"an overlong slash", "a\xC0\xAF", "a" + r},
-        {"an overlong NUL", "\xC0\x80", r},
-        {"an overlong three-byte form", "\xE0\x80\xAF", r},
-        {"an overlong four-byte form", "\xF0\x80\x80\xAF", r},
+        {"beyond the last code point", "Zed\xF4\x90\x80\x80", "Zed" + r + r + r + r},
+        {"the largest four-byte form", "\xF7\xBF\xBF\xBF", r + r + r + r},
+        {"a high surrogate", "a\xED\xA0\x80z", "a" + r + r + r + "z"},
+        {"a low surrogate", "\xED\xBF\xBF", r + r + r},
+        {"an overlong slash", "a\xC0\xAF", "a" + r + r},
+        {"an overlong NUL", "\xC0\x80", r + r},
+        {"an overlong three-byte form", "\xE0\x80\xAF", r + r + r},
+        {"an overlong four-byte form", "\xF0\x80\x80\xAF", r + r + r + r},
         {"a lone continuation byte", "a\x80z", "a" + r + "z"},
         {"two lone continuation bytes", "\x80\xBF", r + r},
         {"a sequence cut short by a character", "\xE2\x82x", r + "x"},
@@ -39,6 +39,7 @@ TEST(SafeUtf8Test, CharactersStayAndEveryOtherSequenceBecomesTheReplacementChara
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SafeUtf8(c.bytes), c.expected) << c.what;
+        EXPECT_EQ(IsSafeUtf8(c.bytes), c.bytes == c.expected) << c.what;
         // What it gives is left as it is.
         EXPECT_EQ(SafeUtf8(c.expected), c.expected) << c.what;
     }

@@ -219,11 +219,13 @@ TEST_F(amMethodPresetTest, PresetNamesThatAreNotUtf8AreReadWithTheReplacementCha
     const struct {
         const char* what;
         std::string written;
+        // One U+FFFD for each byte here: none of these bytes begins a sequence that could read.
+        size_t replaced;
     } cases[] = {
-        {"beyond the last code point", "\xF4\x90\x80\x80"},
-        {"a surrogate", "\xED\xA0\x80"},
-        {"an overlong slash", "\xC0\xAF"},
-        {"a lone continuation byte", "\x80"},
+        {"beyond the last code point", "\xF4\x90\x80\x80", 4},
+        {"a surrogate", "\xED\xA0\x80", 3},
+        {"an overlong slash", "\xC0\xAF", 2},
+        {"a lone continuation byte", "\x80", 1},
     };
     {
         std::unique_ptr<wxConfigBase> config = CreateAppConfig(false);
@@ -233,9 +235,9 @@ TEST_F(amMethodPresetTest, PresetNamesThatAreNotUtf8AreReadWithTheReplacementCha
     const std::string file = folders_.UserFolder() + "/registry.conf";
     std::ifstream in(file, std::ios::binary);
     const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const wxString read = "Zed" + wxString(wxUniChar(0xFFFD));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        const wxString read = "Zed" + wxString(wxUniChar(0xFFFD), c.replaced);
         // The name as the program saves it, followed by the bytes, as a key and as a text.
         std::string text = saved;
         for (const std::string name : {"\\Zed]", "=s:Zed\n"}) {
