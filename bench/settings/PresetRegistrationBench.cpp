@@ -19,27 +19,8 @@
 
 namespace {
 
-// A fresh folder below the system's temporary folder, removed with everything in it.
-class BenchFolder {
-public:
-    BenchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "amp-bench-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-    }
-    ~BenchFolder() {
-        std::error_code ignored;
-        if (!path_.empty())
-            std::filesystem::remove_all(path_, ignored);
-    }
-    BenchFolder(const BenchFolder&) = delete;
-    BenchFolder& operator=(const BenchFolder&) = delete;
-
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
+// The program's own key below the vendor's, as start-up reads it.
+constexpr const char* kProgramKey = "Ampliform Pro 2";
 
 // The settings file of a folder holding `count` presets of Lanczos, named by a prefix and a
 // number, as the program saves them.
@@ -47,8 +28,8 @@ void WritePresets(const std::string& folder, int64_t count, const std::string& p
     std::filesystem::create_directories(folder);
     std::ofstream out(folder + "/registry.conf", std::ios::binary | std::ios::trunc);
     for (int64_t i = 0; i < count; ++i)
-        out << "[Software\\Tarnwick\\Ampliform Pro 2\\Custom presets\\lanczos\\" << prefix << i
-            << "]\nSettings=s:-in " << i % 100 << "\n";
+        out << "[Software\\Tarnwick\\" << kProgramKey << "\\Custom presets\\lanczos\\" << prefix
+            << i << "]\nSettings=s:-in " << i % 100 << "\n";
 }
 
 // Points the store at the folders; a hive whose folder changed is read afresh, as at a start.
@@ -62,10 +43,14 @@ void UseFolders(const std::string& user, const std::string& machine) {
 // Arguments: the user's presets, the machine's presets.
 void PresetRegistration(benchmark::State& state) {
     wxInitializer toolkit;
-    BenchFolder root;
-    const std::string user = root.Path() + "/user";
-    const std::string machine = root.Path() + "/machine";
-    const std::string empty = root.Path() + "/empty";
+    std::string root = (std::filesystem::temp_directory_path() / "amp-bench-XXXXXX").string();
+    if (::mkdtemp(root.data()) == nullptr) {
+        state.SkipWithError("cannot create a temporary folder");
+        return;
+    }
+    const std::string user = root + "/user";
+    const std::string machine = root + "/machine";
+    const std::string empty = root + "/empty";
     WritePresets(user, state.range(0), "p");
     WritePresets(machine, state.range(1), "m");
     for (auto _ : state) {
@@ -73,13 +58,15 @@ void PresetRegistration(benchmark::State& state) {
         UseFolders(empty, empty);
         state.ResumeTiming();
         UseFolders(user, machine);
-        std::unique_ptr<wxConfigBase> config = CreateAppConfig(false);
+        std::unique_ptr<wxConfigBase> config = CreateConfig(kProgramKey, false);
         RegisterResizeMethods(*config);
         state.PauseTiming();
         UnregisterResizeMethods();
         state.ResumeTiming();
     }
     UseFolders(empty, empty);
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
 }
 
 BENCHMARK(PresetRegistration)
