@@ -8,6 +8,7 @@
 #include "framework/Config.h"
 #include "framework/LayoutDirection.h"
 #include "framework/MessageBoxes.h"
+#include "framework/OutsideText.h"
 #include "framework/TranslatedMessageDialog.h"
 #include "framework/Translations.h"
 #include "imagelib/FileSys.h"
@@ -291,7 +292,7 @@ bool BatchDoc::SaveAs() {
         return false;
     // The dialog neither adds the extension nor, therefore, could it ask about the file
     // that the completed name names.
-    const wxString path = WithBatchFileExtension(dialog.GetPath());
+    const wxString path = WithBatchFileExtension(ConvertibleText(dialog.GetPath()));
     if (wxFileName::Exists(path) && !AskToReplace(path))
         return false;
     SetFilename(path, false);

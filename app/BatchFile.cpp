@@ -2,6 +2,7 @@
 
 #include "framework/DecimalNumber.h"
 #include "framework/LayoutDirection.h"
+#include "framework/OutsideText.h"
 #include "framework/Translations.h"
 #include "imagelib/FileSys.h"
 #include "imagelib/MemFile.h"
@@ -54,11 +55,6 @@ constexpr size_t kMostBatchTextLines = kMostBatchLines * 4;
 // A batch's groups are "/Items/Item0" and "/Settings". The toolkit frees nested groups by
 // recursion, so a group path thousands of levels deep would overflow the stack.
 constexpr size_t kDeepestBatchGroup = 2;
-
-constexpr wxUniChar::value_type kLastCodePoint = 0x10FFFF;
-constexpr wxUniChar::value_type kFirstSurrogate = 0xD800;
-constexpr wxUniChar::value_type kLastSurrogate = 0xDFFF;
-constexpr wxUniChar::value_type kReplacementCharacter = 0xFFFD;
 
 wxString PathFormatName(wxPathFormat format) {
     switch (wxFileName::GetFormat(format)) {
@@ -164,28 +160,15 @@ BatchFileStatus CheckTextShape(const std::string& text) {
     return BatchFileStatus::Read;
 }
 
-// The reader decodes four-byte sequences beyond the last code point, and surrogates, which
-// no text can be written back with: a saved batch would lose the line that holds them. They
-// are read as the replacement character.
-wxString WritableText(const wxString& text) {
-    wxString writable;
-    writable.reserve(text.length());
-    for (const wxUniChar character : text) {
-        const wxUniChar::value_type code = character.GetValue();
-        const bool unwritable =
-            code > kLastCodePoint || (code >= kFirstSurrogate && code <= kLastSurrogate);
-        writable += unwritable ? wxUniChar(kReplacementCharacter) : character;
-    }
-    return writable;
-}
-
 std::vector<wxString> ReadCommands(wxFileConfig& config) {
     std::vector<wxString> commands;
     wxString command;
     for (unsigned index = 0; config.Exists(ItemGroup(index)); ++index) {
         if (!config.Read(ItemGroup(index) + "/" + kCommandKey, &command))
             break;
-        commands.push_back(WritableText(command));
+        // The reader decodes four-byte sequences beyond the last code point, and surrogates,
+        // which no text can be written back with: a saved batch would lose the line.
+        commands.push_back(ConvertibleText(command));
     }
     return commands;
 }
@@ -194,12 +177,12 @@ BatchFileSettings ReadSettings(wxFileConfig& config) {
     BatchFileSettings settings;
     wxString text;
     if (config.Read(kOutputFolderKey, &text))
-        settings.outputFolder = WritableText(text);
+        settings.outputFolder = ConvertibleText(text);
     bool flag = false;
     if (config.Read(kCreateSubfoldersKey, &flag))
         settings.createSubfolders = flag;
     if (config.Read(kOutputFormatKey, &text))
-        settings.outputFormat = WritableText(text);
+        settings.outputFormat = ConvertibleText(text);
     FileExistsAction action = kFileExistsSkip;
     if (config.Read(kFileExistsActionKey, &text) && FindFileExistsAction(text, action))
         settings.fileExistsAction = action;

@@ -5,6 +5,7 @@
 #include "app/CurrentBatchWindow.h"
 #include "app/amBatchView.h"
 #include "document/amUpdateViewHint.h"
+#include "framework/OutsideText.h"
 #include "framework/Translations.h"
 #include "imagelib/FileSys.h"
 
@@ -98,8 +99,10 @@ void CurrentBatch::ShowOpenBatchDialog() {
 bool CurrentBatch::OpenBatch(const wxString& path, bool ask) {
     if (window_ == nullptr)
         return false;
-    if (!host_.GetFileSys().FileExists(path.utf8_str())) {
-        host_.ReportCannotOpenFile(FullPath(path));
+    // A name the toolkit read beyond Unicode (from the file dialog or the recent batches)
+    // names no file that can be reached.
+    if (!IsConvertibleText(path) || !host_.GetFileSys().FileExists(path.utf8_str())) {
+        host_.ReportCannotOpenFile(FullPath(ConvertibleText(path)));
         return false;
     }
     if (ask && !ConfirmGiveUp())

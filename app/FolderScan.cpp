@@ -1,5 +1,6 @@
 #include "app/FolderScan.h"
 
+#include "framework/OutsideText.h"
 #include "imagelib/FileSys.h"
 #include "imagelib/IxaStringList.h"
 
@@ -30,16 +31,18 @@ std::vector<wxString> ListFolderFiles(FileSys& fileSys, const wxString& folder,
         root += "/";
     IxaStringList names;
     const int flags = includeSubfolders ? kListRecurse : 0;
-    fileSys.ListDir(names, (root + "*").utf8_str(), flags);
+    const std::string rootBytes = ConvertibleUtf8(root);
+    fileSys.ListDir(names, (rootBytes + "*").c_str(), flags);
 
     std::vector<wxString> files;
     for (int i = 0; i < names.GetCount(); ++i) {
-        const wxString relative = wxString::FromUTF8(names[i].GetText());
+        // A name that is no UTF-8 is listed with U+FFFD, so that adding it says that it does not
+        // open; whether it is a file is asked by its own bytes.
+        const wxString relative = ReadOutsideText(names[i].GetText());
         if (IsHidden(relative))
             continue;
-        const wxString path = root + relative;
-        if (fileSys.FileExists(path.utf8_str()))
-            files.push_back(path);
+        if (fileSys.FileExists((rootBytes + names[i].GetText()).c_str()))
+            files.push_back(root + relative);
     }
     std::sort(files.begin(), files.end());
     return files;

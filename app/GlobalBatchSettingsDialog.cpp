@@ -6,6 +6,7 @@
 #include "framework/LayoutDirection.h"
 #include "framework/MessageBoxes.h"
 #include "framework/Mnemonics.h"
+#include "framework/OutsideText.h"
 #include "framework/SaveOptions.h"
 #include "framework/Translations.h"
 #include "framework/twSavePrefsDialog.h"
@@ -154,7 +155,7 @@ bool GlobalBatchSettingsDialog::EnsureFolderExists(const wxString& fullPath) {
 void GlobalBatchSettingsDialog::OnBrowse(wxCommandEvent& event) {
     wxDirDialog chooser(this, translate("Choose Folder"), FindExistingFolder(GetFolder()));
     if (chooser.ShowModal() == wxID_OK)
-        folderText_->SetValue(chooser.GetPath());
+        folderText_->SetValue(ConvertibleText(chooser.GetPath()));
     event.Skip();
 }
 

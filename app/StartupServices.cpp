@@ -6,6 +6,7 @@
 #include "document/ItemCommandLine.h"
 #include "framework/Config.h"
 #include "framework/LayoutDirection.h"
+#include "framework/OutsideText.h"
 #include "framework/Translations.h"
 #include "framework/qlImageApp.h"
 #include "imagelib/codecs/CodecMessages.h"
@@ -55,11 +56,11 @@ void StopApplicationServices() {
 void IgnoreCodecWarning(const char*) {}
 
 void LogCodecError(const char* text) {
-    wxLogError("%s", wxString::FromUTF8(text));
+    wxLogError("%s", ReadOutsideText(text));
 }
 
 bool AskRetryAfterDiskFull(const char* text) {
-    const wxString message = wxString::Format(translate("%s\nRetry?"), wxString::FromUTF8(text));
+    const wxString message = wxString::Format(translate("%s\nRetry?"), ReadOutsideText(text));
     if (wxThread::IsMain())
         return ShowDiskFullBox(message);
     std::shared_ptr<DiskFullRelay> relay = DiskFullRelay::ForCurrentThread();

@@ -1,5 +1,7 @@
 #include "app/ToolkitAssertions.h"
 
+#include "framework/OutsideText.h"
+
 #include <cstdio>
 #include <wx/debug.h>
 
@@ -8,7 +10,8 @@ namespace {
 void WriteAssertion(const wxString& file, int line, const wxString& function,
                     const wxString& condition, const wxString& message) {
     const wxString text = FormatToolkitAssertion(file, line, function, condition, message);
-    std::fprintf(stderr, "%s\n", static_cast<const char*>(text.utf8_str()));
+    // An assertion may quote a text that has no UTF-8 form; converting it would assert again.
+    std::fprintf(stderr, "%s\n", ConvertibleUtf8(text).c_str());
     std::fflush(stderr);
 }
 

@@ -72,7 +72,7 @@ bool VeltraneApp::OnStartup() {
     const wxString startFile = ReadStartArguments();
     CreateMainFrame();
     SetBatch(nullptr);
-    const bool reopened = startFile.empty() && ReopenLastBatch();
+    const bool reopened = startFile.empty() && unreachableStartFile_.empty() && ReopenLastBatch();
     UpdateTitle();
     mainFrame_->StopPreviewRender();
     mainFrame_->Show();
@@ -125,6 +125,10 @@ bool VeltraneApp::ReopenLastBatch() {
 }
 
 void VeltraneApp::OpenStartImage(const wxString& startFile) {
+    if (!unreachableStartFile_.empty()) {
+        ReportCannotOpenFile(unreachableStartFile_);
+        return;
+    }
     if (!startFile.empty()) {
         OpenImage(startFile, false);
         return;

@@ -84,6 +84,9 @@ public:
     // "normal" (0) or "batch" (1); only the normal mode has an effect once the main window
     // exists.
     void SetStartMode(int mode);
+    // The start file that the program's arguments name by bytes that are no UTF-8, read with
+    // U+FFFD; start-up reports that it cannot be opened, in place of opening an image.
+    void SetUnreachableStartFile(const wxString& path) { unreachableStartFile_ = path; }
 
     // The main window's title from the batch, the selection and the product.
     wxString BuildTitle() const;
@@ -130,6 +133,7 @@ private:
     std::unique_ptr<RecentBatches> recentBatches_;
     std::unique_ptr<OnScreenCall> startupCall_;
     bool starting_ = false;
+    wxString unreachableStartFile_;
     std::unique_ptr<CurrentBatch> currentBatch_;
 };
 

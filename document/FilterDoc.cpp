@@ -5,6 +5,7 @@
 #include "document/amFilterCommand.h"
 #include "document/amFilterDocSelection.h"
 #include "framework/LayoutDirection.h"
+#include "framework/OutsideText.h"
 #include "framework/Translations.h"
 #include "framework/twCommandProcessor.h"
 #include "imagelib/Hash.h"
@@ -401,10 +402,21 @@ wxFileName FilterDoc::GetDefaultOutputFile() const {
 // Source --------------------------------------------------------------------------------------
 
 bool FilterDoc::Open(const wxString& path, const wxString& sourceFormat) {
-    SetFilename(path, false);
+    // The toolkit reads a file name that is no UTF-8 (from a file dialog, a drop, the recent
+    // files) into characters that no path can be made of again: the document keeps the name
+    // with U+FFFD, and refuses it rather than open a file of that other name.
+    const wxString name = ConvertibleText(path);
+    SetFilename(name, false);
     sourceFormat_ = sourceFormat;
-    outputFile_ = wxFileName(path);
+    outputFile_ = wxFileName(name);
     openFailed_ = false;
+    if (name != path) {
+        wxLogError("%s", FormatCannotOpen(name, wxString()));
+        source_ = SourceImage::Empty();
+        openFailureReason_.clear();
+        NoteOpenFailure();
+        return false;
+    }
     return ReadSourceInfo();
 }
 

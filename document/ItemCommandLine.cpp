@@ -5,6 +5,7 @@
 #include "framework/CommandLineArguments.h"
 #include "framework/DecimalNumber.h"
 #include "framework/LayoutDirection.h"
+#include "framework/OutsideText.h"
 #include "framework/SilentMessageScope.h"
 #include "framework/Translations.h"
 #include "imagelib/codecs/FormatCodecRegistry.h"
@@ -181,43 +182,88 @@ std::vector<OptionNames> ItemLineOptions() {
     return options;
 }
 
-// The option an argument that starts with "-" names, as the parser reads it, and the value
-// written into the argument itself ("-ivalue", "-i=value", "--input:value"), if any. Of the
-// short names the longest that begins the argument is the one, as "-ow" is not "-o" with "w".
+// The option an argument that starts with "-" names, as the parser reads it, and what follows
+// the option's name in the argument. A long option's name is the whole name ("--input<" is
+// "--input" and then "<"). Of a short name the parser takes the longest beginning that is an
+// option: "-ow" is not "-o" with "w", and "-owib.jpg" is "-ow" and then "ib.jpg".
 struct ArgumentOption {
     const OptionNames* option = nullptr;
-    std::optional<wxString> attached;
+    wxString rest;
 };
 
-ArgumentOption ReadArgumentOption(const wxString& argument,
-                                  const std::vector<OptionNames>& options) {
+ArgumentOption ReadLongOption(const wxString& argument, const std::vector<OptionNames>& options) {
     ArgumentOption read;
-    if (argument.StartsWith("--")) {
-        const wxString rest = argument.Mid(2);
-        const size_t separator = rest.find_first_of("=:");
-        const wxString name = rest.substr(0, separator);
-        for (const OptionNames& option : options) {
-            if (!option.longName.empty() && option.longName == name)
-                read.option = &option;
-        }
-        if (separator != wxString::npos)
-            read.attached = rest.substr(separator + 1);
-        return read;
-    }
-    const wxString rest = argument.Mid(1);
+    const wxString text = argument.Mid(2);
+    const wxString name = ReadLongOptionName(text);
     for (const OptionNames& option : options) {
-        if (!option.shortName.empty() && rest.StartsWith(option.shortName) &&
-            (read.option == nullptr || option.shortName.length() > read.option->shortName.length()))
+        if (!option.longName.empty() && option.longName == name)
             read.option = &option;
     }
-    if (read.option == nullptr)
-        return read;
-    wxString value = rest.Mid(read.option->shortName.length());
-    if (value.StartsWith("=") || value.StartsWith(":"))
-        read.attached = value.Mid(1);
-    else if (!value.empty())
-        read.attached = value;
+    read.rest = text.Mid(name.length());
     return read;
+}
+
+ArgumentOption ReadShortOption(const wxString& argument, const std::vector<OptionNames>& options) {
+    ArgumentOption read;
+    const wxString text = argument.Mid(1);
+    const wxString name = ReadShortOptionName(text);
+    size_t nameLength = 0;
+    for (const OptionNames& option : options) {
+        if (!option.shortName.empty() && name.StartsWith(option.shortName) &&
+            option.shortName.length() > nameLength) {
+            read.option = &option;
+            nameLength = option.shortName.length();
+        }
+    }
+    read.rest = text.Mid(nameLength);
+    return read;
+}
+
+// The value of an option that takes one, as the parser reads it: what follows its name in the
+// argument, without a "=" or ":" before it; else the next argument, whatever it looks like ("-o
+// -i" names the output "-i"). None when the line ends before it.
+std::optional<wxString> ReadOptionValue(const wxString& rest, const wxArrayString& arguments,
+                                        size_t& index) {
+    if (rest.StartsWith("=") || rest.StartsWith(":"))
+        return rest.Mid(1);
+    if (!rest.empty())
+        return rest;
+    if (index + 1 < arguments.size())
+        return arguments[++index];
+    return std::nullopt;
+}
+
+// The value of the last -i (or --input) of the arguments, as the parser reads them; none when
+// no -i is read.
+std::optional<wxString> ReadInputOptionValue(const wxArrayString& arguments) {
+    const std::vector<OptionNames> options = ItemLineOptions();
+    std::optional<wxString> input;
+    for (size_t index = 0; index < arguments.size(); ++index) {
+        const wxString& argument = arguments[index];
+        // Everything after "--" is a parameter, and so is a word or a lone "-". The parser never
+        // sees an argument it cannot read in time.
+        if (argument == "--")
+            break;
+        if (argument.length() < 2 || !argument.StartsWith("-") || IsOverlongShortOption(argument))
+            continue;
+        const bool isLong = IsLongOptionForm(argument);
+        ArgumentOption read =
+            isLong ? ReadLongOption(argument, options) : ReadShortOption(argument, options);
+        // A switch whose name runs on into more letters ("-owib.jpg"): the parser reads "-" and
+        // the rest as the next argument, and so on for every switch run into it.
+        while (!isLong && read.option != nullptr && !read.option->takesValue &&
+               !ReadShortOptionName(read.rest).empty())
+            read = ReadShortOption("-" + read.rest, options);
+        if (read.option == nullptr || !read.option->takesValue)
+            continue;
+        const std::optional<wxString> value = ReadOptionValue(read.rest, arguments, index);
+        if (!value)
+            break;
+        // A later -i replaces an earlier one, as in the parser.
+        if (read.option->shortName == "i")
+            input = value;
+    }
+    return input;
 }
 
 AspectMode AspectModeOfSetSizes(const FilterDoc& document) {
@@ -462,32 +508,8 @@ wxString DescribeItemLineRefusal(int refusal, wxCmdLineParser& parser,
 }
 
 wxString FindItemLineInputFile(const wxArrayString& arguments, wxPathFormat pathFormat) {
-    const std::vector<OptionNames> options = ItemLineOptions();
-    wxString input;
-    for (size_t index = 0; index < arguments.size(); ++index) {
-        const wxString& argument = arguments[index];
-        // Everything after "--" is a parameter, and so is a word or a lone "-".
-        if (argument == "--")
-            break;
-        if (argument.length() < 2 || !argument.StartsWith("-"))
-            continue;
-        const ArgumentOption read = ReadArgumentOption(argument, options);
-        if (read.option == nullptr || !read.option->takesValue)
-            continue;
-        // A value not written into its option is the next argument, whatever it looks like:
-        // "-o -i" names the output "-i".
-        wxString value;
-        if (read.attached)
-            value = *read.attached;
-        else if (index + 1 < arguments.size())
-            value = arguments[++index];
-        else
-            break;
-        // A later -i replaces an earlier one, as in the parser.
-        if (read.option->shortName == "i")
-            input = value;
-    }
-    return input.empty() ? wxString() : InputFileName(input, pathFormat).GetFullPath();
+    const std::optional<wxString> input = ReadInputOptionValue(arguments);
+    return input ? InputFileName(*input, pathFormat).GetFullPath() : wxString();
 }
 
 int FindResizeMethodByKey(const wxString& key) {
@@ -499,12 +521,12 @@ int FindResizeMethodByKey(const wxString& key) {
 }
 
 wxString QuoteItemArgument(const wxString& argument) {
-    return wxString::FromUTF8(QuoteWindowsArgument(std::string(argument.utf8_str())));
+    return ReadOutsideText(QuoteWindowsArgument(ConvertibleUtf8(argument)));
 }
 
 wxArrayString SplitItemCommandLine(const wxString& text) {
     wxArrayString arguments;
-    for (const std::string& argument : SplitWindowsArguments(std::string(text.utf8_str())))
-        arguments.push_back(wxString::FromUTF8(argument));
+    for (const std::string& argument : SplitWindowsArguments(ConvertibleUtf8(text)))
+        arguments.push_back(ReadOutsideText(argument));
     return arguments;
 }

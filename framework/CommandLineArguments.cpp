@@ -15,17 +15,35 @@ const wxChar kOtherShortOptionNameChars[] = wxT("_?");
 // value, or switches, run into it, with room to spare.
 constexpr size_t kLongestShortOptionRun = 64;
 
-bool IsLongOptionForm(const wxString& argument) {
-    return argument.length() >= 3 && argument.StartsWith("--");
+bool IsOptionNameChar(wxUniChar character, const wxChar* otherNameChars) {
+    return wxIsalnum(character) || wxStrchr(otherNameChars, character) != nullptr;
+}
+
+wxString OptionNameAt(const wxString& text, const wxChar* otherNameChars) {
+    size_t length = 0;
+    while (length < text.length() && IsOptionNameChar(text[length], otherNameChars))
+        ++length;
+    return text.Left(length);
 }
 
 } // namespace
 
+bool IsLongOptionForm(const wxString& argument) {
+    return argument.length() >= 3 && argument.StartsWith("--");
+}
+
+wxString ReadShortOptionName(const wxString& text) {
+    return OptionNameAt(text, kOtherShortOptionNameChars);
+}
+
+wxString ReadLongOptionName(const wxString& text) {
+    return OptionNameAt(text, kOtherLongOptionNameChars);
+}
+
 bool IsNamelessLongOption(const wxString& argument) {
     if (!IsLongOptionForm(argument))
         return false;
-    const wxUniChar first = argument[2];
-    return !wxIsalnum(first) && wxStrchr(kOtherLongOptionNameChars, first) == nullptr;
+    return !IsOptionNameChar(argument[2], kOtherLongOptionNameChars);
 }
 
 bool IsOverlongShortOption(const wxString& argument) {
@@ -33,7 +51,7 @@ bool IsOverlongShortOption(const wxString& argument) {
         return false;
     size_t run = 0;
     for (auto letter = argument.begin() + 1; letter != argument.end(); ++letter) {
-        if (!wxIsalnum(*letter) && wxStrchr(kOtherShortOptionNameChars, *letter) == nullptr)
+        if (!IsOptionNameChar(*letter, kOtherShortOptionNameChars))
             break;
         if (++run > kLongestShortOptionRun)
             return true;

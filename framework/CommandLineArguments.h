@@ -8,6 +8,14 @@
 #include <wx/cmdline.h>
 #include <wx/string.h>
 
+// Whether the parser reads the argument as a long option ("--" and at least one more character);
+// else one that starts with "-" is a short one.
+bool IsLongOptionForm(const wxString& argument);
+// The option name the parser reads at the start of the text that follows the "-" or "--": the
+// letters and digits and the few other characters it takes into a short or a long name.
+wxString ReadShortOptionName(const wxString& text);
+wxString ReadLongOptionName(const wxString& text);
+
 // Whether the parser would take the argument as a long option with an empty name: one that
 // starts with "--" but has no option name after it (like "--]"). The parser looks at the last
 // letter of the empty name: an assertion, which the program shows in a box, and a read in front

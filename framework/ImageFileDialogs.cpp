@@ -2,6 +2,7 @@
 
 #include "framework/LayoutDirection.h"
 #include "framework/MessageBoxes.h"
+#include "framework/OutsideText.h"
 #include "framework/Translations.h"
 #include "imagelib/codecs/FormatCodecRegistry.h"
 
@@ -160,12 +161,14 @@ bool ShowSaveAsDialog(wxWindow* parent, wxString& fileName, wxString& format) {
     if (formatIndex != -1)
         dialog.SetFilterIndex(formatIndex);
     while (dialog.ShowModal() == wxID_OK) {
-        if (dialog.GetPath().empty())
+        // A name typed or chosen beyond Unicode is saved with U+FFFD in its place.
+        const wxString chosen = ConvertibleText(dialog.GetPath());
+        if (chosen.empty())
             continue;
-        wxString chosenFormat = FormatOfTypedName(dialog.GetPath());
+        wxString chosenFormat = FormatOfTypedName(chosen);
         if (chosenFormat.empty())
             chosenFormat = EncoderExtension(dialog.GetFilterIndex());
-        const wxString path = WithExtension(dialog.GetPath(), chosenFormat);
+        const wxString path = WithExtension(chosen, chosenFormat);
         if (!MayWrite(parent, path)) {
             dialog.SetPath(path);
             continue;

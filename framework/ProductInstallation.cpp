@@ -1,5 +1,6 @@
 #include "framework/ProductInstallation.h"
 
+#include "framework/OutsideText.h"
 #include "framework/ProductTable.h"
 #include "framework/StandardFolders.h"
 #include "framework/qlProduct.h"
@@ -29,7 +30,7 @@ wxString FindInstallDir(int code) {
             const auto value =
                 RegistryQueryValue(hive, ProductKeyPath(name), kInstallationDirValue);
             if (value && value->type == RegistryValue::Type::String)
-                return wxString::FromUTF8(value->text.c_str());
+                return ReadOutsideText(value->text);
         }
     }
     return wxString();

@@ -1,6 +1,9 @@
 #include "framework/RegistryConfig.h"
 
+#include "framework/OutsideText.h"
+
 #include <charconv>
+#include <unordered_set>
 #include <wx/app.h>
 #include <wx/log.h>
 #include <wx/tokenzr.h>
@@ -100,8 +103,8 @@ bool RegistryConfig::SetValue(const wxString& key, const RegistryValue& value) {
     const auto [keyPath, name] = EntryOf(key);
     if (RegistrySetValue(RegistryHive::CurrentUser, keyPath, name, value))
         return true;
-    wxLogError("Can't write the value '%s' of the settings key '%s'.", wxString::FromUTF8(name),
-               wxString::FromUTF8(keyPath));
+    wxLogError("Can't write the value '%s' of the settings key '%s'.", ReadOutsideText(name),
+               ReadOutsideText(keyPath));
     return false;
 }
 
@@ -111,13 +114,12 @@ std::vector<std::string> RegistryConfig::NamesAt(const std::string& keyPath, boo
     };
     std::vector<std::string> names = namesIn(RegistryHive::CurrentUser);
     if (readMachineHive_) {
-        const size_t userCount = names.size();
-        for (const std::string& machineName : namesIn(RegistryHive::LocalMachine)) {
-            bool shadowed = false;
-            for (size_t i = 0; i < userCount && !shadowed; ++i)
-                shadowed = RegistryNamesEqual(names[i], machineName);
-            if (!shadowed)
-                names.push_back(machineName);
+        std::unordered_set<std::string> userNames;
+        for (const std::string& name : names)
+            userNames.insert(RegistryFoldedName(name));
+        for (std::string& machineName : namesIn(RegistryHive::LocalMachine)) {
+            if (userNames.count(RegistryFoldedName(machineName)) == 0)
+                names.push_back(std::move(machineName));
         }
     }
     return names;
@@ -132,30 +134,42 @@ size_t RegistryConfig::CountBelow(const std::string& keyPath, bool groups, bool 
     return count;
 }
 
-bool RegistryConfig::GetFirstGroup(wxString& name, long& index) const {
+bool RegistryConfig::StartEnumeration(Enumeration& enumeration, bool groups, wxString& name,
+                                      long& index) const {
+    enumeration.keyPath = KeyPathOf(wxString());
+    enumeration.names = NamesAt(enumeration.keyPath, groups);
     index = 0;
-    return GetNextGroup(name, index);
+    return ContinueEnumeration(enumeration, groups, name, index);
+}
+
+// A step at another path than the enumeration's start takes the names there afresh.
+bool RegistryConfig::ContinueEnumeration(Enumeration& enumeration, bool groups, wxString& name,
+                                         long& index) const {
+    const std::string keyPath = KeyPathOf(wxString());
+    if (keyPath != enumeration.keyPath) {
+        enumeration.keyPath = keyPath;
+        enumeration.names = NamesAt(keyPath, groups);
+    }
+    if (index < 0 || static_cast<size_t>(index) >= enumeration.names.size())
+        return false;
+    name = ReadOutsideText(enumeration.names[static_cast<size_t>(index++)]);
+    return true;
+}
+
+bool RegistryConfig::GetFirstGroup(wxString& name, long& index) const {
+    return StartEnumeration(groups_, true, name, index);
 }
 
 bool RegistryConfig::GetNextGroup(wxString& name, long& index) const {
-    const std::vector<std::string> names = NamesAt(KeyPathOf(wxString()), true);
-    if (index < 0 || static_cast<size_t>(index) >= names.size())
-        return false;
-    name = wxString::FromUTF8(names[static_cast<size_t>(index++)]);
-    return true;
+    return ContinueEnumeration(groups_, true, name, index);
 }
 
 bool RegistryConfig::GetFirstEntry(wxString& name, long& index) const {
-    index = 0;
-    return GetNextEntry(name, index);
+    return StartEnumeration(entries_, false, name, index);
 }
 
 bool RegistryConfig::GetNextEntry(wxString& name, long& index) const {
-    const std::vector<std::string> names = NamesAt(KeyPathOf(wxString()), false);
-    if (index < 0 || static_cast<size_t>(index) >= names.size())
-        return false;
-    name = wxString::FromUTF8(names[static_cast<size_t>(index++)]);
-    return true;
+    return ContinueEnumeration(entries_, false, name, index);
 }
 
 size_t RegistryConfig::GetNumberOfEntries(bool recursive) const {
@@ -225,7 +239,7 @@ bool RegistryConfig::DoReadString(const wxString& key, wxString* value) const {
     if (!stored)
         return false;
     *value = stored->type == RegistryValue::Type::Number ? wxString::Format("%ld", stored->number)
-                                                         : wxString::FromUTF8(stored->text);
+                                                         : ReadOutsideText(stored->text);
     return true;
 }
 

@@ -62,8 +62,20 @@ private:
     std::vector<std::string> NamesAt(const std::string& keyPath, bool groups) const;
     size_t CountBelow(const std::string& keyPath, bool groups, bool recursive) const;
 
+    // The names an enumeration goes through: taken when it starts and kept for it, so that
+    // each step takes one of them.
+    struct Enumeration {
+        std::string keyPath;
+        std::vector<std::string> names;
+    };
+    bool StartEnumeration(Enumeration& enumeration, bool groups, wxString& name, long& index) const;
+    bool ContinueEnumeration(Enumeration& enumeration, bool groups, wxString& name,
+                             long& index) const;
+
     std::string rootKey_;
     bool readMachineHive_;
     std::vector<wxString> pathParts_;
     wxString path_;
+    mutable Enumeration groups_;
+    mutable Enumeration entries_;
 };

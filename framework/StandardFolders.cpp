@@ -1,5 +1,6 @@
 #include "framework/StandardFolders.h"
 
+#include "framework/OutsideText.h"
 #include "imagelib/ProcessUtils.h"
 #include "platform/ProcessInfo.h"
 
@@ -31,7 +32,7 @@ wxString DocumentsFolder() {
 wxString GetStandardFolder(StandardFolderKind kind) {
     switch (kind) {
     case kFolderTemporary:
-        return wxString::FromUTF8(TempFolderPath().c_str());
+        return ReadOutsideText(TempFolderPath());
     case kFolderDesktop:
         return UserFolder(wxStandardPaths::Dir_Desktop);
     case kFolderDocuments:
@@ -54,9 +55,9 @@ wxString GetModuleFile(const void* addressInModule) {
     char resolved[PATH_MAX];
     if (realpath(info.dli_fname, resolved) == nullptr)
         return wxString();
-    return wxString::FromUTF8(resolved);
+    return ReadOutsideText(resolved);
 }
 
 wxString GetProgramFile() {
-    return wxString::FromUTF8(GetModuleFilePath().GetText());
+    return ReadOutsideText(GetModuleFilePath().GetText());
 }

@@ -1,5 +1,7 @@
 #include "framework/qlGlobalConfig.h"
 
+#include "framework/OutsideText.h"
+
 #include <wx/log.h>
 
 qlGlobalConfig::qlGlobalConfig(const wxString& appName, const wxString& vendorName)
@@ -8,7 +10,7 @@ qlGlobalConfig::qlGlobalConfig(const wxString& appName, const wxString& vendorNa
 bool qlGlobalConfig::DoWriteString(const wxString& key, const wxString& value) {
     const auto [keyPath, name] = EntryOf(key);
     const RegistryValue stored = RegistryValue::FromString(std::string(value.utf8_str()));
-    const wxString shownPath = wxString::FromUTF8(keyPath);
+    const wxString shownPath = ReadOutsideText(keyPath);
     if (RegistrySetValue(RegistryHive::LocalMachine, keyPath, name, stored))
         return true;
     wxLogError("Couldn't write to global config %s - %s", shownPath, value);

@@ -1,9 +1,11 @@
 // The settings file as the registry reads it: every key and value walked, then one value
-// written, which rewrites the file, and the file read again must give the same tree.
+// written, which rewrites the file, and the file read again must give the same tree. Every name
+// and text read must be UTF-8 the toolkit can convert back.
 
 #include "FuzzSupport.h"
 
 #include "platform/Registry.h"
+#include "platform/SafeUtf8.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,16 +21,25 @@ constexpr RegistryHive kHive = RegistryHive::CurrentUser;
 // Key paths nest no deeper than kDeepestRegistryKeyPath, which the store keeps to. A key whose
 // name holds a separator (written "%5C" in a file) cannot be named in a path: its path names
 // another key, maybe the one holding it, so the walk passes it over rather than going round.
+void RequireSafeUtf8(const std::string& text) {
+    if (SafeUtf8(text) != text)
+        __builtin_trap();
+}
+
 void Describe(const std::string& keyPath, std::string& out) {
     for (const std::string& name : RegistryValueNames(kHive, keyPath)) {
+        RequireSafeUtf8(name);
         const std::optional<RegistryValue> value = RegistryQueryValue(kHive, keyPath, name);
         out += keyPath + "|" + name + "|";
+        if (value && value->type == RegistryValue::Type::String)
+            RequireSafeUtf8(value->text);
         if (value)
             out += value->type == RegistryValue::Type::String ? "s" + value->text
                                                               : "n" + std::to_string(value->number);
         out += "\n";
     }
     for (const std::string& subkey : RegistrySubkeyNames(kHive, keyPath)) {
+        RequireSafeUtf8(subkey);
         if (subkey.find('\\') == std::string::npos)
             Describe(keyPath + "\\" + subkey, out);
     }

@@ -1,5 +1,7 @@
 #include "platform/Registry.h"
 
+#include "platform/SafeUtf8.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -32,13 +34,76 @@ constexpr size_t kLargestHiveBytes = size_t{16} << 20;
 // The longest value the program stores is a file path: 4,096 bytes, at most three bytes each
 // once escaped. A line of a megabyte is no setting; it is dropped when a file is read.
 constexpr size_t kLongestHiveLineBytes = size_t{1} << 20;
+// The program's key paths hold some dozens of bytes, a preset's name some more. Longer names
+// and paths are dropped when a file is read, and refused when a change would make them: each
+// key's line holds its whole path, so a file of long paths, as deep as the depth allows, would
+// be written back many times larger than it was read.
+constexpr size_t kLongestKeyNameBytes = kLongestRegistryKeyName;
+constexpr size_t kLongestKeyPathBytes = kLongestRegistryKeyPath;
+
+// The entries of a key (its subkeys or its values) in their order, each found by its name
+// through an index of positions, so that a key of many subkeys or values finds one in constant
+// time. An entry's name changes only through Rename, which keeps the index.
+template <class Entry> class NamedList {
+public:
+    const std::vector<Entry>& All() const { return entries_; }
+    Entry& At(size_t position) { return entries_[position]; }
+    bool Empty() const { return entries_.empty(); }
+
+    Entry* Find(const std::string& name) {
+        const auto found = positions_.find(RegistryFoldedName(name));
+        return found == positions_.end() ? nullptr : &entries_[found->second];
+    }
+    // The entry of the name, the given one added at the end when there is none.
+    Entry& Add(Entry entry) {
+        const auto [found, added] =
+            positions_.emplace(RegistryFoldedName(entry.name), entries_.size());
+        if (added)
+            entries_.push_back(std::move(entry));
+        return entries_[found->second];
+    }
+    bool Remove(const std::string& name) {
+        const auto found = positions_.find(RegistryFoldedName(name));
+        if (found == positions_.end())
+            return false;
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(found->second));
+        positions_.clear();
+        for (size_t i = 0; i < entries_.size(); ++i)
+            positions_.emplace(RegistryFoldedName(entries_[i].name), i);
+        return true;
+    }
+    // The caller makes sure no other entry has the new name.
+    bool Rename(const std::string& oldName, const std::string& newName) {
+        const auto found = positions_.find(RegistryFoldedName(oldName));
+        if (found == positions_.end())
+            return false;
+        const size_t position = found->second;
+        positions_.erase(found);
+        entries_[position].name = newName;
+        positions_[RegistryFoldedName(newName)] = position;
+        return true;
+    }
+    std::vector<Entry> TakeAll() {
+        positions_.clear();
+        return std::move(entries_);
+    }
+
+private:
+    std::vector<Entry> entries_;
+    std::unordered_map<std::string, size_t> positions_;
+};
+
+struct NamedValue {
+    std::string name;
+    RegistryValue value;
+};
 
 // Freeing, copying and saving walk a tree with lists of their own rather than by recursion, so
 // that no tree, however deep, can overflow the stack.
 struct Key {
     std::string name;
-    std::vector<Key> subkeys;
-    std::vector<std::pair<std::string, RegistryValue>> values;
+    NamedList<Key> subkeys;
+    NamedList<NamedValue> values;
 
     Key() = default;
     explicit Key(std::string keyName) : name(std::move(keyName)) {}
@@ -52,13 +117,12 @@ struct Key {
 Key::~Key() {
     // Each key is taken out of its parent before it goes, so that none frees a subkey that
     // still holds keys of its own.
-    std::vector<Key> pending = std::move(subkeys);
+    std::vector<Key> pending = subkeys.TakeAll();
     while (!pending.empty()) {
         Key last = std::move(pending.back());
         pending.pop_back();
-        for (Key& subkey : last.subkeys)
+        for (Key& subkey : last.subkeys.TakeAll())
             pending.push_back(std::move(subkey));
-        last.subkeys.clear();
     }
 }
 
@@ -69,13 +133,11 @@ Key CopyTree(const Key& source) {
     while (!pending.empty()) {
         const auto [from, to] = pending.back();
         pending.pop_back();
-        to->subkeys.reserve(from->subkeys.size());
-        for (const Key& subkey : from->subkeys) {
-            to->subkeys.emplace_back(subkey.name);
-            to->subkeys.back().values = subkey.values;
-        }
-        for (size_t i = 0; i < from->subkeys.size(); ++i)
-            pending.emplace_back(&from->subkeys[i], &to->subkeys[i]);
+        for (const Key& subkey : from->subkeys.All())
+            to->subkeys.Add(Key(subkey.name)).values = subkey.values;
+        // Taken once all are made: making one may move its siblings in memory.
+        for (size_t i = 0; i < from->subkeys.All().size(); ++i)
+            pending.emplace_back(&from->subkeys.All()[i], &to->subkeys.At(i));
     }
     return copy;
 }
@@ -88,7 +150,7 @@ size_t LevelsBelow(const Key& key) {
         const auto [at, level] = pending.back();
         pending.pop_back();
         deepest = std::max(deepest, level);
-        for (const Key& subkey : at->subkeys)
+        for (const Key& subkey : at->subkeys.All())
             pending.emplace_back(&subkey, level + 1);
     }
     return deepest;
@@ -125,19 +187,11 @@ std::vector<std::string> SplitKeyPath(const std::string& keyPath) {
     return parts;
 }
 
-Key* FindSubkey(Key& key, const std::string& name) {
-    for (Key& subkey : key.subkeys) {
-        if (RegistryNamesEqual(subkey.name, name))
-            return &subkey;
-    }
-    return nullptr;
-}
-
 // The key named by the first `count` parts of a split path.
 Key* FindKeyOf(Key& root, const std::vector<std::string>& parts, size_t count) {
     Key* key = &root;
     for (size_t i = 0; i < count && key != nullptr; ++i)
-        key = FindSubkey(*key, parts[i]);
+        key = key->subkeys.Find(parts[i]);
     return key;
 }
 
@@ -148,30 +202,14 @@ Key* FindKey(Key& root, const std::string& keyPath) {
 
 Key& CreateKeyPath(Key& root, const std::vector<std::string>& parts) {
     Key* key = &root;
-    for (const std::string& part : parts) {
-        Key* subkey = FindSubkey(*key, part);
-        if (subkey == nullptr) {
-            key->subkeys.emplace_back(part);
-            subkey = &key->subkeys.back();
-        }
-        key = subkey;
-    }
+    for (const std::string& part : parts)
+        key = &key->subkeys.Add(Key(part));
     return *key;
 }
 
-RegistryValue* FindValue(Key& key, const std::string& name) {
-    for (auto& entry : key.values) {
-        if (RegistryNamesEqual(entry.first, name))
-            return &entry.second;
-    }
-    return nullptr;
-}
-
+// A value of the name keeps the spelling it was first given.
 void SetValueOf(Key& key, const std::string& name, const RegistryValue& value) {
-    if (RegistryValue* existing = FindValue(key, name))
-        *existing = value;
-    else
-        key.values.emplace_back(name, value);
+    key.values.Add(NamedValue{name, value}).value = value;
 }
 
 // Puts the source's values and subkeys into the target, replacing values of the same name.
@@ -180,13 +218,13 @@ void MergeKey(Key& target, const Key& source) {
     while (!pending.empty()) {
         const auto [into, from] = pending.back();
         pending.pop_back();
-        for (const auto& entry : from->values)
-            SetValueOf(*into, entry.first, entry.second);
-        for (const Key& subkey : from->subkeys)
-            CreateKeyPath(*into, {subkey.name});
+        for (const NamedValue& entry : from->values.All())
+            SetValueOf(*into, entry.name, entry.value);
+        for (const Key& subkey : from->subkeys.All())
+            into->subkeys.Add(Key(subkey.name));
         // Found once all are made: making one may move its siblings in memory.
-        for (const Key& subkey : from->subkeys)
-            pending.emplace_back(FindSubkey(*into, subkey.name), &subkey);
+        for (const Key& subkey : from->subkeys.All())
+            pending.emplace_back(into->subkeys.Find(subkey.name), &subkey);
     }
 }
 
@@ -250,42 +288,81 @@ std::string Unescape(const std::string& text) {
     return out;
 }
 
-void AppendValues(std::string& out, const Key& key) {
-    for (const auto& [name, value] : key.values) {
-        out += Escape(name);
-        if (value.type == RegistryValue::Type::Number)
-            out += "=n:" + std::to_string(value.number) + "\n";
-        else
-            out += "=s:" + Escape(value.text) + "\n";
+// The file's text as it is made: each line is taken only when the reader takes it back whole.
+class HiveTextBuilder {
+public:
+    HiveTextBuilder()
+        : text_("# Tarnwick settings: [key path], then name=s:text or name=n:number\n") {}
+
+    // False when the line, or the text with it, passes a bound of what the reader takes.
+    bool AddLine(const std::string& line) {
+        if (line.size() > kLongestHiveLineBytes ||
+            text_.size() + line.size() + 1 > kLargestHiveBytes)
+            return false;
+        text_ += line;
+        text_ += '\n';
+        return true;
     }
-}
+
+    bool AddValues(const Key& key) {
+        for (const auto& [name, value] : key.values.All()) {
+            const std::string line = value.type == RegistryValue::Type::Number
+                                         ? Escape(name) + "=n:" + std::to_string(value.number)
+                                         : Escape(name) + "=s:" + Escape(value.text);
+            if (!AddLine(line))
+                return false;
+        }
+        return true;
+    }
+
+    std::string Take() { return std::move(text_); }
+
+private:
+    std::string text_;
+};
 
 // The file's text: each key's line, then its values, then its subkeys in order. Each key's
 // path is its parent's with its own name added, so the text takes time in proportion to its
-// length.
-std::string HiveText(const Key& root) {
-    std::string out = "# Tarnwick settings: [key path], then name=s:text or name=n:number\n";
-    if (!root.values.empty())
-        out += "[]\n";
-    AppendValues(out, root);
+// length. Nothing when the reader would not take all of it back (a key beyond the bounds of a
+// key path, a line or a text beyond the bounds of a file): making it stops there, so that a
+// tree whose text would be far larger costs no more than the bound.
+std::optional<std::string> HiveText(const Key& root) {
+    HiveTextBuilder text;
+    if (!root.values.Empty() && !(text.AddLine("[]") && text.AddValues(root)))
+        return std::nullopt;
     std::string path;
-    // Each key with the length of its parent's path; taken in file order from the back.
-    std::vector<std::pair<const Key*, size_t>> pending;
-    for (auto subkey = root.subkeys.rbegin(); subkey != root.subkeys.rend(); ++subkey)
-        pending.emplace_back(&*subkey, 0);
+    // Each key with its parent's path as written and in bytes, and its depth; taken in file
+    // order from the back.
+    struct Pending {
+        const Key* key;
+        size_t parentWritten;
+        size_t parentBytes;
+        size_t depth;
+    };
+    std::vector<Pending> pending;
+    const auto addSubkeysOf = [&pending](const Key& key, size_t written, size_t bytes,
+                                         size_t depth) {
+        const std::vector<Key>& subkeys = key.subkeys.All();
+        for (auto subkey = subkeys.rbegin(); subkey != subkeys.rend(); ++subkey)
+            pending.push_back({&*subkey, written, bytes, depth + 1});
+    };
+    addSubkeysOf(root, 0, 0, 0);
     while (!pending.empty()) {
-        const auto [key, parentLength] = pending.back();
+        const Pending at = pending.back();
         pending.pop_back();
-        path.resize(parentLength);
-        if (parentLength > 0)
+        const size_t pathBytes = at.parentBytes + (at.depth > 1 ? 1 : 0) + at.key->name.size();
+        if (at.depth > kDeepestKeyPath || at.key->name.size() > kLongestKeyNameBytes ||
+            pathBytes > kLongestKeyPathBytes)
+            return std::nullopt;
+        path.resize(at.parentWritten);
+        if (at.depth > 1)
             path += kKeySeparator;
-        path += Escape(key->name, true);
-        out += "[" + path + "]\n";
-        AppendValues(out, *key);
-        for (auto subkey = key->subkeys.rbegin(); subkey != key->subkeys.rend(); ++subkey)
-            pending.emplace_back(&*subkey, path.size());
+        path += Escape(at.key->name, true);
+        if (!text.AddLine("[" + path + "]") || !text.AddValues(*at.key))
+            return std::nullopt;
+        addSubkeysOf(*at.key, path.size(), pathBytes, at.depth);
     }
-    return out;
+    return text.Take();
 }
 
 // The number of names in a key path: the parts between separators that are not empty.
@@ -303,9 +380,16 @@ size_t CountKeyNames(std::string_view keyPath) {
     return count;
 }
 
+// A key or value name as the file writes it, taken as the name the program uses: bytes that are
+// not the UTF-8 of a character are read as U+FFFD, as texts are, so that whatever reads the
+// name can convert it and name the key or value with it again.
+std::string ReadName(const std::string& written) {
+    return SafeUtf8(Unescape(written));
+}
+
 std::optional<RegistryValue> ParseValue(char type, const std::string& content) {
     if (type == 's')
-        return RegistryValue::FromString(Unescape(content));
+        return RegistryValue::FromString(SafeUtf8(Unescape(content)));
     if (type != 'n')
         return std::nullopt;
     long number = 0;
@@ -325,13 +409,14 @@ public:
     Key TakeTree();
 
     size_t deepKeysDropped = 0;
+    size_t longKeysDropped = 0;
     size_t longLinesDropped = 0;
 
 private:
     struct FlatKey {
         std::string name;
         std::vector<size_t> subkeys;
-        std::vector<std::pair<std::string, RegistryValue>> values;
+        std::vector<NamedValue> values;
     };
 
     // The index's name of a subkey or value of the key: the key's number, then the name in
@@ -346,10 +431,7 @@ private:
 };
 
 std::string HiveReader::IndexName(size_t key, const std::string& name) {
-    std::string indexName = std::to_string(key) + kKeySeparator;
-    for (const char c : name)
-        indexName += LowerAscii(c);
-    return indexName;
+    return std::to_string(key) + kKeySeparator + RegistryFoldedName(name);
 }
 
 size_t HiveReader::SubkeyOf(size_t key, const std::string& name) {
@@ -379,9 +461,20 @@ void HiveReader::ReadLine(std::string_view line) {
             current_.reset();
             return;
         }
+        std::vector<std::string> names;
+        size_t pathBytes = 0;
+        for (const std::string& part : SplitKeyPath(keyPath)) {
+            names.push_back(ReadName(part));
+            pathBytes += (names.size() > 1 ? 1 : 0) + names.back().size();
+            if (names.back().size() > kLongestKeyNameBytes || pathBytes > kLongestKeyPathBytes) {
+                ++longKeysDropped;
+                current_.reset();
+                return;
+            }
+        }
         size_t key = 0;
-        for (const std::string& part : SplitKeyPath(keyPath))
-            key = SubkeyOf(key, Unescape(part));
+        for (const std::string& name : names)
+            key = SubkeyOf(key, name);
         current_ = key;
         return;
     }
@@ -393,13 +486,13 @@ void HiveReader::ReadLine(std::string_view line) {
         ParseValue(line[equals + 1], std::string(line.substr(equals + 3)));
     if (!value)
         return;
-    std::string name = Unescape(std::string(line.substr(0, equals)));
+    std::string name = ReadName(std::string(line.substr(0, equals)));
     auto& values = keys_[*current_].values;
     const auto [entry, added] = valueIndex_.emplace(IndexName(*current_, name), values.size());
     if (added)
-        values.emplace_back(std::move(name), std::move(*value));
+        values.push_back({std::move(name), std::move(*value)});
     else
-        values[entry->second].second = std::move(*value);
+        values[entry->second].value = std::move(*value);
 }
 
 Key HiveReader::TakeTree() {
@@ -410,10 +503,10 @@ Key HiveReader::TakeTree() {
         FlatKey& flat = keys_[index];
         Key& key = made[index];
         key.name = std::move(flat.name);
-        key.values = std::move(flat.values);
-        key.subkeys.reserve(flat.subkeys.size());
+        for (NamedValue& value : flat.values)
+            key.values.Add(std::move(value));
         for (const size_t subkey : flat.subkeys)
-            key.subkeys.push_back(std::move(made[subkey]));
+            key.subkeys.Add(std::move(made[subkey]));
     }
     return std::move(made[0]);
 }
@@ -426,6 +519,12 @@ void WarnOfDroppedParts(const std::string& file, const HiveReader& reader, bool 
                      "Warning: %s: %zu key paths of more than %zu keys were dropped with their "
                      "values.\n",
                      file.c_str(), reader.deepKeysDropped, kDeepestKeyPath);
+    if (reader.longKeysDropped > 0)
+        std::fprintf(stderr,
+                     "Warning: %s: %zu key paths with a name of more than %zu bytes or of more "
+                     "than %zu bytes in all were dropped with their values.\n",
+                     file.c_str(), reader.longKeysDropped, kLongestKeyNameBytes,
+                     kLongestKeyPathBytes);
     if (reader.longLinesDropped > 0)
         std::fprintf(stderr, "Warning: %s: %zu lines of more than %zu bytes were dropped.\n",
                      file.c_str(), reader.longLinesDropped, kLongestHiveLineBytes);
@@ -501,16 +600,16 @@ bool WriteAll(int fd, const std::string& text) {
 // it over that file, so that a reader never sees a half-written hive.
 bool SaveHive(RegistryHive hive, const std::string& folder, const Key& root) {
     const bool machine = hive == RegistryHive::LocalMachine;
-    if (folder.empty() || !MakeFolders(folder, machine ? 0755 : 0700))
+    const std::optional<std::string> text = HiveText(root);
+    if (!text || folder.empty() || !MakeFolders(folder, machine ? 0755 : 0700))
         return false;
-    const std::string text = HiveText(root);
     const std::string target = folder + "/" + kHiveFileName;
     std::string temporary = target + ".XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool written =
-        ::fchmod(fd, machine ? 0644 : 0600) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
+        ::fchmod(fd, machine ? 0644 : 0600) == 0 && WriteAll(fd, *text) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || ::rename(temporary.c_str(), target.c_str()) != 0) {
         ::unlink(temporary.c_str());
@@ -592,6 +691,13 @@ bool RegistryValue::operator==(const RegistryValue& other) const {
     return type == Type::Number ? number == other.number : text == other.text;
 }
 
+std::string RegistryFoldedName(const std::string& name) {
+    std::string folded = name;
+    for (char& c : folded)
+        c = LowerAscii(c);
+    return folded;
+}
+
 bool RegistryNamesEqual(const std::string& a, const std::string& b) {
     if (a.size() != b.size())
         return false;
@@ -626,7 +732,7 @@ std::vector<std::string> RegistrySubkeyNames(RegistryHive hive, const std::strin
     return ReadHive(hive, [&](Key& root) {
         std::vector<std::string> names;
         if (Key* key = FindKey(root, keyPath)) {
-            for (const Key& subkey : key->subkeys)
+            for (const Key& subkey : key->subkeys.All())
                 names.push_back(subkey.name);
         }
         return names;
@@ -637,8 +743,8 @@ std::vector<std::string> RegistryValueNames(RegistryHive hive, const std::string
     return ReadHive(hive, [&](Key& root) {
         std::vector<std::string> names;
         if (Key* key = FindKey(root, keyPath)) {
-            for (const auto& entry : key->values)
-                names.push_back(entry.first);
+            for (const NamedValue& entry : key->values.All())
+                names.push_back(entry.name);
         }
         return names;
     });
@@ -650,8 +756,8 @@ std::optional<RegistryValue> RegistryQueryValue(RegistryHive hive, const std::st
         Key* key = FindKey(root, keyPath);
         if (key == nullptr)
             return std::nullopt;
-        const RegistryValue* value = FindValue(*key, name);
-        return value != nullptr ? std::optional<RegistryValue>(*value) : std::nullopt;
+        const NamedValue* value = key->values.Find(name);
+        return value != nullptr ? std::optional<RegistryValue>(value->value) : std::nullopt;
     });
 }
 
@@ -698,15 +804,7 @@ bool RegistryCopyKey(RegistryHive hive, const std::string& sourcePath,
 bool RegistryDeleteValue(RegistryHive hive, const std::string& keyPath, const std::string& name) {
     return ChangeHive(hive, [&](Key& root) {
         Key* key = FindKey(root, keyPath);
-        if (key == nullptr)
-            return false;
-        for (auto entry = key->values.begin(); entry != key->values.end(); ++entry) {
-            if (RegistryNamesEqual(entry->first, name)) {
-                key->values.erase(entry);
-                return true;
-            }
-        }
-        return false;
+        return key != nullptr && key->values.Remove(name);
     });
 }
 
@@ -716,15 +814,7 @@ bool RegistryDeleteKey(RegistryHive hive, const std::string& keyPath) {
         return false;
     return ChangeHive(hive, [&](Key& root) {
         Key* parent = FindKeyOf(root, parts, parts.size() - 1);
-        if (parent == nullptr)
-            return false;
-        for (auto subkey = parent->subkeys.begin(); subkey != parent->subkeys.end(); ++subkey) {
-            if (RegistryNamesEqual(subkey->name, parts.back())) {
-                parent->subkeys.erase(subkey);
-                return true;
-            }
-        }
-        return false;
+        return parent != nullptr && parent->subkeys.Remove(parts.back());
     });
 }
 
@@ -735,15 +825,9 @@ bool RegistryRenameValue(RegistryHive hive, const std::string& keyPath, const st
         if (key == nullptr)
             return false;
         const bool caseOnly = RegistryNamesEqual(oldName, newName);
-        if (!caseOnly && FindValue(*key, newName) != nullptr)
+        if (!caseOnly && key->values.Find(newName) != nullptr)
             return false;
-        for (auto& entry : key->values) {
-            if (RegistryNamesEqual(entry.first, oldName)) {
-                entry.first = newName;
-                return true;
-            }
-        }
-        return false;
+        return key->values.Rename(oldName, newName);
     });
 }
 
@@ -755,13 +839,9 @@ bool RegistryRenameKey(RegistryHive hive, const std::string& keyPath, const std:
         Key* parent = FindKeyOf(root, parts, parts.size() - 1);
         if (parent == nullptr)
             return false;
-        if (!RegistryNamesEqual(parts.back(), newName) && FindSubkey(*parent, newName) != nullptr)
+        if (!RegistryNamesEqual(parts.back(), newName) && parent->subkeys.Find(newName) != nullptr)
             return false;
-        Key* key = FindSubkey(*parent, parts.back());
-        if (key == nullptr)
-            return false;
-        key->name = newName;
-        return true;
+        return parent->subkeys.Rename(parts.back(), newName);
     });
 }
 

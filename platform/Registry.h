@@ -6,6 +6,9 @@
 // file, loaded once per folder and rewritten atomically after every change, so
 // any number of short-lived readers and writers in the process share one tree.
 //
+// Names and string values are UTF-8: the bytes of a file that are not the UTF-8 of a character
+// are read as U+FFFD.
+//
 // Key paths separate key names with '\'; empty parts are ignored, so
 // "Software\\Tarnwick\\" and "\\Software\\Tarnwick" name the same key.
 
@@ -19,6 +22,10 @@ enum class RegistryHive { CurrentUser, LocalMachine };
 // The most keys a key path holds. Deeper keys in a file are dropped, with a warning on the
 // standard error, when it is read.
 constexpr size_t kDeepestRegistryKeyPath = 64;
+// The longest key name, and the longest key path with its separators, in bytes. Longer ones
+// in a file are dropped as deeper ones are.
+constexpr size_t kLongestRegistryKeyName = 1024;
+constexpr size_t kLongestRegistryKeyPath = 4096;
 
 struct RegistryValue {
     enum class Type { String, Number };
@@ -33,6 +40,8 @@ struct RegistryValue {
 
 // Whether two key or value names name the same thing (ASCII case ignored).
 bool RegistryNamesEqual(const std::string& a, const std::string& b);
+// The name as names are compared: its ASCII letters in lower case.
+std::string RegistryFoldedName(const std::string& name);
 
 // The folder that holds the hive's file: the current user's from
 // AMP_USER_CONFIG_DIR, else $XDG_CONFIG_HOME/Tarnwick, else ~/.config/Tarnwick;
@@ -47,7 +56,8 @@ std::optional<RegistryValue> RegistryQueryValue(RegistryHive hive, const std::st
 
 // Changes; each returns false and leaves the hive unchanged when the key or value
 // is missing, a name is not allowed, a key would lie deeper than kDeepestRegistryKeyPath,
-// or the hive's file cannot be written.
+// or the hive's file cannot be written or would not be read back whole: a key name or path
+// longer than the bounds above, a line of more than a megabyte or a file of more than 16 MB.
 bool RegistryCreateKey(RegistryHive hive, const std::string& keyPath);
 bool RegistrySetValue(RegistryHive hive, const std::string& keyPath, const std::string& name,
                       const RegistryValue& value); // creates the key when missing

@@ -93,6 +93,8 @@ void amMethodSettings::RegisterSettings(Filter& prototype, wxConfigBase& config)
     }
     prototype.AddPreset(customMade.release());
 
+    // User presets go before "Custom-made", the last one, in the configuration's order.
+    int userPresetIndex = static_cast<int>(prototype.GetAllPresets().size()) - 1;
     config.SetPath("/Custom presets/" + prototype.GetKey());
     // Collected first: reading an entry below a group moves the enumeration's path.
     std::vector<wxString> groups;
@@ -108,8 +110,7 @@ void amMethodSettings::RegisterSettings(Filter& prototype, wxConfigBase& config)
         auto preset = std::make_unique<amMethodPreset>(prototype, DecodePresetGroupName(groupName));
         preset->FromOptionString(optionString);
         preset->SetFlags(amMethodPreset::kUserFlags);
-        const int count = static_cast<int>(prototype.GetAllPresets().size());
-        prototype.AddPreset(preset.release(), count > 0 ? count - 1 : -1);
+        prototype.AddPreset(preset.release(), userPresetIndex++);
     }
 }
 

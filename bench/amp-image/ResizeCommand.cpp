@@ -6,9 +6,11 @@
 #include "document/ResizeSaveBase.h"
 #include "framework/CommandLineArguments.h"
 #include "framework/Config.h"
+#include "framework/OutsideText.h"
 #include "imagelib/codecs/CodecMessages.h"
 #include "imagelib/codecs/FormatCodecRegistry.h"
 #include "imagelib/codecs/FormatEncoder.h"
+#include "platform/SafeUtf8.h"
 #include "resize/ResizeMethodRegistry.h"
 #include "resize/ResizeMethods.h"
 
@@ -26,13 +28,13 @@ class ConsoleLog : public wxLog {
 protected:
     void DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo&) override {
         std::FILE* stream = level <= wxLOG_Warning ? stderr : stdout;
-        std::fprintf(stream, "%s\n", static_cast<const char*>(message.utf8_str()));
+        std::fprintf(stream, "%s\n", ConvertibleUtf8(message).c_str());
     }
 };
 
 // The application's error hook: codec errors are logged errors.
 void LogCodecError(const char* text) {
-    wxLogError("%s", wxString::FromUTF8(text));
+    wxLogError("%s", ReadOutsideText(text));
 }
 
 // The save job with no one watching: no progress display, nothing to stop.
@@ -47,23 +49,29 @@ protected:
 };
 
 int RefuseLine(const wxString& problem, const wxCmdLineParser& parser) {
-    std::fprintf(stderr, "amp-image resize: %s\n%s", static_cast<const char*>(problem.utf8_str()),
-                 static_cast<const char*>(parser.GetUsageString().utf8_str()));
+    std::fprintf(stderr, "amp-image resize: %s\n%s", ConvertibleUtf8(problem).c_str(),
+                 ConvertibleUtf8(parser.GetUsageString()).c_str());
     return kResizeLineRefused;
 }
 
-// The arguments after the command's name, as UTF-8, the encoding of the file names the
-// program opens; one that is no UTF-8 is taken byte for byte, as the toolkit takes it. The
-// parser is given these very texts, so that it reads what was checked.
+// The arguments after the command's name, read as UTF-8, the encoding of the file names the
+// program opens; bytes that are no UTF-8 read as U+FFFD. The parser is given these very texts,
+// so that it reads what was checked.
 wxArrayString ArgumentsOf(int argc, char** argv) {
     wxArrayString arguments;
-    for (int index = 1; index < argc; ++index) {
-        wxString argument = wxString::FromUTF8(argv[index]);
-        if (argument.empty())
-            argument = wxString(argv[index], wxConvISO8859_1);
-        arguments.push_back(argument);
-    }
+    for (int index = 1; index < argc; ++index)
+        arguments.push_back(ReadOutsideText(argv[index]));
     return arguments;
+}
+
+// The first argument after the command's name whose bytes are no UTF-8, or 0. The text read of
+// it names no file on the disk, or one of another name.
+int FindNonUtf8Argument(int argc, char** argv) {
+    for (int index = 1; index < argc; ++index) {
+        if (!IsSafeUtf8(argv[index]))
+            return index;
+    }
+    return 0;
 }
 
 int ResizeDocument(FilterDoc& document) {
@@ -80,7 +88,7 @@ int ResizeDocument(FilterDoc& document) {
     std::unique_ptr<ToolSaveJob> job = std::make_unique<ToolSaveJob>();
     job->Start(&document, 0, false);
     if (job->WasSkipped()) {
-        std::printf("skipped %s\n", static_cast<const char*>(job->GetTargetFileName().utf8_str()));
+        std::printf("skipped %s\n", ConvertibleUtf8(job->GetTargetFileName()).c_str());
         return 0;
     }
     const bool saved = job->GetResult();
@@ -112,8 +120,14 @@ int ResizeCommand(int argc, char** argv) {
         const wxArrayString given = ArgumentsOf(argc, argv);
         // The parser names the command in its usage after the first argument.
         SetParserArguments(parser, given, "amp-image resize");
+        const int nonUtf8 = FindNonUtf8Argument(argc, argv);
         if (argc < 2) {
             status = RefuseLine("no item command line was given", parser);
+        } else if (nonUtf8 > 0) {
+            status = RefuseLine(wxString::Format("the argument '%s' is no UTF-8 text; no file "
+                                                 "can be named by it.",
+                                                 given[static_cast<size_t>(nonUtf8 - 1)]),
+                                parser);
         } else if (FindUnreadableArgument(given) >= 0) {
             // The toolkit's parser cannot read it safely or in time.
             status =

@@ -474,6 +474,13 @@ TEST_F(BatchDocTest, ItemsWhoseLinesAreNotAcceptedAreLeftOutWithWhatIsWrong) {
          leftOut(2, "the line is not an item command line (Unknown option 'zz').")},
         {Input(b) + " --=x",
          leftOut(2, "the line is not an item command line (Unknown option '--=x').")},
+        // -i run into switches, and a long option glued to its value, as the parser reads them.
+        {"-i " + QuoteItemArgument(PathOf("a.png")) + " -owi" + QuoteItemArgument(b) + " -w abc",
+         leftOut(2, "the value 'abc' of -w is not a width.")},
+        {"-testi" + QuoteItemArgument(b) + " -w abc",
+         leftOut(2, "the value 'abc' of -w is not a width.")},
+        {"-i " + QuoteItemArgument(PathOf("a.png")) + " --input" + QuoteItemArgument(b) + " -w abc",
+         leftOut(2, "the value 'abc' of -w is not a width.")},
         // Where the parser reads "-i" as another option's value, the line holds no -i.
         {"-o " + Input(b),
          unnamed(2, "the line is not an item command line (Unexpected parameter '" + b + "').")},

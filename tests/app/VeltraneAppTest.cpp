@@ -1,9 +1,11 @@
 #include "AppWindowTest.h"
 
 #include "app/BatchDoc.h"
+#include "app/ProgramArguments.h"
 #include "app/StartMode.h"
 #include "app/amDocManager.h"
 #include "document/FilterDoc.h"
+#include "framework/OutsideText.h"
 #include "support/ErrorRecorder.h"
 
 #include <algorithm>
@@ -68,6 +70,50 @@ TEST_F(VeltraneAppTest, SwitchesAndStrayArgumentsAreSilent) {
         EXPECT_EQ(SelectedImagePath(), example);
         CloseApp();
     }
+}
+
+// A Linux file may be named by bytes that are no UTF-8. The toolkit dropped such an argument
+// with an English box of its own, and read F4 90 80 80 beyond U+10FFFF, which asserted at its
+// next conversion. Start-up says that the file cannot be opened, naming it with U+FFFD.
+TEST_F(VeltraneAppTest, AStartFileNamedByBytesThatAreNoUtf8IsReportedAsNotOpening) {
+    ProvideExampleImage();
+    const std::string photo = CopySample("hopper.png", "photo\xF4\x90\x80\x80.png");
+    std::string program = "test_app";
+    std::vector<char*> argv = {program.data(), const_cast<char*>(photo.c_str()), nullptr};
+    ProgramArguments arguments(2, argv.data());
+    const wxString named = ReadOutsideText(photo);
+    ASSERT_EQ(arguments.GetUnreachableStartFile(), named);
+    CreateApp({arguments.GetValues()[1]});
+    app->SetUnreachableStartFile(arguments.GetUnreachableStartFile());
+    SeenMessageBox warning;
+    {
+        ShownErrors log;
+        wxTEST_DIALOG(Start(), ExpectMessageBox(wxID_OK, warning));
+        EXPECT_TRUE(log.shown.empty());
+    }
+    EXPECT_EQ(warning.message, "Could not open file '" + named + "'.");
+    EXPECT_TRUE(warning.style & wxICON_WARNING);
+    EXPECT_TRUE(RecentImages().empty());
+    EXPECT_TRUE(SelectedImagePath().empty());
+}
+
+// A name the toolkit read beyond Unicode, from a drop or a file dialog, is refused with a
+// message that names it with U+FFFD, rather than opening a file of another name.
+TEST_F(VeltraneAppTest, AFileNameReadBeyondUnicodeIsRefusedWithAMessage) {
+    ProvideExampleImage();
+    StartApp();
+    const wxString before = SelectedImagePath();
+    const std::string photo = CopySample("hopper.png", "photo\xF4\x90\x80\x80.png");
+    const wxString toolkitRead = wxString::FromUTF8(photo);
+    ASSERT_FALSE(IsConvertibleText(toolkitRead));
+    auto* target = dynamic_cast<wxFileDropTarget*>(Frame().GetDropTarget());
+    ASSERT_NE(target, nullptr);
+    ShownErrors log;
+    EXPECT_TRUE(target->OnDropFiles(10, 10, wxArrayString(1, &toolkitRead)));
+    ASSERT_EQ(log.shown.size(), 1u);
+    EXPECT_EQ(log.shown[0], "Could not open file '" + ConvertibleText(toolkitRead) + "'.");
+    EXPECT_EQ(SelectedImagePath(), before);
+    EXPECT_TRUE(RecentImages().empty());
 }
 
 TEST_F(VeltraneAppTest, TheBatchSwitchIsNotedAsTheStartMode) {

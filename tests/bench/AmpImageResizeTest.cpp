@@ -1,5 +1,8 @@
 // amp-image resize end to end: item command lines in, image files out.
 
+#include "framework/OutsideText.h"
+#include "platform/SafeUtf8.h"
+
 #include "support/ScopedEnvironment.h"
 #include "support/ToolRun.h"
 
@@ -243,6 +246,44 @@ TEST_F(AmpImageResizeTest, ARefusedLineSaysWhatIsWrongAndHowTheCommandIsCalled) 
         EXPECT_EQ(result.out, "");
         EXPECT_FALSE(std::filesystem::exists(Output("r.png")));
     }
+}
+
+// Linux file names may hold any bytes: one that is no UTF-8 cannot be named through the text
+// read of it, so the line is refused and says which argument, with U+FFFD in its place. The
+// toolkit read F4 90 80 80 beyond U+10FFFF and asserted ten times, with no message at all.
+TEST_F(AmpImageResizeTest, AnArgumentThatIsNoUtf8IsRefusedWithAMessageThatPrints) {
+    const char* const hostile[] = {"\xF4\x90\x80\x80", "\xED\xA0\x80", "\xC0\xAF",
+                                   "\xE0\x80\xAF",     "\x80",         "\xFF"};
+    const std::string hopper = Sample("hopper.jpg");
+    for (const char* bytes : hostile) {
+        const std::string name = std::string("a") + bytes + ".jpg";
+        SCOPED_TRACE(name);
+        std::filesystem::copy_file(hopper, Output(name),
+                                   std::filesystem::copy_options::overwrite_existing);
+        const std::string input = "-i '" + Output(name) + "' -d '" + dir_ + "' ";
+        const std::string plain = "-i '" + hopper + "' -d '" + dir_ + "' -f png ";
+        for (const std::string& arguments :
+             {input + "-f png", plain + "-o '" + name + "'", plain + "-d '" + Output(name) + "'",
+              plain + "-f 'p" + bytes + "'", plain + "-w '5" + bytes + "'",
+              plain + "-m 'nn" + bytes + "'", plain + "-s '-x" + bytes + "'"}) {
+            SCOPED_TRACE(arguments);
+            const RunResult result = Run("resize " + arguments);
+            EXPECT_EQ(result.status, 2);
+            EXPECT_EQ(result.err.rfind("amp-image resize: the argument '", 0), 0u) << result.err;
+            EXPECT_NE(result.err.find("\xEF\xBF\xBD"), std::string::npos) << result.err;
+            EXPECT_NE(result.err.find("is no UTF-8 text"), std::string::npos) << result.err;
+            EXPECT_EQ(result.err.find("assert"), std::string::npos) << result.err;
+            EXPECT_TRUE(IsSafeUtf8(result.err)) << "the message prints as UTF-8";
+            EXPECT_EQ(result.out, "");
+        }
+    }
+    // A name in UTF-8, however far from ASCII, opens.
+    const std::string name = "\xC3\xA9\xE2\x80\xA6\xF4\x8F\xBF\xBF.jpg";
+    std::filesystem::copy_file(hopper, Output(name));
+    const RunResult result =
+        Run("resize -i '" + Output(name) + "' -d '" + dir_ + "' -f png -o r.png -w 50%");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(std::filesystem::exists(Output("r.png")));
 }
 
 // A settings string that the parser cannot read changes nothing and says nothing, as in the

@@ -4,6 +4,7 @@
 #include "document/FilterDoc.h"
 #include "framework/CommandLineArguments.h"
 #include "framework/Config.h"
+#include "framework/OutsideText.h"
 #include "imagelib/codecs/BmpCodec.h"
 #include "imagelib/codecs/FormatCodecRegistry.h"
 #include "resize/Filter.h"
@@ -494,6 +495,26 @@ TEST_F(ItemCommandLineTest, TheInputFileIsFoundInTheArgumentsAsTheParserReadsThe
         {"-i= /p/a.bmp", ""},
         {"-i", ""},
         {"-i \"\"", ""},
+        // Switches run into more letters: the parser reads the rest as an argument of its own,
+        // "-" and the rest, so an -i run into switches names the file.
+        {"-i /p/a.bmp -owi/p/b.bmp", "/p/b.bmp"},
+        {"-i a.jpg -owib.jpg", "b.jpg"},
+        {"-testih-b", "h-b"},
+        {"-testowi /p/b.bmp -w 5", "/p/b.bmp"},
+        {"-owtest -i /p/a.bmp", "/p/a.bmp"},
+        {"-i /p/a.bmp -ow.ib.jpg", "/p/a.bmp"},
+        {"-i /p/a.bmp -ow-ib.jpg", "/p/a.bmp"},
+        {"-i /p/a.bmp -owz", "/p/a.bmp"},
+        {"-i /p/a.bmp -owi", "/p/a.bmp"},
+        {"-i /p/a.bmp -owo /p/b.bmp", "/p/a.bmp"},
+        {"-i /p/a.bmp -input", "nput"},
+        // A long option's name ends where its letters end: what follows is its value.
+        {"--input<", "<"},
+        {"--input< -h 48", "<"},
+        {"--input.jpg", ".jpg"},
+        {"--input=:a", ":a"},
+        {"-i /p/a.bmp --overwrite-i/p/b.bmp", "/p/a.bmp"},
+        {"-i /p/a.bmp --input-", "/p/a.bmp"},
         // After "--" everything is a parameter.
         {"-- -i /p/a.bmp", ""},
         {"-w 5 -- -i /p/a.bmp", ""},
@@ -512,6 +533,82 @@ TEST_F(ItemCommandLineTest, TheInputFileIsFoundInTheArgumentsAsTheParserReadsThe
     }
     EXPECT_EQ(FindItemLineInputFile(SplitItemCommandLine("-zz -i HD:pictures:a.bmp"), wxPATH_MAC),
               "/Volumes/HD/pictures/a.bmp");
+}
+
+// The fuzz target's findings: each line names, read by the helper, the file the parser reads.
+TEST_F(ItemCommandLineTest, TheFuzzFindingsNameTheFileTheParserReads) {
+    const struct {
+        const char* file;
+        const char* input; // as the parser reads it
+    } cases[] = {
+        {"item-line-combined-short-options.txt", "g."},
+        {"item-line-joined-test-input.txt", "h-b"},
+        {"item-line-joined-ow-i.txt", "x&st"},
+        {"item-line-long-option-glued-value.txt", "<"},
+    };
+    ToolkitAssertsFail assertsFail;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ifstream in(std::string(AMP_TEST_DATA_DIR) + "/findings/" + c.file, std::ios::binary);
+        const std::string finding{std::istreambuf_iterator<char>(in),
+                                  std::istreambuf_iterator<char>()};
+        ASSERT_FALSE(finding.empty());
+        const wxString line = wxString::FromUTF8(finding);
+        auto document = std::make_unique<FilterDoc>();
+        wxLogNull quiet;
+        const int code = Apply(line, *document);
+        EXPECT_NE(code, kItemLineUnparsable);
+        EXPECT_NE(code, kItemLineHelpAsked);
+        EXPECT_EQ(document->GetFilename(), c.input);
+        EXPECT_EQ(FindItemLineInputFile(SplitItemCommandLine(line), wxPATH_UNIX), c.input);
+    }
+}
+
+// Bytes that are no character's UTF-8 form, in any value of a line: the toolkit read them
+// beyond U+10FFFF (or as a surrogate) and asserted when the line was split; they are read as
+// U+FFFD, and the line is read as any other.
+TEST_F(ItemCommandLineTest, BytesThatAreNoCharacterReadAsTheReplacementCharacter) {
+    std::ifstream in(std::string(AMP_TEST_DATA_DIR) + "/findings/item-line-beyond-unicode.txt",
+                     std::ios::binary);
+    const std::string finding{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_EQ(finding, "\xF4\x90\x80\x80");
+    ToolkitAssertsFail assertsFail;
+    const char* const hostile[] = {"\xF4\x90\x80\x80", "\xED\xA0\x80", "\xED\xBF\xBF", "\xC0\xAF",
+                                   "\xE0\x80\xAF",     "\x80",         "\xFF"};
+    for (const char* bytes : hostile) {
+        // The line as the toolkit reads outside text (a batch line before its check, a fuzzed
+        // line): characters beyond U+10FFFF and surrogates where it can make them.
+        const std::string value = std::string("a") + bytes;
+        const wxString toolkitRead = wxString::FromUTF8(value);
+        for (const std::string option : {"-i ", "-o ", "-d ", "-f ", "-w ", "-m ", "-s "}) {
+            const std::string text =
+                option == "-i " ? "-i " + value : "-i /p/a.bmp " + option + value;
+            SCOPED_TRACE(text);
+            for (const wxString& line :
+                 {ReadOutsideText(text), wxString::FromUTF8(text), wxString::FromUTF8(finding),
+                  "-i /p/a.bmp -o " + toolkitRead}) {
+                auto document = std::make_unique<FilterDoc>();
+                wxLogNull quiet;
+                const int code = Apply(line, *document);
+                const wxArrayString arguments = SplitItemCommandLine(line);
+                for (const wxString& argument : arguments)
+                    EXPECT_TRUE(IsConvertibleText(argument));
+                const wxString input = FindItemLineInputFile(arguments, wxPATH_UNIX);
+                if (code != kItemLineUnparsable && code != kItemLineHelpAsked) {
+                    EXPECT_EQ(document->GetFilename(), input);
+                }
+                if (code < 0)
+                    DescribeItemLineRefusal(code, parser_, arguments);
+                else
+                    WriteExportCommandLine(*document);
+            }
+        }
+    }
+    // The character the toolkit read beyond U+10FFFF is one U+FFFD in the file's name.
+    auto document = std::make_unique<FilterDoc>();
+    wxLogNull quiet;
+    Apply(wxString::FromUTF8("-i /p/a\xF4\x90\x80\x80.bmp"), *document);
+    EXPECT_EQ(document->GetFilename(), wxString::FromUTF8("/p/a\xEF\xBF\xBD.bmp"));
 }
 
 TEST_F(ItemCommandLineTest, FindsMethodsByKeyIgnoringCase) {

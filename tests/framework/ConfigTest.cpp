@@ -6,6 +6,8 @@
 #include "support/ScopedEnvironment.h"
 
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <vector>
 #include <wx/log.h>
@@ -425,6 +427,73 @@ TEST_F(ConfigTest, GroupsPathsAndEnumeration) {
     EXPECT_TRUE(config->DeleteGroup("Recent Images"));
     EXPECT_FALSE(RegistryKeyExists(kUser, kAppKey + "\\Recent Images"));
     EXPECT_TRUE(config->HasGroup("Recent Images")) << "the machine's group is still read";
+}
+
+// Enumerating many groups once took time in proportion to the square of their number (each
+// step took every name again), and with a machine-wide file to its cube (each step compared
+// every machine name with every user name): 2,000 presets of the user's and 2,000 of the
+// machine took 34 s at every start. Whatever the time, each name comes once, the user's in
+// their file's order, then those of the machine the user lacks in theirs, also while each
+// step reads an entry below its group.
+TEST_F(ConfigTest, EnumeratingManyGroupsWithAMachineFileGivesEachNameOnceInTheFilesOrder) {
+    constexpr size_t kPresets = 1500;
+    const std::string presets = kAppKey + "\\Custom presets\\lanczos\\";
+    std::string userText;
+    std::string machineText;
+    std::vector<wxString> expected;
+    for (size_t i = 0; i < kPresets; ++i) {
+        // Not in sorted order, so that the order seen is the file's.
+        const std::string name = "p" + std::to_string(i * 7919 % kPresets);
+        userText += "[" + presets + name + "]\nSettings=s:user " + name + "\n";
+        expected.push_back(name);
+    }
+    std::vector<wxString> machineOnly;
+    for (size_t i = 0; i < kPresets; ++i) {
+        // Every fourth names a preset of the user's in another case.
+        const std::string name =
+            i % 4 == 0 ? "P" + std::to_string(i) : "m" + std::to_string(i * 104729 % kPresets);
+        machineText += "[" + presets + name + "]\nSettings=s:machine " + name + "\n";
+        if (i % 4 != 0)
+            expected.push_back(name);
+    }
+    std::filesystem::create_directories(folders_.UserFolder());
+    std::filesystem::create_directories(folders_.MachineFolder());
+    std::ofstream(folders_.UserFolder() + "/registry.conf") << userText;
+    std::ofstream(folders_.MachineFolder() + "/registry.conf") << machineText;
+
+    std::unique_ptr<wxConfigBase> config = CreateAppConfig(false);
+    config->SetPath("/Custom presets/lanczos");
+    std::vector<wxString> names;
+    wxString name;
+    long index = 0;
+    for (bool more = config->GetFirstGroup(name, index); more;
+         more = config->GetNextGroup(name, index)) {
+        names.push_back(name);
+        wxString settings;
+        EXPECT_TRUE(config->Read(name + "/Settings", &settings)) << name;
+        const bool users = names.size() <= kPresets;
+        EXPECT_EQ(settings, (users ? "user " : "machine ") + name) << name;
+    }
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(config->GetNumberOfGroups(), expected.size());
+}
+
+// A change the store refuses, because the reader would not take the file back whole, is told
+// as every refused write is, and the file stays as it was.
+TEST_F(ConfigTest, ARefusedSaveBeyondTheBoundsIsLoggedAndKeepsTheFile) {
+    std::unique_ptr<wxConfigBase> config = CreateAppConfig(false);
+    ASSERT_TRUE(config->Write("/Kept", "yes"));
+    const std::string file = folders_.UserFolder() + "/registry.conf";
+    const auto sizeBefore = std::filesystem::file_size(file);
+    CollectingLog log;
+    EXPECT_FALSE(config->Write("/" + wxString('n', 1025) + "/Value", "x"));
+    ASSERT_EQ(log.messages.size(), 1u);
+    EXPECT_TRUE(log.messages[0].StartsWith("Can't write the value 'Value' of the settings key"))
+        << log.messages[0];
+    EXPECT_EQ(std::filesystem::file_size(file), sizeBefore);
+    wxString kept;
+    EXPECT_TRUE(config->Read("/Kept", &kept));
+    EXPECT_EQ(kept, "yes");
 }
 
 } // namespace

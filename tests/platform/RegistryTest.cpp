@@ -419,6 +419,183 @@ TEST_F(RegistryTest, KeysAndValuesNamedAgainInAnotherCaseAreTheSame) {
               RegistryValue::FromNumber(3));
 }
 
+// Found by a reliability run: a preset named "Zed" followed by the UTF-8 form of U+110000 set
+// off the toolkit's assertion at every start, when the name was converted back to UTF-8. The
+// store reads every name and text that is not UTF-8 with U+FFFD, so that the name it gives
+// names the key again and a rewrite keeps it.
+TEST_F(RegistryTest, BytesThatAreNotUtf8AreReadAsTheReplacementCharacter) {
+    const std::string r = "\xEF\xBF\xBD";
+    const struct {
+        const char* what;
+        std::string written;
+        std::string read;
+    } cases[] = {
+        {"beyond the last code point", "Zed\xF4\x90\x80\x80", "Zed" + r + r + r + r},
+        {"the same escaped", "Zed%F4%90%80%80", "Zed" + r + r + r + r},
+        {"a surrogate", "S\xED\xA0\x80", "S" + r + r + r},
+        {"an overlong slash", "O\xC0\xAF", "O" + r + r},
+        {"a lone continuation byte", "L\x80", "L" + r},
+        {"a sequence cut short", "C\xE2\x82", "C" + r},
+    };
+    const std::string presets = "Software\\Tarnwick\\Ampliform Pro 2\\Custom presets\\lanczos";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reload();
+        std::filesystem::create_directories(folders_.UserFolder());
+        std::ofstream(folders_.UserFolder() + "/registry.conf", std::ios::binary | std::ios::trunc)
+            << "[" << presets << "\\" << c.written << "]\n"
+            << c.written << "=s:-in 50 " << c.written << "\n";
+        for (int pass = 0; pass < 2; ++pass) {
+            EXPECT_EQ(RegistrySubkeyNames(kUser, presets), std::vector<std::string>{c.read});
+            const std::string key = presets + "\\" + c.read;
+            EXPECT_EQ(RegistryValueNames(kUser, key), std::vector<std::string>{c.read});
+            EXPECT_EQ(RegistryQueryValue(kUser, key, c.read),
+                      RegistryValue::FromString("-in 50 " + c.read));
+            // Rewritten, the file holds the names as read.
+            ASSERT_TRUE(
+                RegistrySetValue(kUser, kCommonKey, "Written", RegistryValue::FromNumber(1)));
+            Reload();
+        }
+    }
+}
+
+// The shape a reliability run found: key paths 64 keys deep with names of 16,000 bytes, each
+// path one line under the line bound, in a file under the file bound. Each key's line holds
+// its whole path, so the next save wrote 31 times the text read; the next start read 16 MB of
+// it and the save after that lost the user's preset written last. Here with names of 2,000
+// bytes, as far beyond the name bound.
+std::string LongNamesFile(size_t paths, size_t nameBytes) {
+    const std::string app = "Software\\Tarnwick\\Ampliform Pro 2";
+    std::string text;
+    for (size_t i = 0; i < paths; ++i) {
+        text += "[" + app;
+        for (size_t level = 0; level < kDeepestRegistryKeyPath - 3; ++level)
+            text += "\\" + std::string(1, static_cast<char>('A' + i % 26)) + std::to_string(i) +
+                    std::string(nameBytes, 'n');
+        text += "]\nv=s:x\n";
+    }
+    return text + "[" + app + "\\Custom presets\\lanczos\\Mine]\nSettings=s:-in 50\n";
+}
+
+// A key path of `count` names of `nameBytes` bytes each, the first one told by its letter.
+std::string PathOfNames(char first, size_t count, size_t nameBytes) {
+    std::string path = std::string(1, first) + std::string(nameBytes - 1, 'n');
+    for (size_t i = 1; i < count; ++i)
+        path += "\\" + std::string(nameBytes, 'n');
+    return path;
+}
+
+TEST_F(RegistryTest, KeyNamesAndPathsLongerThanTheBoundsAreDroppedWithAWarning) {
+    const std::string mine = "Software\\Tarnwick\\Ampliform Pro 2\\Custom presets\\lanczos\\Mine";
+    const std::string warning = "key paths with a name of more than 1024 bytes or of more than "
+                                "4096 bytes in all were dropped with their values";
+    // 41 names of 99 bytes with their 40 separators make 4,099 bytes; 40 of 101 bytes, 4,079.
+    const struct {
+        const char* what;
+        std::string text;
+        size_t dropped;
+    } cases[] = {
+        {"the reliability run's shape", LongNamesFile(15, 2000), 15},
+        {"a name one byte beyond the bound", "[" + PathOfNames('a', 1, 1025) + "]\nv=s:x\n", 1},
+        {"a name as long as the bound", "[" + PathOfNames('a', 1, 1024) + "]\nv=s:x\n", 0},
+        {"short names beyond the path bound", "[" + PathOfNames('a', 41, 99) + "]\nv=s:x\n", 1},
+        {"a path as long as the bound",
+         "[" + PathOfNames('a', 40, 101) + "\\" + std::string(4096 - 4079 - 1, 'n') + "]\nv=s:x\n",
+         0},
+        {"escapes count as the bytes they stand for",
+         "[" + PathOfNames('a', 1, 1024).replace(1, 1, "%6E") + "]\nv=s:x\n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reload();
+        std::filesystem::create_directories(folders_.UserFolder());
+        const std::string file = folders_.UserFolder() + "/registry.conf";
+        const std::string text = c.text + "[" + mine + "]\nSettings=s:-in 50\n";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RegistryQueryValue(kUser, mine, "Settings"), RegistryValue::FromString("-in 50"));
+        const std::string warned = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(warned.find(std::to_string(c.dropped) + " " + warning) != std::string::npos,
+                  c.dropped > 0)
+            << warned;
+        // "Software" and, when kept, the key the case names.
+        EXPECT_EQ(RegistrySubkeyNames(kUser, "").size(), c.dropped == 0 ? 2u : 1u);
+
+        // Load, save, load: the preset stays, and the file saved is read back whole.
+        ASSERT_TRUE(RegistrySetValue(kUser, kCommonKey, "Written", RegistryValue::FromNumber(1)));
+        if (c.dropped > 0) {
+            EXPECT_LT(std::filesystem::file_size(file), 16384u);
+        }
+        Reload();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RegistryQueryValue(kUser, mine, "Settings"), RegistryValue::FromString("-in 50"));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(RegistryQueryValue(kUser, kCommonKey, "Written"), RegistryValue::FromNumber(1));
+    }
+}
+
+// A file within every bound of the reader whose keys, each written with its whole path, would
+// take more than the 16 MB the reader reads: 130 paths 64 keys deep of 63-byte names, each
+// 4,095 bytes, write some 133 KB each.
+std::string FileThatGrowsBeyondTheBound() {
+    std::string text = "[" + kCommonKey + "]\nKept=n:1\n";
+    for (size_t i = 0; i < 130; ++i) {
+        const std::string first =
+            std::to_string(i) + std::string(63 - std::to_string(i).size(), 'n');
+        text += "[" + first + "\\" + PathOfNames('n', kDeepestRegistryKeyPath - 1, 63) + "]\n";
+    }
+    return text;
+}
+
+// The store never writes a file that its reader would cut: such a change is refused, and the
+// file and the tree stay as they were.
+TEST_F(RegistryTest, ChangesTheReaderWouldNotTakeBackWholeAreRefused) {
+    const struct {
+        const char* what;
+        std::string keyPath;
+        std::string value;
+        bool refused;
+    } cases[] = {
+        {"a name as long as the bound", PathOfNames('a', 1, 1024), "x", false},
+        {"a name beyond the bound", PathOfNames('b', 1, 1025), "x", true},
+        {"a path as long as the bound",
+         PathOfNames('c', 40, 101) + "\\" + std::string(4096 - 4079 - 1, 'n'), "x", false},
+        {"a path beyond the bound", PathOfNames('d', 41, 99), "x", true},
+        {"a value line as long as the bound", "e", std::string((size_t{1} << 20) - 3, 'v'), false},
+        {"a value line beyond the bound", "f", std::string((size_t{1} << 20) - 2, 'v'), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(RegistrySetValue(kUser, c.keyPath, "", RegistryValue::FromString(c.value)),
+                  !c.refused);
+        Reload();
+        EXPECT_EQ(RegistryKeyExists(kUser, c.keyPath), !c.refused);
+    }
+    // A copy adds the path below its source to its target's.
+    ASSERT_TRUE(RegistrySetValue(kUser, "Short\\Sub", "x", RegistryValue::FromNumber(1)));
+    EXPECT_FALSE(RegistryRenameKey(kUser, "Short", std::string(1025, 'r')));
+    const std::string atBound = PathOfNames('g', 40, 101) + "\\" + std::string(16, 'n');
+    EXPECT_FALSE(RegistryCopyKey(kUser, "Short", atBound));
+    EXPECT_TRUE(RegistryKeyExists(kUser, "Short\\Sub"));
+    EXPECT_FALSE(RegistryKeyExists(kUser, atBound));
+
+    std::filesystem::create_directories(folders_.UserFolder());
+    const std::string file = folders_.UserFolder() + "/registry.conf";
+    const std::string grows = FileThatGrowsBeyondTheBound();
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << grows;
+    Reload();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RegistryQueryValue(kUser, kCommonKey, "Kept"), RegistryValue::FromNumber(1));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the reader takes all of it";
+    EXPECT_FALSE(RegistrySetValue(kUser, kCommonKey, "Written", RegistryValue::FromNumber(1)));
+    EXPECT_FALSE(RegistryQueryValue(kUser, kCommonKey, "Written").has_value());
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) ==
+                grows)
+        << "the old file, byte for byte";
+    EXPECT_EQ(FilesIn(folders_.UserFolder()), std::vector<std::string>{"registry.conf"});
+}
+
 TEST(RegistryFolderTest, FolderChoiceFollowsTheEnvironment) {
     struct Case {
         const char* what;

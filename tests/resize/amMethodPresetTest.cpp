@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +48,9 @@ protected:
     // afresh from a copy of them.
     void Restart() {
         UnregisterResizeMethods();
+        // The folders of an earlier restart go first: going, they point the settings back at
+        // the folders they replaced.
+        restarted_.reset();
         restarted_ = std::make_unique<TemporaryConfigFolders>();
         std::filesystem::create_directories(
             std::filesystem::path(restarted_->UserFolder()).parent_path());
@@ -204,6 +209,52 @@ TEST_F(amMethodPresetTest, AStoredStringThatDoesNotParseLeavesConstructionValues
         }
     }
     EXPECT_EQ(Bilinear().FindPreset("NoSettings", false), nullptr);
+}
+
+// Found by a reliability run: a preset named "Zed" followed by the UTF-8 form of U+110000 set
+// off the toolkit's assertion at every start while the presets were registered. Names and texts
+// that are not UTF-8 are read with U+FFFD, and the preset so named is found with its settings,
+// also as the method's default preset.
+TEST_F(amMethodPresetTest, PresetNamesThatAreNotUtf8AreReadWithTheReplacementCharacter) {
+    const struct {
+        const char* what;
+        std::string written;
+        // One U+FFFD for each byte here: none of these bytes begins a sequence that could read.
+        size_t replaced;
+    } cases[] = {
+        {"beyond the last code point", "\xF4\x90\x80\x80", 4},
+        {"a surrogate", "\xED\xA0\x80", 3},
+        {"an overlong slash", "\xC0\xAF", 2},
+        {"a lone continuation byte", "\x80", 1},
+    };
+    {
+        std::unique_ptr<wxConfigBase> config = CreateAppConfig(false);
+        config->Write("/Resize Methods/bilinear/DefaultPreset", "Zed");
+        config->Write("/Custom presets/bilinear/Zed/Settings", "-in 3.5");
+    }
+    const std::string file = folders_.UserFolder() + "/registry.conf";
+    std::ifstream in(file, std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const wxString read = "Zed" + wxString(wxUniChar(0xFFFD), c.replaced);
+        // The name as the program saves it, followed by the bytes, as a key and as a text.
+        std::string text = saved;
+        for (const std::string name : {"\\Zed]", "=s:Zed\n"}) {
+            const size_t at = text.find(name);
+            ASSERT_NE(at, std::string::npos) << name;
+            text.insert(at + name.size() - 1, c.written);
+        }
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        ToolkitAssertsFail assertsFail;
+        Restart();
+        const amMethodPreset* preset = Bilinear().FindPreset(read, false);
+        ASSERT_NE(preset, nullptr);
+        EXPECT_EQ(preset->GetName(), read);
+        EXPECT_EQ(preset->GetValue(1), 3.5f);
+        EXPECT_EQ(Bilinear().GetDefaultPreset(), preset);
+        EXPECT_EQ(wxString::FromUTF8(preset->GetName().utf8_str()), read);
+    }
 }
 
 TEST(PresetGroupNameTest, EscapesWhatWouldNestOrLeaveTheGroup) {
