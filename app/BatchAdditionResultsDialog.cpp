@@ -1,5 +1,6 @@
 #include "app/BatchAdditionResultsDialog.h"
 
+#include "framework/DialogLayout.h"
 #include "framework/Translations.h"
 
 #include <wx/button.h>
@@ -53,7 +54,7 @@ BatchAdditionResultsDialog::BatchAdditionResultsDialog(wxWindow* parent,
         const wxSize size = parent->GetSize();
         SetSize(size.GetWidth() * kParentShare / 100, size.GetHeight() * kParentShare / 100);
     }
-    CentreOnParent();
+    CentreOnModalParent(*this);
 }
 
 void BatchAdditionResultsDialog::OnListKey(wxKeyEvent& event) {

@@ -64,7 +64,7 @@ GlobalBatchSettingsDialog::GlobalBatchSettingsDialog(wxWindow* parent, const wxS
     AssignControlMnemonics(this, {}, wxString(), true);
     // The dialog may be made larger, never smaller than its controls.
     GetSizer()->SetSizeHints(this);
-    Centre();
+    CentreOnModalParent(*this);
 
     browseButton_->Bind(wxEVT_BUTTON, &GlobalBatchSettingsDialog::OnBrowse, this);
     optionsButton_->Bind(wxEVT_BUTTON, &GlobalBatchSettingsDialog::OnOptions, this);

@@ -56,7 +56,7 @@ void amPrefsDialog::OnOk(wxCommandEvent& event) {
 
 void ShowPreferencesDialog(wxWindow* parent, BatchHost& host) {
     amPrefsDialog dialog(parent, host);
-    dialog.Centre();
+    CentreOnModalParent(dialog);
     dialog.ShowModal();
 }
 

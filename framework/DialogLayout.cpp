@@ -1,8 +1,10 @@
 #include "framework/DialogLayout.h"
 
 #include "framework/Translations.h"
+#include "framework/WindowOnScreen.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
@@ -16,6 +18,18 @@ constexpr int kButtonBorder = 3;
 // The icon, the three buttons of a title bar and the space around them, in text lines: each is
 // about a line high and as wide.
 constexpr int kTitleBarDecorationLines = 6;
+
+// Where CentreOnModalParent puts a dialog of that size.
+wxRect CentredOnModalParent(const wxDialog& dialog, const wxSize& size) {
+    wxWindow* parent = dialog.GetParentForModalDialog();
+    const wxRect screen = wxDisplay(parent != nullptr ? parent : &dialog).GetClientArea();
+    const wxRect over = parent != nullptr ? FrameRectOnScreen(parent) : screen;
+    wxRect box = wxRect(size).CentreIn(over);
+    box.x = std::max(screen.x, std::min(box.x, screen.GetRight() + 1 - box.width));
+    box.y = std::max(screen.y, std::min(box.y, screen.GetBottom() + 1 - box.height));
+    return box;
+}
+
 } // namespace
 
 int GetDefaultBorder() {
@@ -62,13 +76,12 @@ void ShowDialogDetails(wxDialog& dialog, wxButton& button, wxWindow& details, bo
 }
 
 void CentreOnModalParent(wxDialog& dialog) {
-    wxWindow* parent = dialog.GetParentForModalDialog();
-    const wxRect screen = wxDisplay(parent != nullptr ? parent : &dialog).GetClientArea();
-    const wxRect over = parent != nullptr ? parent->GetScreenRect() : screen;
-    wxRect box = wxRect(dialog.GetSize()).CentreIn(over);
-    box.x = std::max(screen.x, std::min(box.x, screen.GetRight() + 1 - box.width));
-    box.y = std::max(screen.y, std::min(box.y, screen.GetBottom() + 1 - box.height));
-    dialog.Move(box.GetPosition());
+    dialog.Move(CentredOnModalParent(dialog, dialog.GetSize()).GetPosition());
+}
+
+bool IsCentredOnModalParent(const wxDialog& dialog, const wxRect& rect) {
+    const wxRect centred = CentredOnModalParent(dialog, rect.GetSize());
+    return std::abs(centred.x - rect.x) <= 1 && std::abs(centred.y - rect.y) <= 1;
 }
 
 int GetTitleTextWidth(const wxWindow* window, const wxString& text) {

@@ -5,6 +5,7 @@
 #include <wx/string.h>
 
 class wxButton;
+class wxRect;
 class wxDialog;
 class wxSizer;
 class wxStdDialogButtonSizer;
@@ -37,6 +38,9 @@ void ShowDialogDetails(wxDialog& dialog, wxButton& button, wxWindow& details, bo
 // Centres the dialog on the window it is modal over (the screen without one), kept on the
 // screen.
 void CentreOnModalParent(wxDialog& dialog);
+// Whether a rectangle of the dialog's stands where CentreOnModalParent puts one of its size,
+// give or take the pixel that halving an odd size leaves.
+bool IsCentredOnModalParent(const wxDialog& dialog, const wxRect& rect);
 
 // The width of a text in a window's title bar. The window manager draws titles in a font the
 // program cannot ask for; the bold of the window's own font stands in for it.

@@ -35,6 +35,7 @@ bool twApp::OnInit() {
     if (argc > 1 && argv[1] == kNoVersionArgument)
         SetShowVersion(false);
     tooltipHider_.Install();
+    dialogPlacement_.Install();
     return OnStartup();
 }
 

@@ -6,6 +6,7 @@
 
 #include "framework/AppSettingsTable.h"
 #include "framework/CustomMsgPreProcessor.h"
+#include "framework/ModalDialogPlacement.h"
 #include "framework/ModalTooltipHider.h"
 
 #include <memory>
@@ -98,6 +99,7 @@ private:
     std::unique_ptr<AppSettingsTable> settingsTable_;
     std::vector<std::unique_ptr<CustomMsgPreProcessor>> preProcessors_;
     ModalTooltipHider tooltipHider_;
+    ModalDialogPlacement dialogPlacement_;
 };
 
 // The Help menu item's label: "Help" translated, a tab and "F1".

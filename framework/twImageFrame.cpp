@@ -2,8 +2,8 @@
 
 #include "framework/Config.h"
 #include "framework/FileHistoryStore.h"
-#include "framework/ToolkitFunctions.h"
 #include "framework/Translations.h"
+#include "framework/WindowOnScreen.h"
 #include "framework/WindowPlacement.h"
 #include "framework/qlImageApp.h"
 
@@ -76,23 +76,8 @@ bool twImageFrame::Show(bool show) {
     if (!show && IsShown())
         maximized_ = IsMaximized();
     if (show)
-        RealizeAtItsSize();
+        RealizeAtItsSize(this);
     return wxFrame::Show(show);
-}
-
-void twImageFrame::RealizeAtItsSize() {
-    // Under a window manager the toolkit makes the window before showing it, to learn the size
-    // of its frame, and makes it one pixel wide so that nothing inside is laid out yet. It then
-    // shows it at that width until the manager has resized it, and GTK lays the toolbar and
-    // the panels out in a pixel or two, complaining on the terminal. Made here first, the window
-    // is made at the size it was given, and the toolkit leaves it so.
-    using WidgetFunction = void (*)(void* widget);
-    using WidgetTest = int (*)(void* widget);
-    static const auto realize = LookupToolkitFunction<WidgetFunction>("gtk_widget_realize");
-    static const auto isRealized = LookupToolkitFunction<WidgetTest>("gtk_widget_get_realized");
-    if (realize != nullptr && isRealized != nullptr && GetHandle() != nullptr &&
-        !isRealized(GetHandle()))
-        realize(GetHandle());
 }
 
 void twImageFrame::StorePlacement() {

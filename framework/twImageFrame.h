@@ -36,7 +36,6 @@ public:
     wxWindowID GetClearRecentImagesId() const { return clearRecentImagesId_; }
 
 private:
-    void RealizeAtItsSize();
     void RememberNormalRect();
     void StorePlacement();
 

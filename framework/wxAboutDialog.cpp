@@ -135,7 +135,7 @@ wxAboutDialog::wxAboutDialog(wxWindow* parent, const wxString& name, const wxStr
     outer->Add(inner, 1, wxEXPAND | wxALL, kOuterBorder);
     SetSizerAndFit(outer);
     outer->SetSizeHints(this);
-    Centre();
+    CentreOnModalParent(*this);
 }
 
 wxSize wxAboutDialog::FitPageSize(const wxString& title, int buttonHeight) {

@@ -7,6 +7,7 @@
 #include "support/TempFolder.h"
 
 #include <gtk/gtk.h>
+#include <wx/gdicmn.h>
 #include <wx/modalhook.h>
 #include <wx/timer.h>
 
@@ -49,11 +50,21 @@ wxString TextProperty(GtkWidget* box, const char* name) {
     return result;
 }
 
+// Whether the window manager has put its frame around the top-level window.
+bool IsFramed(GtkWidget* window) {
+    GdkWindow* own = gtk_widget_get_window(window);
+    GdkRectangle frame{};
+    gdk_window_get_frame_extents(own, &frame);
+    return frame.width > gdk_window_get_width(own) || frame.height > gdk_window_get_height(own);
+}
+
 // Lets every message box come up for real, and answers it with No (OK for a box without No)
-// once it has stood on the screen for a while, noting how it stood there.
+// once it has stood on the screen for a while, noting how it stood there. Under a window
+// manager that is slow to take new windows, the while starts once the manager framed the box.
 class AnswerShownBoxes : public wxModalDialogHook {
 public:
-    AnswerShownBoxes(Amp2App& app, std::vector<ShownBox>& seen) : app_(app), seen_(seen) {
+    AnswerShownBoxes(Amp2App& app, std::vector<ShownBox>& seen, bool awaitFrame = false)
+        : app_(app), seen_(seen), awaitFrame_(awaitFrame) {
         timer_.Bind(wxEVT_TIMER, &AnswerShownBoxes::OnTick, this);
         Register();
     }
@@ -72,7 +83,8 @@ private:
 
     void OnTick(wxTimerEvent&) {
         const std::vector<GtkWidget*> boxes = ShownMessageBoxes();
-        if (boxes.empty() || ++ticksShown_ < kTicksBeforeAnswer)
+        if (boxes.empty() || (awaitFrame_ && !IsFramed(boxes.back())) ||
+            ++ticksShown_ < kTicksBeforeAnswer)
             return;
         timer_.Stop();
         wxWindow* mainWindow = app_.GetMainFrame();
@@ -98,6 +110,7 @@ private:
 
     Amp2App& app_;
     std::vector<ShownBox>& seen_;
+    const bool awaitFrame_;
     wxTimer timer_;
     int ticksShown_ = 0;
 };
@@ -180,6 +193,49 @@ TEST_P(FirstStartOnItsOwnDisplayTest, NothingAlarmingIsPrintedWhileTheQuestionIs
 
 INSTANTIATE_TEST_SUITE_P(UnderAWindowManagerAndWithout, FirstStartOnItsOwnDisplayTest,
                          ::testing::Bool());
+
+// The first start under a window manager that takes the new main window only a while after the
+// program showed it, as on a loaded machine: the manager maximises the window then.
+class FirstStartUnderASlowWindowManagerTest : public AppWindowTest {
+protected:
+    static constexpr int kManagerDelayMs = 1000;
+    PrivateDisplay ownDisplay{true};
+};
+
+TEST_F(FirstStartUnderASlowWindowManagerTest, TheQuestionComesCentredOnTheMaximisedWindow) {
+    ASSERT_TRUE(ownDisplay.HasWindowManager())
+        << "no Xvfb or openbox: bash scripts/install-deps.sh installs them";
+    ProvideExampleImage();
+    CreateApp({}, true);
+    std::vector<ShownBox> seen;
+    wxTimer resume;
+    resume.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ownDisplay.ResumeWindowManager(); });
+    {
+        const AnswerShownBoxes answer(*app, seen, true);
+        ownDisplay.PauseWindowManager();
+        ASSERT_TRUE(app->OnInit());
+        resume.StartOnce(kManagerDelayMs);
+        AwaitStartup();
+    }
+    ownDisplay.ResumeWindowManager();
+    ASSERT_EQ(seen.size(), 1u);
+    const ShownBox& question = seen[0];
+    EXPECT_EQ(question.message, "Do you want to check if there's a newer version available?");
+    EXPECT_TRUE(question.overMainWindow);
+    // Where the window manager shows the window: maximised, the whole work area.
+    EXPECT_TRUE(Frame().IsMaximized());
+    GdkRectangle extents{};
+    gdk_window_get_frame_extents(
+        gtk_widget_get_window(static_cast<GtkWidget*>(Frame().GetHandle())), &extents);
+    const wxRect main(extents.x, extents.y, extents.width, extents.height);
+    EXPECT_GE(main.width, wxGetClientDisplayRect().width);
+    const wxPoint offCentre = question.frame.GetPosition() + question.frame.GetSize() / 2 -
+                              (main.GetPosition() + main.GetSize() / 2);
+    // The toolkit centres the box's inside on the window's inside: the title bars of both shift
+    // it by a few pixels.
+    EXPECT_LE(std::abs(offCentre.x), 40) << question.frame.x << "," << question.frame.y;
+    EXPECT_LE(std::abs(offCentre.y), 40) << question.frame.x << "," << question.frame.y;
+}
 
 TEST_F(UpdateReminderWindowTest, TheQuestionComesCentredOverTheMainWindowAfterTheOpeningsError) {
     const std::string notAnImage = files / "notes.jpg";

@@ -8,6 +8,7 @@
 #include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/notebook.h>
+#include <wx/radiobox.h>
 #include <wx/radiobut.h>
 #include <wx/scrolwin.h>
 #include <wx/statbox.h>
@@ -35,6 +36,7 @@ bool ShowsWholeTextOnlyAtBestSize(const wxWindow* window) {
     return dynamic_cast<const wxAnyButton*>(window) != nullptr ||
            dynamic_cast<const wxCheckBox*>(window) != nullptr ||
            dynamic_cast<const wxRadioButton*>(window) != nullptr ||
+           dynamic_cast<const wxRadioBox*>(window) != nullptr ||
            dynamic_cast<const wxChoice*>(window) != nullptr ||
            dynamic_cast<const wxComboBox*>(window) != nullptr;
 }

@@ -46,6 +46,16 @@ public:
     const std::string& Name() const { return name_; }
     // Whether the window manager was started; it takes the screen a moment later.
     bool HasWindowManager() const { return manager_ > 0; }
+    // Holds the window manager still, as a loaded machine keeps it from its turn, and lets it go
+    // on: what the program asks of it meanwhile waits, and is done once it goes on.
+    void PauseWindowManager() const {
+        if (manager_ > 0)
+            ::kill(manager_, SIGSTOP);
+    }
+    void ResumeWindowManager() const {
+        if (manager_ > 0)
+            ::kill(manager_, SIGCONT);
+    }
 
 private:
     static constexpr int kStartTimeoutMs = 20000;
@@ -110,6 +120,8 @@ private:
         if (child <= 0)
             return;
         ::kill(child, SIGTERM);
+        // A paused child takes the signal only once it runs again.
+        ::kill(child, SIGCONT);
         while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
         }
     }
