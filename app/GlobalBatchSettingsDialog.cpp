@@ -7,6 +7,7 @@
 #include "framework/MessageBoxes.h"
 #include "framework/Mnemonics.h"
 #include "framework/OutsideText.h"
+#include "framework/RadioBoxKeys.h"
 #include "framework/SaveOptions.h"
 #include "framework/Translations.h"
 #include "framework/twSavePrefsDialog.h"
@@ -54,6 +55,7 @@ GlobalBatchSettingsDialog::GlobalBatchSettingsDialog(wxWindow* parent, const wxS
     actionBox_ = new wxRadioBox(
         this, wxID_ANY, translate("If destination file already exists then"), wxDefaultPosition,
         wxDefaultSize, WXSIZEOF(actions), actions, kActionColumns, wxRA_SPECIFY_COLS);
+    ChooseWithArrowKeys(*actionBox_);
     if (action >= 0 && static_cast<unsigned>(action) < actionBox_->GetCount())
         actionBox_->SetSelection(action);
     content->Add(actionBox_, 0, wxEXPAND);

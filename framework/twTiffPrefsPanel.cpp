@@ -2,6 +2,7 @@
 
 #include "framework/Config.h"
 #include "framework/DialogLayout.h"
+#include "framework/RadioBoxKeys.h"
 #include "framework/SaveOptions.h"
 #include "framework/Translations.h"
 #include "framework/twSlider.h"
@@ -56,6 +57,7 @@ void twTiffPrefsPanel::CreateControls() {
     byteOrder_ =
         new wxRadioBox(this, wxID_ANY, translate("Byte Order"), wxDefaultPosition, wxDefaultSize,
                        WXSIZEOF(byteOrders), byteOrders, 0, wxRA_SPECIFY_ROWS);
+    ChooseWithArrowKeys(*byteOrder_);
     byteOrder_->SetSelection(TiffByteOrder.load() == kTiffByteOrderBig ? kBigEndianChoice
                                                                        : kLittleEndianChoice);
     GetPageSizer()->Add(byteOrder_, 0, wxEXPAND);

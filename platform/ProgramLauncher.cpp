@@ -1,11 +1,13 @@
 #include "platform/ProgramLauncher.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <mutex>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -23,6 +25,35 @@ WaitingRunner& CurrentRunner() {
     return runner;
 }
 
+// What a started program writes goes nowhere. The programs are the desktop's helpers and other
+// windowed programs, whose words are meant for no one; on the terminal this program was started
+// from they would bury its own (the desktop opener writes a page of complaints there when it
+// finds no file manager). Where nothing can be opened to write to, they keep the terminal.
+class QuietOutput {
+public:
+    QuietOutput() : nowhere_(open("/dev/null", O_WRONLY | O_CLOEXEC)) {
+        posix_spawn_file_actions_init(&actions_);
+        if (nowhere_ >= 0) {
+            posix_spawn_file_actions_adddup2(&actions_, nowhere_, STDOUT_FILENO);
+            posix_spawn_file_actions_adddup2(&actions_, nowhere_, STDERR_FILENO);
+        }
+    }
+    ~QuietOutput() {
+        posix_spawn_file_actions_destroy(&actions_);
+        if (nowhere_ >= 0) {
+            close(nowhere_);
+        }
+    }
+    QuietOutput(const QuietOutput&) = delete;
+    QuietOutput& operator=(const QuietOutput&) = delete;
+
+    const posix_spawn_file_actions_t* Actions() const { return &actions_; }
+
+private:
+    int nowhere_;
+    posix_spawn_file_actions_t actions_;
+};
+
 // Starts the program; 0 when it could not be started.
 pid_t Spawn(const std::vector<std::string>& argv) {
     if (argv.empty() || argv[0].empty()) {
@@ -34,8 +65,10 @@ pid_t Spawn(const std::vector<std::string>& argv) {
         arguments.push_back(const_cast<char*>(argument.c_str()));
     }
     arguments.push_back(nullptr);
+    const QuietOutput output;
     pid_t child = 0;
-    if (posix_spawnp(&child, arguments[0], nullptr, nullptr, arguments.data(), environ) != 0) {
+    if (posix_spawnp(&child, arguments[0], output.Actions(), nullptr, arguments.data(), environ) !=
+        0) {
         return 0;
     }
     return child;

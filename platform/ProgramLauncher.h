@@ -5,7 +5,8 @@
 #include <vector>
 
 // Starts another program from an argument vector, never through a shell, and does not wait for it.
-// argv[0] is looked up in PATH. True when the program was started.
+// argv[0] is looked up in PATH. What the program writes to its standard output and error goes
+// nowhere, here and in every run below. True when the program was started.
 using ProgramLauncher = std::function<bool(const std::vector<std::string>& argv)>;
 
 bool LaunchProgram(const std::vector<std::string>& argv);

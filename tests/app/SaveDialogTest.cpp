@@ -74,12 +74,6 @@ bool FileExists(const std::string& path) {
     return std::filesystem::exists(path);
 }
 
-// A shell script that the PATH finds under its name.
-void WriteProgram(const std::string& path, const std::string& body) {
-    WriteWholeFile(path, "#!/bin/sh\n" + body);
-    ASSERT_EQ(::chmod(path.c_str(), 0755), 0);
-}
-
 // A label's text with the line breaks of its wrapping taken for blanks.
 wxString Unwrapped(const wxStaticText* label) {
     wxString text = label->GetLabelText();
@@ -165,11 +159,14 @@ TEST_F(SaveDialogTest, BrowseSaysSoWhenTheDesktopCannotOpenTheFolder) {
         SCOPED_TRACE(row.name);
         TempFolder programs;
         const std::string opened = programs / "opened";
+        // Both complain on each output, as the desktop's own do when they find nothing to open
+        // a folder with: the complaints never reach this program's terminal.
+        const std::string complaints = "echo complaint; echo complaint >&2\n";
         if (row.fileManager)
-            WriteProgram(programs / "gdbus", "exit 1\n");
+            WriteProgram(programs / "gdbus", complaints + "exit 1\n");
         if (row.opener != nullptr)
             WriteProgram(programs / "xdg-open",
-                         "echo \"$1\" >" + opened + "\nexit " + row.opener + "\n");
+                         complaints + "echo \"$1\" >" + opened + "\nexit " + row.opener + "\n");
         const ScopedEnvironmentVariable path("PATH", programs.Path().c_str());
         const std::string output = PathOf(std::string(row.name) + ".png");
         SetCurrentImage(WriteImage("photo.tif", 4, 4, kRed), output, kNearestMethod);
@@ -180,6 +177,8 @@ TEST_F(SaveDialogTest, BrowseSaysSoWhenTheDesktopCannotOpenTheFolder) {
             dialogs.Expect(ExpectMessageBox(wxID_OK, seen));
         SaveDialog dialog(nullptr, *batch, true, false);
         CloseWhenEnded(dialog, [&dialog] { Click(dialog.GetBrowseButton()); });
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         EXPECT_TRUE(dialog.RunModal());
         // The opener's verdict may come after the dialog has gone.
         for (int turn = 0;
@@ -188,6 +187,10 @@ TEST_F(SaveDialogTest, BrowseSaysSoWhenTheDesktopCannotOpenTheFolder) {
             wxTheApp->Yield(true);
             wxMilliSleep(5);
         }
+        const std::string written = testing::internal::GetCapturedStdout();
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(written.find("complaint"), std::string::npos) << written;
+        EXPECT_EQ(errors.find("complaint"), std::string::npos) << errors;
         if (row.warns) {
             EXPECT_EQ(seen.message,
                       "The desktop could not open the folder '" + folder.Path() + "'.");

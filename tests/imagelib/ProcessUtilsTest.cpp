@@ -2,13 +2,18 @@
 
 #include "platform/PlatformTime.h"
 #include "platform/ProgramLauncher.h"
+#include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -117,6 +122,34 @@ TEST_F(ShellOpenTest, ReportsALauncherFailure) {
     launcherResult_ = false;
     EXPECT_FALSE(ShellOpen("https://example.org/"));
     EXPECT_EQ(launched_.size(), 1u);
+}
+
+TEST(ShellOpenReportingFailureTest, TheOpenersComplaintsStayOffTheTerminalAndTheFailureIsTold) {
+    TempFolder programs;
+    // An opener without a file manager to hand the folder to, as the desktop's own says so.
+    WriteProgram(programs / "xdg-open", "for i in 1 2 3 4 5 6 7 8 9 10; do\n"
+                                        "  echo \"/usr/bin/xdg-open: line $i: no method\"\n"
+                                        "  echo \"xdg-open: no method available for '$1'\" >&2\n"
+                                        "done\n"
+                                        "exit 3\n");
+    const ScopedEnvironmentVariable path("PATH", programs.Path().c_str());
+    // Told from the thread that waited for the opener.
+    auto failed = std::make_shared<std::atomic<bool>>(false);
+
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const bool started =
+        ShellOpenReportingFailure(programs.Path().c_str(), [failed] { *failed = true; });
+    for (int i = 0; i < 500 && !*failed; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string errors = testing::internal::GetCapturedStderr();
+
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(*failed);
+    EXPECT_EQ(output, "");
+    EXPECT_EQ(errors, "");
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -95,6 +97,63 @@ TEST(ProgramLauncherTest, AReportedRunTellsItsEndLaterFromAThreadOfItsOwn) {
     // A program that cannot start reports nothing.
     EXPECT_FALSE(LaunchProgramReportingEnd({"/nonexistent/program"},
                                            [&reported](int status) { reported = status; }));
+}
+
+// Each way of starting a program: what `run` returns is what it tells of the program's end, the
+// exit status, or kNotYet where it tells nothing (-1 when it could not start the program).
+struct RealRun {
+    const char* name;
+    std::function<int(const std::vector<std::string>& argv)> run;
+    int told;
+};
+
+// Awaits a file that a started program makes last.
+bool AwaitFile(const std::string& path) {
+    for (int i = 0; i < 500 && access(path.c_str(), F_OK) != 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return access(path.c_str(), F_OK) == 0;
+}
+
+TEST(ProgramLauncherTest, WhatAStartedProgramWritesNeverReachesThisProgramsOutput) {
+    const RealRun runs[] = {
+        {"detached",
+         [](const std::vector<std::string>& argv) { return SpawnDetached(argv) ? kNotYet : -1; },
+         kNotYet},
+        {"waited for", SpawnAndWait, 3},
+        {"reporting its end",
+         [](const std::vector<std::string>& argv) {
+             // Told from a thread of its own, which may outlive a run that gives up waiting.
+             auto reported = std::make_shared<std::atomic<int>>(kNotYet);
+             if (!LaunchProgramReportingEnd(argv, [reported](int status) { *reported = status; }))
+                 return -1;
+             for (int i = 0; i < 500 && *reported == kNotYet; ++i) {
+                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
+             }
+             return reported->load();
+         },
+         3},
+    };
+    for (const RealRun& run : runs) {
+        SCOPED_TRACE(run.name);
+        TempFolder folder;
+        const std::string ended = folder / "ended";
+        // A complaining desktop helper: a page to each output, then failure.
+        const std::string complaint = "for i in 1 2 3 4 5 6 7 8 9 10; do echo \"complaint $i\"; "
+                                      "echo \"warning $i\" >&2; done; touch '" +
+                                      ended + "'; exit 3";
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int status = run.run({"sh", "-c", complaint});
+        const bool finished = AwaitFile(ended);
+        const std::string output = testing::internal::GetCapturedStdout();
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(finished);
+        EXPECT_EQ(output, "");
+        EXPECT_EQ(errors, "");
+        // Its failure is still told.
+        EXPECT_EQ(status, run.told);
+    }
 }
 
 TEST(ProgramLauncherTest, AReportedRunAsksAReplacedRunnerAtOnce) {

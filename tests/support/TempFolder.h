@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 // A fresh folder for one test, removed with everything in it afterwards.
@@ -49,4 +50,10 @@ inline void WriteWholeFile(const std::string& path, const std::vector<uint8_t>& 
 inline std::string ReadWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A shell script that the PATH finds under its name.
+inline void WriteProgram(const std::string& path, const std::string& body) {
+    WriteWholeFile(path, "#!/bin/sh\n" + body);
+    ASSERT_EQ(::chmod(path.c_str(), 0755), 0);
 }
