@@ -6,7 +6,7 @@
 
 ProgramArguments::ProgramArguments(int argc, char** argv) {
     for (int index = 0; index < argc; ++index)
-        texts_.push_back(ConvertibleUtf8(ReadOutsideText(argv[index])));
+        texts_.push_back(SafeUtf8(argv[index]));
     for (std::string& text : texts_)
         values_.push_back(text.data());
     // The toolkit's entry expects the list ended as the system ends it.

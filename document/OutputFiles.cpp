@@ -68,10 +68,11 @@ IxaFilePtr CreatePartFile(FileSys& fileSys, const wxString& targetPath, uint32_t
     if (file)
         return file;
     const wxString reason = SystemReason(errno);
+    const wxString shownPath = IsolateLeftToRight(targetPath);
     if (reason.empty())
-        wxLogError(translate("Unable to create the file '%s'."), targetPath);
+        wxLogError(translate("Unable to create the file '%s'."), shownPath);
     else
-        wxLogError(translate("Unable to create the file '%s': %s."), targetPath, reason);
+        wxLogError(translate("Unable to create the file '%s': %s."), shownPath, reason);
     return file;
 }
 
