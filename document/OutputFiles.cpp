@@ -4,14 +4,19 @@
 #include "framework/Translations.h"
 #include "imagelib/FileSys.h"
 #include "platform/PosixFileSystem.h"
+#include "platform/SiblingNames.h"
 #include "platform/SystemError.h"
 
 #include <cerrno>
 #include <climits>
+#include <string>
 #include <wx/log.h>
 
 namespace {
 constexpr const char* kPartSuffix = ".part";
+// Names a save tries for its temporary file before it gives up, so that a folder full of
+// leftovers of one target ends the save instead of holding it.
+constexpr int kPartNameAttempts = 1000;
 
 // A target is removable as the file system's delete judges it: a regular file whose owner may
 // write it (the read-only attribute of other systems), or nothing at all.
@@ -34,8 +39,7 @@ wxString SystemReason(int errorNumber) {
 } // namespace
 
 bool OutputPathExists(const wxString& path) {
-    PathStatus status;
-    return QueryPath(path.utf8_str(), status);
+    return IsNameTaken(path.utf8_str());
 }
 
 wxFileName FindUniqueOutputFile(const wxFileName& file) {
@@ -53,27 +57,37 @@ wxFileName FindUniqueOutputFile(const wxFileName& file,
     return candidate;
 }
 
-wxString PartFilePath(const wxString& targetPath) {
-    return targetPath + kPartSuffix;
+wxString PartFilePath(const wxString& targetPath, int attempt) {
+    const std::string suffix =
+        attempt == 0 ? kPartSuffix : "." + std::to_string(attempt) + kPartSuffix;
+    return wxString::FromUTF8(SiblingPath(std::string(targetPath.utf8_str()), suffix));
 }
 
 IxaFilePtr CreatePartFile(FileSys& fileSys, const wxString& targetPath, uint32_t typeCode,
-                          uint32_t creatorCode) {
-    // The path's bytes outlive the call, so that nothing is freed between the failed open and
-    // the reading of its reason.
-    const wxString partPath = PartFilePath(targetPath);
-    const wxScopedCharBuffer partBytes = partPath.utf8_str();
-    errno = 0;
-    IxaFilePtr file = fileSys.OpenWrite(partBytes.data(), typeCode, creatorCode);
-    if (file)
-        return file;
+                          uint32_t creatorCode, wxString& partPath) {
+    partPath.clear();
+    for (int attempt = 0; attempt < kPartNameAttempts; ++attempt) {
+        // The path's bytes outlive the call, so that nothing is freed between the failed open
+        // and the reading of its reason.
+        const wxString candidate = PartFilePath(targetPath, attempt);
+        const wxScopedCharBuffer candidateBytes = candidate.utf8_str();
+        errno = 0;
+        IxaFilePtr file = fileSys.CreateNewFile(candidateBytes.data(), typeCode, creatorCode);
+        if (file) {
+            partPath = candidate;
+            return file;
+        }
+        // Only a name in use is worth another try: any other reason holds for every name.
+        if (errno != EEXIST)
+            break;
+    }
     const wxString reason = SystemReason(errno);
     const wxString shownPath = IsolateLeftToRight(targetPath);
     if (reason.empty())
         wxLogError(translate("Unable to create the file '%s'."), shownPath);
     else
         wxLogError(translate("Unable to create the file '%s': %s."), shownPath, reason);
-    return file;
+    return nullptr;
 }
 
 bool ReplaceTargetWithPartFile(FileSys& fileSys, const wxString& partPath,

@@ -11,20 +11,25 @@
 
 class FileSys;
 
-// True when anything (a file, a folder) is at the path.
+// True when anything (a file, a folder, a symbolic link even to nothing) is at the path.
 bool OutputPathExists(const wxString& path);
 // The first of name1.ext, name2.ext, ... in the file's folder at which nothing exists.
 wxFileName FindUniqueOutputFile(const wxFileName& file);
 // The first of name1.ext, name2.ext, ... in the file's folder whose full path is not taken.
 wxFileName FindUniqueOutputFile(const wxFileName& file,
                                 const std::function<bool(const wxString& path)>& isTaken);
-// The temporary file a save writes beside its target: the target path followed by ".part".
-wxString PartFilePath(const wxString& targetPath);
-// Creates the temporary file of a save to the target (OpenWrite with the two codes). When it
-// cannot be made, the error names the target the user chose, not the hidden temporary file,
-// with the system's reason.
+// The temporary file a save writes beside its target. The first choice (attempt 0) is the
+// target path followed by ".part"; while a name is taken, attempt n gives the target path
+// followed by ".n.part". A name longer than the folder takes has its target name cut short
+// before the suffix; every form ends in ".part".
+wxString PartFilePath(const wxString& targetPath, int attempt = 0);
+// Creates the temporary file of a save to the target under the first name of PartFilePath at
+// which nothing exists, never through a link nor over anything found there; partPath receives
+// the path made, the only one the save may later rename or remove (empty when none was made).
+// When no file can be made, the error names the target the user chose, not the hidden
+// temporary file, with the system's reason.
 IxaFilePtr CreatePartFile(FileSys& fileSys, const wxString& targetPath, uint32_t typeCode,
-                          uint32_t creatorCode);
+                          uint32_t creatorCode, wxString& partPath);
 // Renames the finished temporary file onto the target in one step, so that the target is never
 // missing nor partial. A target that may not be removed (a folder, a read-only file) keeps the
 // temporary file for the user; a failed rename removes it. False, with the error logged, on

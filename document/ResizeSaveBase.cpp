@@ -37,10 +37,6 @@ wxString ResizeSaveBase::GetTargetFileName() const {
     return GetDocument() != nullptr ? GetDocument()->GetOutputPath() : wxString();
 }
 
-wxString ResizeSaveBase::GetTempFileName() const {
-    return PartFilePath(GetTargetFileName());
-}
-
 const Filter* ResizeSaveBase::GetDocumentMethod() const {
     return GetDocument() != nullptr ? GetDocument()->GetMethodSettings() : nullptr;
 }
@@ -70,6 +66,7 @@ bool ResizeSaveBase::CanRun() {
 
 bool ResizeSaveBase::Prepare() {
     partCreated_ = false;
+    partPath_.clear();
     rowsWritten_ = 0;
     fileSys_ = CreateFileSys();
     if (!fileSys_ || GetDocument() == nullptr)
@@ -131,8 +128,8 @@ bool ResizeSaveBase::Prepare() {
     SetSource(std::make_unique<ImageAccessorDisk2>(*this, source));
     SetDestination(std::make_unique<ImageAccessorDisk2>(*this, source));
 
-    IxaFilePtr file =
-        CreatePartFile(*fileSys_, GetTargetFileName(), kCreatorCode8BIM, codec->GetTypeCode());
+    IxaFilePtr file = CreatePartFile(*fileSys_, GetTargetFileName(), kCreatorCode8BIM,
+                                     codec->GetTypeCode(), partPath_);
     if (!file)
         return false;
     partCreated_ = true;
@@ -178,11 +175,10 @@ void ResizeSaveBase::Finish() {
     outputRow_.reset();
     outputFile_ = nullptr;
     if (fileSys_ && partCreated_) {
-        const wxString partPath = GetTempFileName();
         if (!GetResult() || !complete) {
             SetResult(false);
-            fileSys_->DeleteFile(partPath.utf8_str());
-        } else if (!ReplaceTargetWithPartFile(*fileSys_, partPath, GetTargetFileName())) {
+            fileSys_->DeleteFile(partPath_.utf8_str());
+        } else if (!ReplaceTargetWithPartFile(*fileSys_, partPath_, GetTargetFileName())) {
             SetResult(false);
         }
     }

@@ -9,14 +9,16 @@ class FileSys;
 class FormatEncoder;
 
 // The resize job that writes its document into an image file: it applies the file-exists
-// action, writes the target path followed by ".part" row by row straight from the method,
+// action, writes a new temporary file beside the target row by row straight from the method,
 // and puts that file in the target's place only when the whole image was written.
 class ResizeSaveBase : public ResizeBase {
 public:
     ~ResizeSaveBase() override;
 
     wxString GetTargetFileName() const;
-    wxString GetTempFileName() const;
+    // The temporary file the job made beside the target (the target path followed by ".part"
+    // unless that name was taken or too long); empty while it has made none.
+    wxString GetTempFileName() const { return partPath_; }
     // True when the file-exists action skipped the run.
     bool WasSkipped() const { return skipped_; }
 
@@ -53,5 +55,6 @@ private:
     int destinationHeight_ = 0;
     int rowsWritten_ = 0;
     bool skipped_ = false;
-    bool partCreated_ = false; // only a file this job made is removed
+    wxString partPath_;        // the temporary file this job made: the only one it may touch
+    bool partCreated_ = false; // the temporary file is still to be renamed or removed
 };

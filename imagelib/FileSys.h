@@ -46,6 +46,10 @@ public:
     // Opens for reading and writing, created or truncated; the type and creator codes are for
     // file systems that store them and are ignored here.
     virtual IxaFilePtr OpenWrite(const char* path, uint32_t typeCode, uint32_t creatorCode) = 0;
+    // Creates a new file for reading and writing, as OpenWrite, but only where nothing is at the
+    // path: a file, a folder or a symbolic link there (even one pointing nowhere) refuses it
+    // with EEXIST, so that nothing is written through a link or over a file of someone else's.
+    virtual IxaFilePtr CreateNewFile(const char* path, uint32_t typeCode, uint32_t creatorCode) = 0;
     // Opens an existing file for reading and adds it to the opened-files list.
     virtual IxaFilePtr OpenRead(const char* path) = 0;
     virtual IxaFilePtr OpenReadWrite(const char* path) = 0;

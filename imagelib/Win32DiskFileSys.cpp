@@ -10,6 +10,9 @@
 
 namespace {
 
+// Every new file may be read and written by all whom the umask lets, as created files are.
+constexpr unsigned kNewFilePermissions = 0666;
+
 char FoldAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -75,6 +78,13 @@ IxaFilePtr Win32DiskFileSys::Open(const char* path, FileOpenMode mode) {
 
 IxaFilePtr Win32DiskFileSys::OpenWrite(const char* path, uint32_t, uint32_t) {
     return Open(path, kFileCreateReadWrite);
+}
+
+IxaFilePtr Win32DiskFileSys::CreateNewFile(const char* path, uint32_t, uint32_t) {
+    std::unique_ptr<PosixFile> file = PosixFile::CreateExclusive(path, kNewFilePermissions);
+    if (!file)
+        return nullptr;
+    return IxaFilePtr(new Win32DiskFile(std::move(file), path));
 }
 
 IxaFilePtr Win32DiskFileSys::OpenRead(const char* path) {

@@ -8,6 +8,7 @@
 class Win32DiskFileSys : public FileSys {
 public:
     IxaFilePtr OpenWrite(const char* path, uint32_t typeCode, uint32_t creatorCode) override;
+    IxaFilePtr CreateNewFile(const char* path, uint32_t typeCode, uint32_t creatorCode) override;
     IxaFilePtr OpenRead(const char* path) override;
     IxaFilePtr OpenReadWrite(const char* path) override;
 

@@ -1,5 +1,7 @@
 #include "platform/PosixFile.h"
 
+#include "platform/SiblingNames.h"
+
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -63,9 +65,11 @@ std::unique_ptr<PosixFile> PosixFile::Open(const char* path, OpenMode mode) {
 }
 
 std::unique_ptr<PosixFile> PosixFile::CreateExclusive(const char* path, unsigned permissions) {
-    if (path == nullptr || *path == '\0')
+    if (path == nullptr || *path == '\0') {
+        errno = ENOENT;
         return nullptr;
-    int fd = ::open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, permissions);
+    }
+    int fd = ::open(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions);
     if (fd < 0)
         return nullptr;
     return std::unique_ptr<PosixFile>(new PosixFile(fd));
@@ -76,8 +80,9 @@ std::unique_ptr<PosixFile> PosixFile::CreateUniqueBeside(const char* target, std
     if (target == nullptr || *target == '\0')
         return nullptr;
     for (int attempt = 0; attempt < kUniqueNameAttempts; ++attempt) {
-        path = std::string(target) + ".~" + std::to_string(::getpid()) + "-" +
-               std::to_string(counter.fetch_add(1, std::memory_order_relaxed));
+        path = SiblingPath(target,
+                           ".~" + std::to_string(::getpid()) + "-" +
+                               std::to_string(counter.fetch_add(1, std::memory_order_relaxed)));
         std::unique_ptr<PosixFile> file = CreateExclusive(path.c_str(), 0666);
         if (file)
             return file;

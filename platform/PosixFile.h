@@ -19,9 +19,12 @@ public:
     // and devices are refused, and a pipe without writer never blocks the caller); errno then
     // says why (EISDIR for a folder, EINVAL for a pipe or device).
     static std::unique_ptr<PosixFile> Open(const char* path, OpenMode mode);
-    // A new file at path, which must not exist yet, with the permissions given (before umask).
+    // A new file at path, with the permissions given (before umask). Anything already at the
+    // path refuses it with EEXIST: a file, a folder, a symbolic link (even one that points
+    // nowhere), which is never followed. errno says why it was refused.
     static std::unique_ptr<PosixFile> CreateExclusive(const char* path, unsigned permissions);
-    // A new file of a name not taken before, in the folder of target; path receives its name.
+    // A new file of a name not taken before, in the folder of target (a name that would be too
+    // long for the folder is cut); path receives its name.
     static std::unique_ptr<PosixFile> CreateUniqueBeside(const char* target, std::string& path);
 
     ~PosixFile();

@@ -86,6 +86,11 @@ bool QueryPath(const char* path, PathStatus& status) {
     return true;
 }
 
+bool IsNameTaken(const char* path) {
+    struct stat info;
+    return path != nullptr && *path != '\0' && ::lstat(path, &info) == 0;
+}
+
 bool ReadFolder(const char* folder, std::vector<FolderEntry>& entries) {
     if (folder == nullptr || *folder == '\0')
         return false;

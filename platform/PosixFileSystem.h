@@ -21,6 +21,9 @@ struct PathStatus {
 
 // Follows symbolic links; false (and kind Missing) when nothing is there.
 bool QueryPath(const char* path, PathStatus& status);
+// True when anything has the name: a file, a folder, or a symbolic link, even one that points
+// nowhere (which QueryPath does not see).
+bool IsNameTaken(const char* path);
 
 struct FolderEntry {
     std::string name;

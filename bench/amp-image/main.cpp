@@ -5,6 +5,7 @@
 
 #include "ResizeCommand.h"
 #include "ToolMessages.h"
+#include "document/OutputFiles.h"
 #include "framework/qlImageApp.h"
 #include "imagelib/FileSys.h"
 #include "imagelib/IxaFile.h"
@@ -15,15 +16,27 @@
 #include "imagelib/codecs/IxaImageCodec.h"
 #include "imagelib/codecs/twExiv.h"
 #include "platform/ProcessInfo.h"
+#include "platform/SafeUtf8.h"
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
+#include <wx/init.h>
+#include <wx/log.h>
 
 namespace {
-constexpr const char* kPartSuffix = ".part";
 constexpr uint32_t kCreatorCode = MakeTypeCode("8BIM");
+constexpr int kFailed = 1;
+constexpr const char* kOutputNotUtf8 = "The output's name is no UTF-8 text";
+
+// A logged message as its bare text, without time or level.
+class BareLogText : public wxLogFormatter {
+public:
+    wxString Format(wxLogLevel, const wxString& message, const wxLogRecordInfo&) const override {
+        return message;
+    }
+};
 
 // The program's codecs in the program's order, its in-memory format last.
 void RegisterCodecs() {
@@ -39,7 +52,7 @@ void PrintCodecWarning(const char* text) {
 
 int Fail(const char* message) {
     std::fprintf(stderr, "%s\n", message);
-    return 1;
+    return kFailed;
 }
 
 // The codec's own message when it gave one.
@@ -143,26 +156,47 @@ int Convert(FileSys& fileSys, const char* inputPath, const char* outputPath) {
         DeleteFormatDecoder(decoder);
         return Fail(kNoWriter);
     }
-    const IxaString partPath = IxaString(outputPath) + kPartSuffix;
     const FormatCodec* codec = FindFormatCodecByExtension(extension.GetText());
-    IxaFilePtr output = fileSys.OpenWrite(partPath.GetText(), codec->GetTypeCode(), kCreatorCode);
+    wxString partPath;
+    IxaFilePtr output = CreatePartFile(fileSys, wxString::FromUTF8(outputPath),
+                                       codec->GetTypeCode(), kCreatorCode, partPath);
     if (!output) {
+        // The error, logged, names the output and says why.
         DeleteFormatDecoder(decoder);
-        return Fail(kCannotOpen);
+        return kFailed;
     }
+    const wxScopedCharBuffer partBytes = partPath.utf8_str();
     const bool written =
         encoder->Begin(output.release(), *decoder->GetImageInfo()) && CopyRows(*decoder, *encoder);
     const bool finished = encoder->End() && written;
     DeleteFormatDecoder(decoder);
     if (!finished) {
-        fileSys.DeleteFile(partPath.GetText());
+        fileSys.DeleteFile(partBytes.data());
         return FailWithCodecMessage(kCannotOpen);
     }
-    if (!fileSys.ReplaceFile(partPath.GetText(), outputPath)) {
-        fileSys.DeleteFile(partPath.GetText());
+    if (!fileSys.ReplaceFile(partBytes.data(), outputPath)) {
+        fileSys.DeleteFile(partBytes.data());
         return Fail(kCannotReplace);
     }
     return 0;
+}
+
+// convert with the toolkit's log on stderr, where the making of the temporary file reports.
+// The output is named by UTF-8, as every file the program saves.
+int ConvertCommand(FileSys& fileSys, const char* inputPath, const char* outputPath) {
+    if (!IsSafeUtf8(outputPath)) {
+        return Fail(kOutputNotUtf8);
+    }
+    wxInitializer toolkit;
+    if (!toolkit.IsOk()) {
+        return kFailed;
+    }
+    wxLogStderr log(stderr, wxConvUTF8);
+    delete log.SetFormatter(new BareLogText);
+    wxLog* const previous = wxLog::SetActiveTarget(&log);
+    const int status = Convert(fileSys, inputPath, outputPath);
+    wxLog::SetActiveTarget(previous);
+    return status;
 }
 
 int Usage() {
@@ -184,7 +218,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[1], "info") == 0 && argc == 3) {
         status = Info(*fileSys, argv[2]);
     } else if (std::strcmp(argv[1], "convert") == 0 && argc == 4) {
-        status = Convert(*fileSys, argv[2], argv[3]);
+        status = ConvertCommand(*fileSys, argv[2], argv[3]);
     } else if (std::strcmp(argv[1], "resize") == 0) {
         // The parser takes the first argument for the program's name.
         status = ResizeCommand(argc - 1, argv + 1);

@@ -67,28 +67,31 @@ TEST_F(SaveAsCommandTest, SaveAsWritesTheChosenFileAndKeepsItAsTheOutput) {
     EXPECT_EQ(host.commands.back(), "restore navigator");
 }
 
-// Save As where the file cannot be made: a folder stands at the name of the part file the save
-// writes first, which stops root too (a folder the user may not write does not). The error
-// names the chosen file, not the part file, with the system's reason in its own language.
+// Save As where the file cannot be made: the chosen folder is gone when the save begins, which
+// stops root too (a folder the user may not write does not). The error names the chosen file,
+// not the part file, with the system's reason in its own language.
 TEST_F(SaveAsCommandTest, SaveAsWhereNoFileCanBeMadeNamesTheChosenFileAndTheReason) {
     SetCurrentImage(WriteImage("photo.tif", 10, 4, kGreen), PathOf("elsewhere.bmp"),
                     kNearestMethod);
-    const std::string chosen = PathOf("chosen.png");
-    std::filesystem::create_directory(chosen + ".part");
+    const std::string gone = PathOf("gone");
+    std::filesystem::create_directory(gone);
+    const std::string chosen = gone + "/chosen.png";
     ErrorRecorder errors;
     ScriptedDialogs dialogs;
     dialogs.Expect(ExpectFileDialog(wxString::FromUTF8(chosen)));
     dialogs.Expect(AnswerDialog<twSavePrefsDialog>(wxID_OK));
-    dialogs.OnSaveDialog([](SaveDialog& dialog) { CloseWhenEnded(dialog, [] {}); });
+    dialogs.OnSaveDialog([&gone](SaveDialog& dialog) {
+        std::filesystem::remove(gone);
+        CloseWhenEnded(dialog, [] {});
+    });
     wxString lastFormat = "png";
     EXPECT_FALSE(RunSaveAs(nullptr, *batch, lastFormat));
     EXPECT_EQ(dialogs.SaveDialogsShown(), 1);
     wxLog::FlushActive();
     ASSERT_EQ(errors.errors.size(), 1u);
     EXPECT_EQ(errors.errors[0], "Unable to create the file '" + wxString::FromUTF8(chosen) +
-                                    "': " + wxString(std::strerror(EISDIR), wxConvLibc) + ".");
-    EXPECT_FALSE(std::filesystem::exists(chosen));
-    EXPECT_TRUE(std::filesystem::is_directory(chosen + ".part"));
+                                    "': " + wxString(std::strerror(ENOENT), wxConvLibc) + ".");
+    EXPECT_FALSE(std::filesystem::exists(gone));
 }
 
 // A destination over 65500 pixels: a format with that limit is refused right after the file

@@ -3,6 +3,7 @@
 #include "framework/OutsideText.h"
 #include "platform/SafeUtf8.h"
 
+#include "support/PathOccupants.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ToolRun.h"
 
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <signal.h>
 #include <spawn.h>
 #include <sstream>
@@ -421,3 +423,130 @@ TEST_F(AmpImageResizeTest, AMillionPixelsSquareRunsRowByRowUntilStopped) {
         std::filesystem::remove(part);
     }
 }
+
+namespace {
+
+// The temporary file that resize and convert write before the target is theirs alone: it is
+// made new, never through a link nor over anything that already has its name.
+class AmpImageTemporaryFileTest : public AmpImageResizeTest {
+protected:
+    void SetUp() override {
+        AmpImageResizeTest::SetUp();
+        out_ = Output("out");
+        std::filesystem::create_directory(out_);
+        occupants_.emplace(dir_);
+    }
+
+    // Saves the input into the folder out as name: resize to half the size in the format of
+    // the name's extension, overwriting, or convert at the same size.
+    RunResult Save(bool convert, const std::string& input, const std::string& name) {
+        if (convert)
+            return Run("convert '" + input + "' '" + out_ + "/" + name + "'");
+        const std::string format = std::filesystem::path(name).extension().string().substr(1);
+        return Run("resize -i '" + input + "' -d '" + out_ + "' -f " + format + " -o '" + name +
+                   "' -w 50% -ow");
+    }
+    // The size Save gives a square sample of 128 pixels.
+    static const char* SavedSize(bool convert) { return convert ? "128 128" : "64 64"; }
+    void EmptyOut() {
+        std::filesystem::remove_all(out_);
+        std::filesystem::create_directory(out_);
+    }
+    std::vector<std::string> InOut() const { return SortedNamesIn(out_); }
+
+    std::string out_;
+    std::optional<PathOccupants> occupants_;
+};
+
+TEST_F(AmpImageTemporaryFileTest, WhateverHasTheTemporaryNameIsLeftAsItWas) {
+    for (const bool convert : {false, true}) {
+        for (const OccupantCase& c : kOccupantCases) {
+            SCOPED_TRACE(std::string(convert ? "convert, " : "resize, ") + c.label);
+            const std::string target = out_ + "/x.png";
+            occupants_->Place(c.occupant, target + ".part");
+            const RunResult result = Save(convert, Sample("hopper.png"), "x.png");
+            EXPECT_EQ(result.status, 0) << result.err;
+            EXPECT_EQ(result.err, "");
+            EXPECT_FALSE(std::filesystem::is_symlink(target));
+            EXPECT_EQ(Info(target)["size"], SavedSize(convert));
+            occupants_->ExpectUntouched(c.occupant, target + ".part");
+            EXPECT_EQ(InOut(), (std::vector<std::string>{"x.png", "x.png.part"}));
+            EmptyOut();
+        }
+    }
+}
+
+TEST_F(AmpImageTemporaryFileTest, AnInputOfTheTemporaryNameIsKept) {
+    for (const bool convert : {false, true}) {
+        SCOPED_TRACE(convert ? "convert" : "resize");
+        const std::string input = out_ + "/photo.png.part";
+        std::filesystem::copy_file(Sample("hopper.png"), input);
+        const RunResult result = Save(convert, input, "photo.png");
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(ReadWholeFile(input), ReadWholeFile(Sample("hopper.png")));
+        EXPECT_EQ(Info(out_ + "/photo.png")["size"], SavedSize(convert));
+        EXPECT_EQ(InOut(), (std::vector<std::string>{"photo.png", "photo.png.part"}));
+        EmptyOut();
+    }
+}
+
+// A save that fails after its temporary file was made removes that file, and only that file.
+TEST_F(AmpImageTemporaryFileTest, AFailedSaveKeepsTheUsersFileOfTheTemporaryName) {
+    occupants_->Place(Occupant::File, out_ + "/wide.jpg.part");
+    const RunResult wide = Run("resize -i '" + Sample("hopper.png") + "' -d '" + out_ +
+                               "' -f jpg -o wide.jpg -w 70000 -h 1");
+    EXPECT_EQ(wide.status, 1);
+    EXPECT_FALSE(wide.err.empty());
+    occupants_->ExpectUntouched(Occupant::File, out_ + "/wide.jpg.part");
+    EXPECT_EQ(InOut(), std::vector<std::string>{"wide.jpg.part"});
+
+    // TGA holds no 32-bit bitfield pixels: the encoder refuses them when it begins.
+    occupants_->Place(Occupant::File, out_ + "/x.tga.part");
+    const RunResult refused =
+        Run("convert '" + Sample("bmpsuite/good/rgb32bf.bmp") + "' '" + out_ + "/x.tga'");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "Unknown image type\n");
+    occupants_->ExpectUntouched(Occupant::File, out_ + "/x.tga.part");
+    EXPECT_EQ(InOut(), (std::vector<std::string>{"wide.jpg.part", "x.tga.part"}));
+}
+
+// A name of 255 bytes is as long as the folder allows: the temporary file takes a shorter one,
+// and the JPEG's metadata, written into a copy beside the temporary file, arrives too.
+TEST_F(AmpImageTemporaryFileTest, ATargetOfTheLongestNameIsSaved) {
+    for (const bool convert : {false, true}) {
+        SCOPED_TRACE(convert ? "convert" : "resize");
+        const std::string name = std::string(251, 'n') + ".png";
+        const RunResult result = Save(convert, Sample("hopper.png"), name);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(Info(out_ + "/" + name)["size"], SavedSize(convert));
+        EXPECT_EQ(InOut(), std::vector<std::string>{name});
+        EmptyOut();
+    }
+    const std::string jpeg = std::string(251, 'e') + ".jpg";
+    const RunResult result = Save(false, Sample("exif-72dpi-int.jpg"), jpeg);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(Info(out_ + "/" + jpeg)["exif"], "0");
+    EXPECT_EQ(InOut(), std::vector<std::string>{jpeg});
+}
+
+// convert says which file it could not make and why, as resize does.
+TEST_F(AmpImageTemporaryFileTest, ConvertNamesTheFileItCannotMakeWithTheSystemsReason) {
+    const ScopedEnvironmentVariable messages("LC_ALL", "C");
+    WriteWholeFile(Output("afile"), "x");
+    const std::string target = Output("afile") + "/x.png";
+    const RunResult result = Run("convert '" + Sample("hopper.jpg") + "' '" + target + "'");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "Unable to create the file '" + target + "': Not a directory.\n");
+    EXPECT_EQ(ReadWholeFile(Output("afile")), "x");
+}
+
+// Every file the program saves is named in UTF-8; other bytes would name another file.
+TEST_F(AmpImageTemporaryFileTest, ConvertRefusesAnOutputNameThatIsNoUtf8) {
+    const RunResult result =
+        Run("convert '" + Sample("hopper.png") + "' \"$(printf '" + out_ + "/x\\377.png')\"");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "The output's name is no UTF-8 text\n");
+    EXPECT_EQ(InOut(), std::vector<std::string>{});
+}
+
+} // namespace

@@ -24,7 +24,7 @@ public:
 // A disk that refuses every new file without saying why.
 class SilentRefusalFileSys : public Win32DiskFileSys {
 public:
-    IxaFilePtr OpenWrite(const char*, uint32_t, uint32_t) override { return nullptr; }
+    IxaFilePtr CreateNewFile(const char*, uint32_t, uint32_t) override { return nullptr; }
 };
 
 TEST(OutputFilesTest, UniqueNamesCountPastEveryTakenName) {
@@ -38,12 +38,16 @@ TEST(OutputFilesTest, UniqueNamesCountPastEveryTakenName) {
         {"target and first", {"photo.tif", "photo1.tif"}, "photo2.tif"},
         {"a gap is used", {"photo.tif", "photo2.tif"}, "photo1.tif"},
         {"a folder takes a name too", {"photo.tif", "photo1.tif", "photo2.tif/"}, "photo3.tif"},
+        {"so does a link to nothing", {"photo.tif", "photo1.tif@"}, "photo2.tif"},
     };
     for (const Case& c : cases) {
         TempFolder folder;
         for (const std::string& name : c.present) {
+            const std::string bare = name.substr(0, name.size() - 1);
             if (name.back() == '/')
-                std::filesystem::create_directory(folder / name);
+                std::filesystem::create_directory(folder / bare);
+            else if (name.back() == '@')
+                std::filesystem::create_symlink(folder / "nowhere", folder / bare);
             else
                 WriteWholeFile(folder / name, "old");
         }
@@ -54,6 +58,21 @@ TEST(OutputFilesTest, UniqueNamesCountPastEveryTakenName) {
 
 TEST(OutputFilesTest, PartFileIsTheTargetPathWithPartAppended) {
     EXPECT_EQ(PartFilePath("/out/photo.tif"), "/out/photo.tif.part");
+}
+
+// While a name is taken the next is tried, each still ending in ".part"; a name that the folder
+// would refuse as too long is cut before its suffix.
+TEST(OutputFilesTest, LaterPartFileNamesCountAndLongNamesAreCut) {
+    TempFolder folder;
+    const std::string target = folder / "photo.tif";
+    EXPECT_EQ(PartFilePath(wxString::FromUTF8(target), 1), wxString::FromUTF8(target + ".1.part"));
+    EXPECT_EQ(PartFilePath(wxString::FromUTF8(target), 12),
+              wxString::FromUTF8(target + ".12.part"));
+    const std::string longName(255, 'x');
+    EXPECT_EQ(PartFilePath(wxString::FromUTF8(folder / longName)),
+              wxString::FromUTF8(folder / (std::string(250, 'x') + ".part")));
+    EXPECT_EQ(PartFilePath(wxString::FromUTF8(folder / longName), 3),
+              wxString::FromUTF8(folder / (std::string(248, 'x') + ".3.part")));
 }
 
 struct ReplaceCase {
@@ -116,12 +135,10 @@ TEST(OutputFilesTest, ReplacingTheTargetKeepsAWholeFileAtItsPath) {
 
 // The part file is made beside the target. When it cannot be, the error names the target the
 // user chose and the system's reason; root may write anywhere, so the folders here fail for
-// everyone: one is a plain file, one does not exist, and one has a folder at the part file's
-// name.
+// everyone: one is a plain file and one does not exist.
 TEST(OutputFilesTest, APartFileThatCannotBeMadeIsReportedByItsTargetAndTheReason) {
     TempFolder folder;
     WriteWholeFile(folder / "plain", "x");
-    std::filesystem::create_directory(folder / "taken.png.part");
     const struct {
         std::string target;
         const char* reason; // null: the file is made
@@ -129,19 +146,21 @@ TEST(OutputFilesTest, APartFileThatCannotBeMadeIsReportedByItsTargetAndTheReason
         {folder / "made.png", nullptr},
         {folder / "plain/photo.png", "Not a directory"},
         {folder / "missing/photo.png", "No such file or directory"},
-        {folder / "taken.png", "Is a directory"},
     };
     for (const auto& c : cases) {
         Win32DiskFileSys disk;
         ErrorRecorder recorder;
-        const IxaFilePtr file = CreatePartFile(disk, c.target, 0, 0);
+        wxString partPath = "stale";
+        const IxaFilePtr file = CreatePartFile(disk, c.target, 0, 0, partPath);
         if (c.reason == nullptr) {
             EXPECT_TRUE(file) << c.target;
+            EXPECT_EQ(partPath, wxString::FromUTF8(c.target + ".part"));
             EXPECT_TRUE(std::filesystem::is_regular_file(c.target + ".part")) << c.target;
             EXPECT_TRUE(recorder.errors.empty()) << c.target;
             continue;
         }
         EXPECT_FALSE(file) << c.target;
+        EXPECT_TRUE(partPath.empty()) << c.target;
         ASSERT_EQ(recorder.errors.size(), 1u) << c.target;
         EXPECT_EQ(recorder.errors[0], wxString::FromUTF8("Unable to create the file '" + c.target +
                                                          "': " + c.reason + "."));
@@ -150,7 +169,8 @@ TEST(OutputFilesTest, APartFileThatCannotBeMadeIsReportedByItsTargetAndTheReason
     SilentRefusalFileSys silent;
     ErrorRecorder recorder;
     errno = EACCES;
-    EXPECT_FALSE(CreatePartFile(silent, folder / "made.png", 0, 0));
+    wxString partPath;
+    EXPECT_FALSE(CreatePartFile(silent, folder / "made.png", 0, 0, partPath));
     ASSERT_EQ(recorder.errors.size(), 1u);
     EXPECT_EQ(recorder.errors[0],
               wxString::FromUTF8("Unable to create the file '" + folder / "made.png" + "'."));
@@ -167,12 +187,118 @@ TEST(OutputFilesTest, TheReasonIsInTheInterfacesLanguageWhenTheSystemHasIt) {
     SetLanguage(german);
     Win32DiskFileSys disk;
     ErrorRecorder recorder;
-    EXPECT_FALSE(CreatePartFile(disk, target, 0, 0));
+    wxString partPath;
+    EXPECT_FALSE(CreatePartFile(disk, target, 0, 0, partPath));
     SetLanguage(0);
     ASSERT_EQ(recorder.errors.size(), 1u);
     EXPECT_EQ(recorder.errors[0],
               wxString::FromUTF8("Die Datei '" + target +
                                  "' kann nicht erstellt werden: Ist kein Verzeichnis."));
+}
+
+// Whatever stands at the target path followed by ".part" stays as it was: the save's own file
+// is made new under the next free name, never through a link nor over a file or folder found
+// there.
+TEST(OutputFilesTest, APartFileIsMadeNewBesideWhateverHasItsName) {
+    enum class Occupant { File, LinkToFile, DanglingLink, Folder };
+    const struct {
+        const char* message;
+        Occupant occupant;
+    } cases[] = {
+        {"the user's file", Occupant::File},
+        {"a link to a file elsewhere", Occupant::LinkToFile},
+        {"a link that points nowhere", Occupant::DanglingLink},
+        {"a folder", Occupant::Folder},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        std::filesystem::create_directory(folder / "out");
+        const std::string target = folder / "out/photo.png";
+        const std::string taken = target + ".part";
+        const std::string victim = folder / "victim.txt";
+        WriteWholeFile(victim, "precious");
+        switch (c.occupant) {
+        case Occupant::File:
+            WriteWholeFile(taken, "my notes");
+            break;
+        case Occupant::LinkToFile:
+            std::filesystem::create_symlink(victim, taken);
+            break;
+        case Occupant::DanglingLink:
+            std::filesystem::create_symlink(folder / "nowhere", taken);
+            break;
+        case Occupant::Folder:
+            std::filesystem::create_directory(taken);
+            break;
+        }
+        Win32DiskFileSys disk;
+        ErrorRecorder recorder;
+        wxString partPath;
+        IxaFilePtr file = CreatePartFile(disk, target, 0, 0, partPath);
+        ASSERT_TRUE(file) << c.message;
+        EXPECT_TRUE(recorder.errors.empty()) << c.message;
+        EXPECT_EQ(partPath, wxString::FromUTF8(target + ".1.part")) << c.message;
+        EXPECT_EQ(file->Write("new", 3), 3) << c.message;
+        file.reset();
+        EXPECT_EQ(ReadWholeFile(target + ".1.part"), "new") << c.message;
+        EXPECT_EQ(ReadWholeFile(victim), "precious") << c.message;
+        EXPECT_FALSE(std::filesystem::exists(folder / "nowhere")) << c.message;
+        switch (c.occupant) {
+        case Occupant::File:
+            EXPECT_EQ(ReadWholeFile(taken), "my notes") << c.message;
+            break;
+        case Occupant::LinkToFile:
+            EXPECT_EQ(std::filesystem::read_symlink(taken), victim) << c.message;
+            break;
+        case Occupant::DanglingLink:
+            EXPECT_EQ(std::filesystem::read_symlink(taken), folder / "nowhere") << c.message;
+            break;
+        case Occupant::Folder:
+            EXPECT_TRUE(std::filesystem::is_empty(taken)) << c.message;
+            break;
+        }
+    }
+}
+
+TEST(OutputFilesTest, EveryTakenPartFileNameIsPassedOver) {
+    TempFolder folder;
+    const std::string target = folder / "photo.png";
+    WriteWholeFile(target + ".part", "a");
+    WriteWholeFile(target + ".1.part", "b");
+    std::filesystem::create_symlink(folder / "nowhere", target + ".2.part");
+    Win32DiskFileSys disk;
+    wxString partPath;
+    EXPECT_TRUE(CreatePartFile(disk, target, 0, 0, partPath));
+    EXPECT_EQ(partPath, wxString::FromUTF8(target + ".3.part"));
+    EXPECT_EQ(ReadWholeFile(target + ".part"), "a");
+    EXPECT_EQ(ReadWholeFile(target + ".1.part"), "b");
+}
+
+// A target whose name takes all the folder allows gets a part file of a shorter name beside
+// it, which still ends in ".part"; a name cut in the middle of a character would not read.
+TEST(OutputFilesTest, ATargetOfTheLongestNameGetsAShorterPartFile) {
+    TempFolder folder;
+    const std::string e = "\xC3\xA9"; // two bytes in UTF-8
+    const struct {
+        const char* message;
+        std::string name;
+        std::string expectedPart;
+    } cases[] = {
+        {"plain letters", std::string(251, 'a') + ".png", std::string(250, 'a') + ".part"},
+        {"a two-byte character at the cut", std::string(249, 'a') + e + ".png",
+         std::string(249, 'a') + ".part"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(c.name.size(), 255u) << c.message;
+        const std::string target = folder / c.name;
+        Win32DiskFileSys disk;
+        ErrorRecorder recorder;
+        wxString partPath;
+        EXPECT_TRUE(CreatePartFile(disk, wxString::FromUTF8(target), 0, 0, partPath)) << c.message;
+        EXPECT_TRUE(recorder.errors.empty()) << c.message;
+        EXPECT_EQ(partPath, wxString::FromUTF8(folder / c.expectedPart)) << c.message;
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder / c.expectedPart)) << c.message;
+    }
 }
 
 } // namespace

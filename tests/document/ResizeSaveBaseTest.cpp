@@ -138,8 +138,8 @@ private:
 class InjectingFileSys : public Win32DiskFileSys {
 public:
     explicit InjectingFileSys(bool refuseRename) : refuseRename_(refuseRename) {}
-    IxaFilePtr OpenWrite(const char* path, uint32_t typeCode, uint32_t creatorCode) override {
-        IxaFilePtr file = Win32DiskFileSys::OpenWrite(path, typeCode, creatorCode);
+    IxaFilePtr CreateNewFile(const char* path, uint32_t typeCode, uint32_t creatorCode) override {
+        IxaFilePtr file = Win32DiskFileSys::CreateNewFile(path, typeCode, creatorCode);
         if (!file)
             return file;
         return IxaFilePtr(new ArmableFile(std::move(file), g_diskFull));
@@ -485,18 +485,17 @@ TEST_F(ResizeSaveBaseTest, AFailedSaveKeepsTheOldTargetAndReportsFalse) {
     }
 }
 
-// The part file cannot be made where the target's folder is a plain file or where a folder
-// has the part file's name; both fail for root too. The error names the target the user chose,
-// never the part file, with the system's reason, and no file is left.
+// The part file cannot be made where the target's folder is a plain file or missing; both
+// fail for root too. The error names the target the user chose, never the part file, with the
+// system's reason, and no file is left.
 TEST_F(ResizeSaveBaseTest, AFileThatCannotBeMadeIsNamedWithTheSystemsReason) {
     WriteWholeFile(folder_ / "plain", "x");
-    std::filesystem::create_directory(folder_ / "taken.png.part");
     const struct {
         std::string target;
         const char* reason;
     } cases[] = {
         {folder_ / "plain/photo.png", "Not a directory"},
-        {folder_ / "taken.png", "Is a directory"},
+        {folder_ / "missing/photo.png", "No such file or directory"},
     };
     for (const auto& c : cases) {
         FilterDoc doc;
@@ -510,8 +509,8 @@ TEST_F(ResizeSaveBaseTest, AFileThatCannotBeMadeIsNamedWithTheSystemsReason) {
         EXPECT_EQ(log.messages[0], wxString::FromUTF8("Unable to create the file '" + c.target +
                                                       "': " + c.reason + "."));
         EXPECT_FALSE(std::filesystem::exists(c.target)) << c.target;
+        EXPECT_TRUE(job.GetTempFileName().empty()) << c.target;
     }
-    EXPECT_TRUE(std::filesystem::is_directory(folder_ / "taken.png.part"));
 }
 
 // Spans reaching past either side of a row repeat its edge pixels, wherever they start.

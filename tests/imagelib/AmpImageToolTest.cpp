@@ -115,7 +115,9 @@ TEST_F(AmpImageToolTest, ConvertLeavesNothingBehindWhenItFails) {
          "No image format writes files with this extension\n"},
         {SamplePath("bmpsuite/good/pal4rle.bmp"), dir_ + "/out.bmp", "Unrecognized file format\n"},
         {SamplePath("bmpsuite/good/rgb32bf.bmp"), dir_ + "/out.tga", "Unknown image type\n"},
-        {SamplePath("hopper.gif"), dir_ + "/no/such/folder/out.bmp", "Cannot open the file\n"},
+        {SamplePath("hopper.gif"), dir_ + "/no/such/folder/out.bmp",
+         "Unable to create the file '" + dir_ +
+             "/no/such/folder/out.bmp': No such file or directory.\n"},
     };
     for (const auto& c : cases) {
         const RunResult result = Run("convert " + c.source + " " + c.target);

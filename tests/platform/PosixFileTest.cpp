@@ -159,6 +159,46 @@ TEST(PosixFileTest, ExclusiveCreationRefusesAnExistingPath) {
     EXPECT_EQ(info.st_mode & 0200, 0200u);
 }
 
+// Whatever stands at the path keeps the new file from being made there, links too, and the
+// reason is the one of a name in use; nothing is written through a link or over a file.
+TEST(PosixFileTest, ExclusiveCreationNeverFollowsALinkNorTouchesWhatIsThere) {
+    TempFolder folder;
+    const std::string victim = folder / "victim.txt";
+    WriteWholeFile(victim, "precious");
+    WriteWholeFile(folder / "file", "mine");
+    std::filesystem::create_directory(folder / "folder");
+    std::filesystem::create_symlink(victim, folder / "link");
+    std::filesystem::create_symlink(folder / "nowhere", folder / "dangling");
+    for (const char* name : {"file", "folder", "link", "dangling"}) {
+        const std::string path = folder / name;
+        errno = EDOM;
+        EXPECT_EQ(PosixFile::CreateExclusive(path.c_str(), 0666), nullptr) << name;
+        EXPECT_EQ(errno, EEXIST) << name << ": " << std::strerror(errno);
+    }
+    EXPECT_EQ(ReadWholeFile(victim), "precious");
+    EXPECT_EQ(ReadWholeFile(folder / "file"), "mine");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "link"));
+    EXPECT_EQ(std::filesystem::read_symlink(folder / "link"), victim);
+    EXPECT_FALSE(std::filesystem::exists(folder / "nowhere")) << "made where a link points";
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "dangling"));
+
+    // Other refusals say why as well.
+    const struct {
+        std::string path;
+        int reason;
+    } refusals[] = {
+        {"", ENOENT},
+        {folder / "missing/new.bin", ENOENT},
+        {folder / "file/new.bin", ENOTDIR},
+        {folder / std::string(256, 'n'), ENAMETOOLONG},
+    };
+    for (const auto& c : refusals) {
+        errno = EDOM;
+        EXPECT_EQ(PosixFile::CreateExclusive(c.path.c_str(), 0666), nullptr) << c.path;
+        EXPECT_EQ(errno, c.reason) << "'" << c.path << "': " << std::strerror(errno);
+    }
+}
+
 TEST(PosixFileTest, UniqueFilesBesideATargetAreDistinctAndInItsFolder) {
     TempFolder folder;
     std::string target = folder / "out.tif";
@@ -173,6 +213,24 @@ TEST(PosixFileTest, UniqueFilesBesideATargetAreDistinctAndInItsFolder) {
     }
     EXPECT_EQ(names.size(), 3u);
     EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+// A target whose name takes all the folder allows still gets files beside it: their names are
+// cut, in the folder, and distinct.
+TEST(PosixFileTest, UniqueFilesBesideATargetOfTheLongestNameFitTheFolder) {
+    TempFolder folder;
+    const std::string target = folder / std::string(255, 'a');
+    std::set<std::string> names;
+    for (int i = 0; i < 2; ++i) {
+        std::string name;
+        auto file = PosixFile::CreateUniqueBeside(target.c_str(), name);
+        ASSERT_TRUE(file) << std::strerror(errno);
+        EXPECT_EQ(std::filesystem::path(name).parent_path(), folder.Path()) << name;
+        EXPECT_LE(std::filesystem::path(name).filename().string().size(), 255u) << name;
+        EXPECT_TRUE(std::filesystem::is_regular_file(name)) << name;
+        names.insert(name);
+    }
+    EXPECT_EQ(names.size(), 2u);
 }
 
 } // namespace
