@@ -2,6 +2,7 @@
 
 #include "app/BatchFile.h"
 #include "app/BatchHost.h"
+#include "document/ImageLoading.h"
 #include "document/ItemCommandLine.h"
 #include "document/LoadProgress.h"
 #include "document/amUpdateViewHint.h"
@@ -68,10 +69,11 @@ std::optional<LeftOutItem> ApplyItemLine(const wxString& command, FilterDoc& doc
 
 // Why the file of an accepted line does not open, or nothing when it is there and not known
 // to fail.
-std::optional<LeftOutItem> CheckItemFile(const FilterDoc& document, FileSys& fileSys) {
+std::optional<LeftOutItem> CheckItemFile(const FilterDoc& document) {
     const wxString& file = document.GetFilename();
-    if (!fileSys.FileExists(file.utf8_str()))
-        return LeftOutItem{file, translate("The file does not exist.")};
+    const wxString problem = SourcePathProblem(file);
+    if (!problem.empty())
+        return LeftOutItem{file, problem};
     if (!document.IsOpenFailureCurrent())
         return std::nullopt;
     if (!document.GetOpenFailureReason().empty())
@@ -384,7 +386,7 @@ bool BatchDoc::ReadItems(const BatchFileContents& contents) {
         std::optional<LeftOutItem> leftOut =
             ApplyItemLine(contents.commands[index], *document, contents.pathFormat);
         if (!leftOut)
-            leftOut = CheckItemFile(*document, host_.GetFileSys());
+            leftOut = CheckItemFile(*document);
         if (leftOut) {
             ReportLeftOutItem(static_cast<unsigned>(index), leftOut->file, leftOut->problem);
             ++failures;

@@ -9,7 +9,6 @@
 #include "imagelib/IxaImage.h"
 #include "imagelib/MemFile.h"
 
-#include <wx/filename.h>
 #include <wx/log.h>
 
 namespace {
@@ -175,7 +174,10 @@ IxaFilePtr OpenSourceFile(const wxString& path, const wxString& formatName) {
 IxaFilePtr OpenSourceFileSayingWhyNot(const wxString& path, const wxString& formatName) {
     IxaFilePtr file = OpenSourceFile(path, formatName);
     // No reader gets to say why: a source deleted since it was chosen is the common case.
-    if (file == nullptr && !wxFileName::FileExists(path))
-        wxLogError("%s", translate("The file does not exist."));
+    if (file == nullptr) {
+        const wxString problem = SourcePathProblem(path);
+        if (!problem.empty())
+            wxLogError("%s", problem);
+    }
     return file;
 }

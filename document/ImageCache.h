@@ -116,5 +116,5 @@ constexpr const char* kExportFormatName = "export";
 // A new empty memory file for the export format name, else the file opened for reading;
 // none when that fails.
 IxaFilePtr OpenSourceFile(const wxString& path, const wxString& formatName);
-// The same, with an error in the log when the file is not there.
+// The same, with an error in the log when nothing or no file is there (SourcePathProblem).
 IxaFilePtr OpenSourceFileSayingWhyNot(const wxString& path, const wxString& formatName);

@@ -9,6 +9,7 @@
 #include "framework/Units.h"
 #include "imagelib/codecs/FormatCodecRegistry.h"
 #include "imagelib/codecs/ImageLine.h"
+#include "platform/PosixFileSystem.h"
 #include "platform/ProcessInfo.h"
 
 #include <wx/log.h>
@@ -101,6 +102,20 @@ wxString FormatCannotOpen(const wxString& path, const wxString& reason) {
     const wxString message =
         wxString::Format(translate("Could not open file '%s'."), IsolateLeftToRight(path));
     return reason.empty() ? message : message + "\n" + reason;
+}
+
+wxString SourcePathProblem(const wxString& path) {
+    PathStatus status;
+    if (!QueryPath(path.utf8_str(), status))
+        return translate("The file does not exist.");
+    switch (status.kind) {
+    case PathKind::Folder:
+        return translate("This is a folder, not a file.");
+    case PathKind::Other:
+        return translate("This is a device or another special file, not an ordinary file.");
+    default:
+        return wxString();
+    }
 }
 
 DecodedPixels ReadImageWithProgress(IxaFile* file, const wxString& formatName, bool whole) {

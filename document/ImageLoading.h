@@ -20,6 +20,10 @@ SourceImage OpenSourceImage(const wxString& path, const wxString& formatName,
 // "Could not open file '%s'." with the path, followed on a line of its own by the reason the
 // reader gave, when it gave one.
 wxString FormatCannotOpen(const wxString& path, const wxString& reason);
+// Why no image can be read at the path, in the interface's language: nothing is there, or a
+// folder, a device or another special file is; empty for a file, whose reader says what is
+// wrong with it.
+wxString SourcePathProblem(const wxString& path);
 
 // The file decoded as one image; none on failure (the error is in the log).
 std::unique_ptr<IxaImage> LoadWholeImage(IxaFile* file, const wxString& formatName);

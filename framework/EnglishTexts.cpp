@@ -358,6 +358,8 @@ const char* const kEnglishTexts[] = {
     "There are no updates.",
     "there is no resize method '%s'.",
     "There were problems opening the batch.",
+    "This is a device or another special file, not an ordinary file.",
+    "This is a folder, not a file.",
     "This setting will be effective the next time the program is run.",
     "This software is based in part on the work of the Independent JPEG Group",
     "This software uses LibTIFF which is:",

@@ -74,7 +74,18 @@ int FindNonUtf8Argument(int argc, char** argv) {
     return 0;
 }
 
+// An empty input name names no file: the document would hold no source and take the output
+// folder itself for the target that the file-exists action answers for.
+bool NamesNoInput(const wxCmdLineParser& parser) {
+    wxString input;
+    return parser.Found("i", &input) && input.empty();
+}
+
 int ResizeDocument(FilterDoc& document) {
+    // A source that cannot be read has said why when the line was applied. Nothing is to be
+    // described or saved, and the file-exists action must not answer for it with "skipped".
+    if (!document.GetSourceImage().IsOpen())
+        return kResizeFailed;
     if (document.IsTestMode()) {
         document.GetInfoText(kUnitInches, kUnitDotsPerInch);
         return 0;
@@ -134,11 +145,13 @@ int ResizeCommand(int argc, char** argv) {
                 RefuseLine(DescribeItemLineRefusal(kItemLineUnparsable, parser, given), parser);
         } else {
             const int applied = ApplyItemCommandLine(parser, document, wxPATH_NATIVE);
-            if (applied == kItemLineApplied) {
-                status = ResizeDocument(document);
-            } else if (applied == kItemLineHelpAsked) {
+            if (applied == kItemLineHelpAsked) {
                 std::printf("%s", static_cast<const char*>(parser.GetUsageString().utf8_str()));
                 status = 0;
+            } else if (applied != kItemLineUnparsable && NamesNoInput(parser)) {
+                status = RefuseLine("the input file name (-i) is empty.", parser);
+            } else if (applied == kItemLineApplied) {
+                status = ResizeDocument(document);
             } else {
                 status = RefuseLine(DescribeItemLineRefusal(applied, parser, given), parser);
             }

@@ -408,6 +408,28 @@ TEST_F(BatchDocTest, AnItemFileThatNoLongerOpensIsLeftOutWithItsReadersReason) {
     EXPECT_EQ(read.GetItemCount(), 1);
 }
 
+// A folder or a device where an item's file was is left out with what is there, not as missing.
+TEST_F(BatchDocTest, AnItemNamingAFolderOrADeviceIsLeftOutSayingWhatIsThere) {
+    const wxString good = CopySample("hopper.png", "good.png");
+    std::filesystem::create_directory(folder / "album.png");
+    const wxString album = PathOf("album.png");
+    const wxString device = "/dev/null";
+    const wxString batchFile =
+        WriteItemsFile("odd.amb", {Input(album), Input(good), Input(device)});
+    BatchDoc read(host, true);
+    ErrorRecorder errors;
+    ASSERT_TRUE(read.ReadBatchFile(batchFile));
+    EXPECT_EQ(Lines(errors.errors),
+              Lines({"Item 1 of the batch, '" + album +
+                         "', has been left out: This is a folder, not a file.",
+                     "Item 3 of the batch, '" + device +
+                         "', has been left out: This is a device or another special file, not "
+                         "an ordinary file.",
+                     kProblemsMessage}));
+    ASSERT_EQ(read.GetItemCount(), 1);
+    EXPECT_EQ(read.GetItems()[0]->GetFilename(), good);
+}
+
 // In a translated interface the missing file is reported in that language, in the form of the
 // other items that are left out.
 TEST_F(BatchDocTest, AMissingItemFileIsReportedInTheInterfacesLanguage) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
@@ -421,6 +422,57 @@ TEST_F(AmpImageResizeTest, AMillionPixelsSquareRunsRowByRowUntilStopped) {
         EXPECT_FALSE(std::filesystem::exists(target));
         EXPECT_TRUE(std::filesystem::exists(part));
         std::filesystem::remove(part);
+    }
+}
+
+// An input that cannot be read fails the line whatever the file-exists action: the output is
+// named after the input by default, and that name is taken, so "skipped" answered for an image
+// that was never read. The one message names the file and what is there instead of an image.
+// An empty input name names nothing at all: the line is refused.
+TEST_F(AmpImageResizeTest, AnInputThatCannotBeReadFailsWithTheTrueReason) {
+    const std::string notes = Output("notes.txt");
+    WriteWholeFile(notes, "not an image\n");
+    const std::string folder = Output("OUT");
+    std::filesystem::create_directory(folder);
+    const std::string missing = Output("missing.png");
+    const auto cannotOpen = [](const std::string& path, const std::string& reason) {
+        return "Could not open file '" + path + "'.\n" + reason + "\n";
+    };
+    const std::string unrecognised = "Unrecognized file format";
+    const std::string isFolder = "This is a folder, not a file.";
+    const std::string isDevice = "This is a device or another special file, not an ordinary file.";
+    const std::string emptyName = "amp-image resize: the input file name (-i) is empty.\n";
+    const struct {
+        std::string arguments;
+        int status;
+        std::string err; // all of it, or for a refused line how it starts
+    } cases[] = {
+        {"-i '" + notes + "'", 1, cannotOpen(notes, unrecognised)},
+        {"-i '" + folder + "'", 1, cannotOpen(folder, isFolder)},
+        {"-i /dev/null", 1, cannotOpen("/dev/null", isDevice)},
+        {"-i '" + missing + "'", 1, cannotOpen(missing, "The file does not exist.")},
+        {"-i '" + notes + "' -ow", 1, cannotOpen(notes, unrecognised)},
+        {"-i '" + folder + "' -d '" + folder + "' -f png", 1, cannotOpen(folder, isFolder)},
+        {"-i '" + notes + "' -test", 1, cannotOpen(notes, unrecognised)},
+        {"--input= -d '" + folder + "'", 2, emptyName},
+        {"-i ''", 2, emptyName},
+        {"-i '' -d '" + folder + "' -f png", 2, emptyName},
+        {"-i '' -d '" + folder + "' -f png -w 50%", 2, emptyName},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("resize " + c.arguments);
+        const RunResult result = Run("resize " + c.arguments);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.out, "") << "nothing was skipped or described";
+        if (c.status == 1)
+            EXPECT_EQ(result.err, c.err);
+        else
+            EXPECT_EQ(result.err.rfind(c.err, 0), 0u) << result.err;
+        EXPECT_EQ(ReadText(notes), "not an image\n");
+        EXPECT_TRUE(std::filesystem::is_empty(folder));
+        std::vector<std::string> left = LeftBehind();
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"OUT", "notes.txt"}));
     }
 }
 

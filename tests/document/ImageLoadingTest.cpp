@@ -1,4 +1,5 @@
 #include "SourceTestSupport.h"
+#include "support/InterfaceLanguage.h"
 #include "support/TempFolder.h"
 
 #include "document/ImageCache.h"
@@ -52,6 +53,9 @@ TEST_F(ImageLoading, AFailedOpenLogsTheFileWithTheReasonAndGivesTheEmptySource) 
         {notes, "\nUnrecognized file format"},
         {empty, "\nUnrecognized file format"},
         {folder / "missing.jpg", "\nThe file does not exist."},
+        // Both are there, and neither is a file that any reader is given.
+        {folder.Path(), "\nThis is a folder, not a file."},
+        {"/dev/null", "\nThis is a device or another special file, not an ordinary file."},
     };
     for (const auto& row : cases) {
         CollectingLog log;
@@ -60,6 +64,32 @@ TEST_F(ImageLoading, AFailedOpenLogsTheFileWithTheReasonAndGivesTheEmptySource) 
         EXPECT_EQ(log.messages,
                   std::vector<wxString>{"Could not open file '" + wxString::FromUTF8(row.path) +
                                         "'." + row.reason})
+            << row.path;
+    }
+}
+
+// The window shows the reason in the interface's language, as it shows the rest of the message.
+TEST_F(ImageLoading, TheReasonAFolderOrDeviceDoesNotOpenIsInTheInterfacesLanguage) {
+    const struct {
+        std::string path;
+        wxString reason;
+    } cases[] = {
+        {folder / "missing.jpg", wxString::FromUTF8("Die Datei existiert nicht.")},
+        {folder.Path(), wxString::FromUTF8("Dies ist ein Ordner, keine Datei.")},
+        {"/dev/null", wxString::FromUTF8("Dies ist ein Gerät oder eine andere Spezialdatei, "
+                                         "keine gewöhnliche Datei.")},
+    };
+    const InterfaceLanguage german("de_DE");
+    for (const auto& row : cases) {
+        CollectingLog log;
+        wxString reason;
+        EXPECT_FALSE(OpenSourceImage(wxString::FromUTF8(row.path), "", &reason).IsOpen());
+        EXPECT_EQ(reason, row.reason) << row.path;
+        EXPECT_EQ(log.messages, std::vector<wxString>{wxString::FromUTF8("Die Datei '") +
+                                                      wxString::FromUTF8(row.path) +
+                                                      wxString::FromUTF8("' konnte nicht "
+                                                                         "geöffnet werden.\n") +
+                                                      row.reason})
             << row.path;
     }
 }
