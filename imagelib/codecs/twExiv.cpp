@@ -18,6 +18,10 @@ constexpr uint16_t kTagResolutionUnit = 296;
 constexpr uint16_t kTagPixelXDimension = 40962;
 constexpr uint16_t kTagPixelYDimension = 40963;
 constexpr uint16_t kResolutionUnitInch = 2;
+// By key, not by tag number: maker notes and the thumbnail's directory reuse the number.
+constexpr const char* kExifOrientationKey = "Exif.Image.Orientation";
+constexpr const char* kXmpOrientationKey = "Xmp.tiff.Orientation";
+constexpr uint16_t kOrientationTopLeft = 1;
 constexpr double kRationalDenominator = 10000.0;
 
 // Exiv2's own warnings and errors go where the codecs' messages go, never to the terminal.
@@ -50,6 +54,31 @@ const Exiv2::Exifdatum* FindExifValue(const Exiv2::ExifData& exif, uint16_t tag)
         }
     }
     return nullptr;
+}
+void SetExifOrientationUpright(Exiv2::ExifData& exif) {
+    const auto it = exif.findKey(Exiv2::ExifKey(kExifOrientationKey));
+    if (it != exif.end()) {
+        Exiv2::UShortValue upright;
+        upright.value_.push_back(kOrientationTopLeft);
+        it->setValue(&upright);
+    }
+}
+
+// The packet is rewritten only when it states an orientation; one Exiv2 cannot parse is carried
+// as it was.
+void SetXmpOrientationUpright(std::string& packet) {
+    Exiv2::XmpData xmp;
+    if (packet.empty() || Exiv2::XmpParser::decode(xmp, packet) != 0) {
+        return;
+    }
+    const auto it = xmp.findKey(Exiv2::XmpKey(kXmpOrientationKey));
+    if (it == xmp.end() || it->setValue(std::to_string(kOrientationTopLeft)) != 0) {
+        return;
+    }
+    std::string rewritten;
+    if (Exiv2::XmpParser::encode(rewritten, xmp) == 0) {
+        packet = rewritten;
+    }
 }
 } // namespace
 
@@ -171,5 +200,19 @@ void twExiv::UpdateForImage(const BasicImageInfo& info) {
         SetExifValue(kTagPixelYDimension, height);
     } catch (const std::exception&) {
         // An entry Exiv2 refuses to change keeps its old value.
+    }
+}
+
+void twExiv::SetOrientationUpright() {
+    InitializeMetadataLibrary();
+    try {
+        SetExifOrientationUpright(data_->exif);
+    } catch (const std::exception&) {
+        // An entry Exiv2 refuses to change keeps its old value.
+    }
+    try {
+        SetXmpOrientationUpright(data_->xmpPacket);
+    } catch (const std::exception&) {
+        // The packet stays as it was.
     }
 }
