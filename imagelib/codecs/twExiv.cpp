@@ -55,6 +55,7 @@ const Exiv2::Exifdatum* FindExifValue(const Exiv2::ExifData& exif, uint16_t tag)
     }
     return nullptr;
 }
+
 void SetExifOrientationUpright(Exiv2::ExifData& exif) {
     const auto it = exif.findKey(Exiv2::ExifKey(kExifOrientationKey));
     if (it != exif.end()) {
