@@ -5,6 +5,7 @@
 #include "imagelib/codecs/IxaFileIo.h"
 #include "imagelib/codecs/twExivData.h"
 
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <string>
@@ -20,7 +21,7 @@ constexpr uint16_t kTagPixelYDimension = 40963;
 constexpr uint16_t kResolutionUnitInch = 2;
 // By key, not by tag number: maker notes and the thumbnail's directory reuse the number.
 constexpr const char* kExifOrientationKey = "Exif.Image.Orientation";
-constexpr const char* kXmpOrientationKey = "Xmp.tiff.Orientation";
+constexpr const char* kXmpOrientationProperty = "tiff:Orientation";
 constexpr uint16_t kOrientationTopLeft = 1;
 constexpr double kRationalDenominator = 10000.0;
 
@@ -65,20 +66,47 @@ void SetExifOrientationUpright(Exiv2::ExifData& exif) {
     }
 }
 
-// The packet is rewritten only when it states an orientation; one Exiv2 cannot parse is carried
-// as it was.
+bool IsXmlSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Where the value of the property named at `at` begins, as an attribute
+// (tiff:Orientation="6", also with spaces and single quotes) or as an element
+// (<tiff:Orientation>6</tiff:Orientation>), and the character that ends it; npos for a longer
+// name or anything else.
+size_t XmpValueAt(const std::string& packet, size_t at, char& end) {
+    size_t next = at + std::strlen(kXmpOrientationProperty);
+    if (at > 0 && packet[at - 1] == '<') {
+        end = '<';
+        return next < packet.size() && packet[next] == '>' ? next + 1 : std::string::npos;
+    }
+    if (at == 0 || !IsXmlSpace(packet[at - 1]))
+        return std::string::npos;
+    while (next < packet.size() && IsXmlSpace(packet[next]))
+        ++next;
+    if (next >= packet.size() || packet[next] != '=')
+        return std::string::npos;
+    ++next;
+    while (next < packet.size() && IsXmlSpace(packet[next]))
+        ++next;
+    if (next >= packet.size() || (packet[next] != '"' && packet[next] != '\''))
+        return std::string::npos;
+    end = packet[next];
+    return next + 1;
+}
+
+// The packet is outside text that is otherwise carried byte for byte, and the XMP toolkit is
+// not made for hostile text: the stated orientation, one digit of 2 to 8 followed by the end of
+// its value, is changed in place, and nothing else of the packet is read or moved.
 void SetXmpOrientationUpright(std::string& packet) {
-    Exiv2::XmpData xmp;
-    if (packet.empty() || Exiv2::XmpParser::decode(xmp, packet) != 0) {
-        return;
-    }
-    const auto it = xmp.findKey(Exiv2::XmpKey(kXmpOrientationKey));
-    if (it == xmp.end() || it->setValue(std::to_string(kOrientationTopLeft)) != 0) {
-        return;
-    }
-    std::string rewritten;
-    if (Exiv2::XmpParser::encode(rewritten, xmp) == 0) {
-        packet = rewritten;
+    for (size_t at = packet.find(kXmpOrientationProperty); at != std::string::npos;
+         at = packet.find(kXmpOrientationProperty, at + 1)) {
+        char end = 0;
+        const size_t value = XmpValueAt(packet, at, end);
+        if (value == std::string::npos || value + 1 >= packet.size() || packet[value + 1] != end)
+            continue;
+        if (packet[value] >= '2' && packet[value] <= '8')
+            packet[value] = static_cast<char>('0' + kOrientationTopLeft);
     }
 }
 } // namespace
@@ -211,9 +239,5 @@ void twExiv::SetOrientationUpright() {
     } catch (const std::exception&) {
         // An entry Exiv2 refuses to change keeps its old value.
     }
-    try {
-        SetXmpOrientationUpright(data_->xmpPacket);
-    } catch (const std::exception&) {
-        // The packet stays as it was.
-    }
+    SetXmpOrientationUpright(data_->xmpPacket);
 }

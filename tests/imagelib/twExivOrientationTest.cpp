@@ -89,18 +89,41 @@ TEST_F(twExivOrientationTest, MetadataThatStatesNoOrientationIsLeftAsItIs) {
     }
 }
 
-// Only the image's own orientation is meant: a packet that cannot be read keeps its bytes,
-// while the Exif beside it still changes.
-TEST_F(twExivOrientationTest, AnUnreadablePacketStaysWhileExifChanges) {
-    twExivData data = TurnRightToShow();
-    const std::string broken = "<x:xmpmeta><tiff:Orientation>6</tiff:Orientation>";
-    data.xmpPacket = broken;
-    twExiv metadata(data);
-    metadata.SetOrientationUpright();
-    int16_t orientation = 0;
-    ASSERT_TRUE(metadata.GetExifShort(274, orientation));
-    EXPECT_EQ(orientation, 1);
-    EXPECT_EQ(metadata.GetData()->xmpPacket, broken);
+// The packet is changed in its own bytes, whether XMP's toolkit could read it or not: only a
+// stated orientation's digit, as an attribute or as an element, becomes 1.
+TEST_F(twExivOrientationTest, OnlyTheStatedOrientationOfAPacketChangesInPlace) {
+    const struct {
+        const char* packet;
+        const char* expected;
+    } cases[] = {
+        {R"(<rdf:Description tiff:Orientation="6"/>)",
+         R"(<rdf:Description tiff:Orientation="1"/>)"},
+        {"<rdf:Description\n tiff:Orientation = '8' />",
+         "<rdf:Description\n tiff:Orientation = '1' />"},
+        {"<x:xmpmeta><tiff:Orientation>6</tiff:Orientation>",
+         "<x:xmpmeta><tiff:Orientation>1</tiff:Orientation>"},
+        {R"(<a tiff:Orientation="6"/><b tiff:Orientation="3"/>)",
+         R"(<a tiff:Orientation="1"/><b tiff:Orientation="1"/>)"},
+        // Not an orientation this program can state otherwise: left as it is.
+        {R"(<a tiff:Orientation="16"/>)", R"(<a tiff:Orientation="16"/>)"},
+        {R"(<a tiff:Orientation="6'/>)", R"(<a tiff:Orientation="6'/>)"},
+        {R"(<a tiff:OrientationNote="6"/>)", R"(<a tiff:OrientationNote="6"/>)"},
+        {R"(<a mytiff:Orientation="6"/>)", R"(<a mytiff:Orientation="6"/>)"},
+        {"<tiff:Orientation>6", "<tiff:Orientation>6"},
+        {R"(<a tiff:Orientation=")", R"(<a tiff:Orientation=")"},
+        {"tiff:Orientation", "tiff:Orientation"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.packet);
+        twExivData data = TurnRightToShow();
+        data.xmpPacket = row.packet;
+        twExiv metadata(data);
+        metadata.SetOrientationUpright();
+        int16_t orientation = 0;
+        ASSERT_TRUE(metadata.GetExifShort(274, orientation));
+        EXPECT_EQ(orientation, 1);
+        EXPECT_EQ(metadata.GetData()->xmpPacket, row.expected);
+    }
 }
 
 // The save changes the copy its description took of the source's; the source keeps what its
