@@ -4,6 +4,7 @@
 #include "document/ImageAccessorDisk2.h"
 #include "document/OutputFiles.h"
 #include "document/SourceImage.h"
+#include "document/TransformedMetadata.h"
 #include "framework/ByteSize.h"
 #include "framework/Translations.h"
 #include "framework/Units.h"
@@ -123,6 +124,7 @@ bool ResizeSaveBase::Prepare() {
     ImageInfo sourceInfo;
     source.GetFullInfo(sourceInfo);
     info.CopyExtras(sourceInfo);
+    AdaptMetadataToTransform(info, source.GetTransform());
     SetSourceRect(0.0f, 0.0f, static_cast<float>(sourceWidth), static_cast<float>(sourceHeight));
     SetDestRect(0, 0, width, height);
     SetSource(std::make_unique<ImageAccessorDisk2>(*this, source));

@@ -5,6 +5,7 @@
 #include "imagelib/codecs/IxaFileIo.h"
 #include "imagelib/codecs/twExivData.h"
 
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <string>
@@ -18,6 +19,10 @@ constexpr uint16_t kTagResolutionUnit = 296;
 constexpr uint16_t kTagPixelXDimension = 40962;
 constexpr uint16_t kTagPixelYDimension = 40963;
 constexpr uint16_t kResolutionUnitInch = 2;
+// By key, not by tag number: maker notes and the thumbnail's directory reuse the number.
+constexpr const char* kExifOrientationKey = "Exif.Image.Orientation";
+constexpr const char* kXmpOrientationProperty = "tiff:Orientation";
+constexpr uint16_t kOrientationTopLeft = 1;
 constexpr double kRationalDenominator = 10000.0;
 
 // Exiv2's own warnings and errors go where the codecs' messages go, never to the terminal.
@@ -50,6 +55,59 @@ const Exiv2::Exifdatum* FindExifValue(const Exiv2::ExifData& exif, uint16_t tag)
         }
     }
     return nullptr;
+}
+
+void SetExifOrientationUpright(Exiv2::ExifData& exif) {
+    const auto it = exif.findKey(Exiv2::ExifKey(kExifOrientationKey));
+    if (it != exif.end()) {
+        Exiv2::UShortValue upright;
+        upright.value_.push_back(kOrientationTopLeft);
+        it->setValue(&upright);
+    }
+}
+
+bool IsXmlSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Where the value of the property named at `at` begins, as an attribute
+// (tiff:Orientation="6", also with spaces and single quotes) or as an element
+// (<tiff:Orientation>6</tiff:Orientation>), and the character that ends it; npos for a longer
+// name or anything else.
+size_t XmpValueAt(const std::string& packet, size_t at, char& end) {
+    size_t next = at + std::strlen(kXmpOrientationProperty);
+    if (at > 0 && packet[at - 1] == '<') {
+        end = '<';
+        return next < packet.size() && packet[next] == '>' ? next + 1 : std::string::npos;
+    }
+    if (at == 0 || !IsXmlSpace(packet[at - 1]))
+        return std::string::npos;
+    while (next < packet.size() && IsXmlSpace(packet[next]))
+        ++next;
+    if (next >= packet.size() || packet[next] != '=')
+        return std::string::npos;
+    ++next;
+    while (next < packet.size() && IsXmlSpace(packet[next]))
+        ++next;
+    if (next >= packet.size() || (packet[next] != '"' && packet[next] != '\''))
+        return std::string::npos;
+    end = packet[next];
+    return next + 1;
+}
+
+// The packet is outside text that is otherwise carried byte for byte, and the XMP toolkit is
+// not made for hostile text: the stated orientation, one digit of 2 to 8 followed by the end of
+// its value, is changed in place, and nothing else of the packet is read or moved.
+void SetXmpOrientationUpright(std::string& packet) {
+    for (size_t at = packet.find(kXmpOrientationProperty); at != std::string::npos;
+         at = packet.find(kXmpOrientationProperty, at + 1)) {
+        char end = 0;
+        const size_t value = XmpValueAt(packet, at, end);
+        if (value == std::string::npos || value + 1 >= packet.size() || packet[value + 1] != end)
+            continue;
+        if (packet[value] >= '2' && packet[value] <= '8')
+            packet[value] = static_cast<char>('0' + kOrientationTopLeft);
+    }
 }
 } // namespace
 
@@ -172,4 +230,14 @@ void twExiv::UpdateForImage(const BasicImageInfo& info) {
     } catch (const std::exception&) {
         // An entry Exiv2 refuses to change keeps its old value.
     }
+}
+
+void twExiv::SetOrientationUpright() {
+    InitializeMetadataLibrary();
+    try {
+        SetExifOrientationUpright(data_->exif);
+    } catch (const std::exception&) {
+        // An entry Exiv2 refuses to change keeps its old value.
+    }
+    SetXmpOrientationUpright(data_->xmpPacket);
 }

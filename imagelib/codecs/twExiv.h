@@ -22,6 +22,7 @@ public:
     bool GetExifShort(uint16_t tag, int16_t& value) const override;
     void WriteToFile(const char* path) override;
     void UpdateForImage(const BasicImageInfo& info) override;
+    void SetOrientationUpright() override;
     const twExivData* GetData() const override { return data_.get(); }
 
     int GetExifCount() const;

@@ -24,6 +24,9 @@ public:
     virtual void WriteToFile(const char* /*path*/) {}
     // Adapts resolution and pixel dimensions to the output image where they exist.
     virtual void UpdateForImage(const BasicImageInfo& info) = 0;
+    // For pixels written turned or mirrored, stored as they are to be shown: the image's
+    // orientation in Exif and in XMP becomes 1 (top left) where it is stated; none is added.
+    virtual void SetOrientationUpright() {}
     // The three containers; none in the base.
     virtual const twExivData* GetData() const { return nullptr; }
 
