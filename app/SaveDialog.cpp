@@ -305,18 +305,18 @@ void SaveDialog::StartItem() {
     currentDocument_ = singleMode_ ? batch_.GetSingleDocument() : batch_.GetItems()[itemIndex_ - 1];
     const wxString takenOutput = KeepEarlierOutput(*currentDocument_);
     if (!singleMode_)
-        ShowItemProgress(*currentDocument_);
-    if (!takenOutput.empty())
-        wxLogMessage("%s", wxString::Format(translate("The name '%s' was taken by an earlier item "
-                                                      "of this run; the image is saved as '%s'."),
-                                            IsolateLeftToRight(takenOutput),
-                                            IsolateLeftToRight(currentDocument_->GetOutputPath())));
+        ShowItemProgress();
+    const SaveItemLog itemLog = MakeItemLog(takenOutput);
     outputExisted_ = currentDocument_->OutputFileExists();
     // Until the new job gives an estimate there is none: a time of zero would say it is done.
     SetTextIfChanged(remainingValue_, wxString());
     job_.reset(new SaveDialogResizer(*this));
+    if (!singleMode_)
+        job_->SetItemLog(itemLog);
     if (!job_->StartWorker(*currentDocument_)) {
         // No worker will say that it ended: the item fails, and the run goes on as after it.
+        if (!singleMode_)
+            itemLog.Write(*currentDocument_, false);
         wxLogError(translate("Unable to start saving '%s'."),
                    IsolateLeftToRight(currentDocument_->GetOutputPath()));
         wxQueueEvent(this, new wxCommandEvent(amEVT_SAVE_JOB_DONE, 0));
@@ -342,20 +342,23 @@ wxString SaveDialog::KeepEarlierOutput(FilterDoc& document) {
     return output;
 }
 
-void SaveDialog::ShowItemProgress(FilterDoc& document) {
+void SaveDialog::ShowItemProgress() {
     const int count = batch_.GetItemCount();
     totalBox_->SetLabel(
         wxString::Format("%s (%d/%d)", translate("Total Progress"), itemIndex_, count));
     // The item's header stands where the lines of the language begin, as its lines below do.
     wxLogMessage("%s%s", itemIndex_ == 1 ? wxString() : wxString("\n"),
                  InReadingDirection(wxString::Format("%d/%d", itemIndex_, count)));
+}
+
+SaveItemLog SaveDialog::MakeItemLog(const wxString& takenOutput) const {
     SizeUnit printUnit = kUnitNotSet;
     SizeUnit densityUnit = kUnitNotSet;
     if (auto* app = dynamic_cast<qlImageApp*>(wxTheApp)) {
         printUnit = app->GetOriginalPrintUnit();
         densityUnit = app->GetOriginalDensityUnit();
     }
-    document.GetInfoText(printUnit, densityUnit);
+    return SaveItemLog(printUnit, densityUnit, takenOutput);
 }
 
 void SaveDialog::OnProgress(ResizeBase& job, float fraction) {

@@ -6,6 +6,7 @@
 // item, Pause/Continue, Abort, and a button that shows the result in the file manager.
 
 #include "app/SaveDialogResizer.h"
+#include "app/SaveItemLog.h"
 #include "app/SaveRunSummary.h"
 
 #include <wx/dialog.h>
@@ -73,7 +74,10 @@ private:
     // name of the unique name form that this run has not written, and its file-exists action
     // decides over that name as over any other. The name the item could not take, or empty.
     wxString KeepEarlierOutput(FilterDoc& document);
-    void ShowItemProgress(FilterDoc& document);
+    // The item's header in the log and the total progress's label.
+    void ShowItemProgress();
+    // The item's lines, which its job writes once it has decided over the output.
+    SaveItemLog MakeItemLog(const wxString& takenOutput) const;
     void ShowTotalProgress(double fraction);
 
     void OnJobDone(wxCommandEvent& event);

@@ -33,7 +33,10 @@ bool SaveDialogResizer::CanRun() {
     // The first call on the worker: from here on its disk-full questions come to this job.
     if (!wxThread::IsMain())
         DiskFullRelay::BindToCurrentThread(diskFull_);
-    return ResizeSaveBase::CanRun();
+    const bool run = ResizeSaveBase::CanRun();
+    if (itemLog_ && GetDocument() != nullptr)
+        itemLog_->Write(*GetDocument(), WasSkipped());
+    return run;
 }
 
 bool SaveDialogResizer::OnProgress(float progress, float) {

@@ -3,9 +3,11 @@
 // The save job of the save progress dialog: progress and the end go to the dialog, and the
 // worker's disk-full questions reach the user through the GUI thread.
 
+#include "app/SaveItemLog.h"
 #include "document/ResizeSaveBase.h"
 
 #include <memory>
+#include <optional>
 #include <wx/event.h>
 
 class DiskFullRelay;
@@ -19,6 +21,9 @@ public:
     explicit SaveDialogResizer(SaveDialog& dialog);
     ~SaveDialogResizer() override;
 
+    // The item's lines for a batch run's log, written once the job has decided over the
+    // output; set before the job starts.
+    void SetItemLog(const SaveItemLog& itemLog) { itemLog_ = itemLog; }
     // Starts the worker on the document; a worker that cannot start fails the job.
     bool StartWorker(FilterDoc& document);
     // Answers a disk-full question No, then cancels and joins the worker.
@@ -36,6 +41,7 @@ protected:
 private:
     SaveDialog& dialog_;
     std::shared_ptr<DiskFullRelay> diskFull_;
+    std::optional<SaveItemLog> itemLog_;
 };
 
 // Destroys a job through its own Destroy, which stops it first.

@@ -77,5 +77,6 @@ void ShowHelp(wxWindow* parent) {
     if (FindHelpFile(helpFile))
         OpenWithShell(helpFile);
     else
-        ShowMessageBox(kMessageWarning, translate("Could not find help file."), parent, "Message");
+        ShowMessageBox(kMessageWarning, translate("Could not find help file."), parent,
+                       translate("Message"));
 }

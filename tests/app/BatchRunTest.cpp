@@ -396,6 +396,7 @@ TEST_F(BatchRunTest, AnOutputWrittenByAnEarlierItemOfTheRunIsNeverReplaced) {
          kNothing,
          "a1.png",
          "Items saved: 2, skipped: 0, failed: 0"},
+        // The second item, which saves nothing, says that it skipped a1.png, not that it took it.
         {"skip at an earlier second name",
          jpg,
          tif,
@@ -404,7 +405,7 @@ TEST_F(BatchRunTest, AnOutputWrittenByAnEarlierItemOfTheRunIsNeverReplaced) {
          kFirstResult,
          kEarlierFile,
          kNothing,
-         "a1.png",
+         nullptr,
          "Items saved: 1, skipped: 1, failed: 0"},
         // The unique name moves on past it to a free name.
         {"unique name past an earlier second name",

@@ -7,6 +7,7 @@
 #include "platform/Registry.h"
 #include "support/DialogExpectations.h"
 #include "support/DisplaySession.h"
+#include "support/InterfaceLanguage.h"
 #include "support/ScopedEnvironment.h"
 
 #include <cstdlib>
@@ -204,6 +205,15 @@ TEST_F(ShowHelpTest, TheMissingHelpBoxOnTheScreenIsTitledMessage) {
     ASSERT_TRUE(shown.answered);
     EXPECT_EQ(shown.title, "Message");
     EXPECT_EQ(shown.text, "Could not find help file.");
+}
+
+TEST_F(ShowHelpTest, TheMissingHelpBoxOnTheScreenIsInTheInterfacesLanguage) {
+    const InterfaceLanguage german("de_DE");
+    ReadShownBox shown;
+    ShowHelp();
+    ASSERT_TRUE(shown.answered);
+    EXPECT_EQ(shown.title, "Meldung");
+    EXPECT_EQ(shown.text, "Die Hilfedatei wurde nicht gefunden.");
 }
 
 } // namespace
