@@ -5,10 +5,10 @@
 // case but keep the case they were created with. Each hive lives in one text
 // file, of which the process keeps one tree that any number of short-lived
 // readers and writers share. Other copies of the program use the same file:
-// the tree is read again whenever another process has replaced the file, and
-// every change is made to the file as it is at that moment, under a lock between
-// processes, then written whole to a new file renamed over the old one. So no
-// copy loses another's changes, and none ever reads half a file.
+// every change is made to the file as it is at that moment, under a lock
+// between processes (a file beside it), then written whole to a new file renamed
+// over the old one; reads take in what another copy wrote within a millisecond.
+// So no copy loses another's changes, and none ever reads half a file.
 //
 // Names and string values are UTF-8: the bytes of a file that are not the UTF-8 of a character
 // are read as U+FFFD.
