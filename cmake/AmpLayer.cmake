@@ -20,10 +20,12 @@ function(amp_add_layer target folder)
   endif()
 endfunction()
 
-# One GoogleTest executable per test folder, each test case registered with CTest.
+# One GoogleTest executable per test folder, each test case registered with CTest. The files
+# under the folder's programs/ are small programs the tests start, built on their own.
 function(amp_add_test_folder folder)
   cmake_parse_arguments(TESTS "" "" "DEPENDS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/${folder}/programs/")
   if(NOT sources)
     return()
   endif()

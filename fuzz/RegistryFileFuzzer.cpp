@@ -54,8 +54,10 @@ std::string FreshFolder() {
     return folder;
 }
 
+// The folder holds the settings file and, once the store changed it, the store's lock beside it.
 void RemoveFolder(const std::string& folder) {
     std::remove((folder + "/registry.conf").c_str());
+    std::remove((folder + "/registry.conf.lock").c_str());
     ::rmdir(folder.c_str());
 }
 

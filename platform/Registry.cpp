@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 #include <mutex>
 #include <pwd.h>
 #include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -156,10 +158,47 @@ size_t LevelsBelow(const Key& key) {
     return deepest;
 }
 
+// What tells one version of a hive's file from another. Every change renames a new file into
+// place, so a file another process wrote since has another inode; one rewritten in place by hand
+// has another size or time.
+struct FileIdentity {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    time_t modifiedSeconds = 0;
+    long modifiedNanoseconds = 0;
+
+    bool operator==(const FileIdentity& other) const {
+        return exists == other.exists && device == other.device && inode == other.inode &&
+               size == other.size && modifiedSeconds == other.modifiedSeconds &&
+               modifiedNanoseconds == other.modifiedNanoseconds;
+    }
+    bool operator!=(const FileIdentity& other) const { return !(*this == other); }
+};
+
+FileIdentity IdentityOf(const struct stat& info) {
+    return {true,         info.st_dev,         info.st_ino,
+            info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+}
+
+// The identity of the file at the path; none when there is no file to read there.
+FileIdentity IdentityAt(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? IdentityOf(info) : FileIdentity{};
+}
+
+// A start reads thousands of entries in a row, and a look at the file is a system call: a read
+// looks whether another process replaced the file only when the last look is this long past, so
+// that what another copy of the program changed is read within that time. A change always looks.
+constexpr std::chrono::milliseconds kFileLookInterval{1};
+
 struct HiveState {
     std::mutex mutex;
     bool loaded = false;
     std::string folder; // the folder the tree was loaded from
+    FileIdentity file;  // the file the tree was read from or last written to
+    std::chrono::steady_clock::time_point lookedAtFile;
     Key root;
     bool refuseWrites = false;
 };
@@ -546,10 +585,14 @@ std::string ReadBounded(std::istream& in) {
     return text;
 }
 
+std::string HiveFile(const std::string& folder) {
+    return folder + "/" + kHiveFileName;
+}
+
 Key LoadHive(const std::string& folder) {
     if (folder.empty())
         return Key{};
-    const std::string file = folder + "/" + kHiveFileName;
+    const std::string file = HiveFile(folder);
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return Key{};
@@ -596,35 +639,86 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
-// Writes the whole tree to a temporary file next to the hive's file and renames
-// it over that file, so that a reader never sees a half-written hive.
-bool SaveHive(RegistryHive hive, const std::string& folder, const Key& root) {
-    const bool machine = hive == RegistryHive::LocalMachine;
+// Writes the whole tree to a temporary file next to the hive's file and renames it over that
+// file, so that a reader never sees a half-written hive. The identity of the file written, which
+// the rename keeps; none when it could not be written.
+std::optional<FileIdentity> SaveHive(RegistryHive hive, const std::string& folder,
+                                     const Key& root) {
     const std::optional<std::string> text = HiveText(root);
-    if (!text || folder.empty() || !MakeFolders(folder, machine ? 0755 : 0700))
-        return false;
-    const std::string target = folder + "/" + kHiveFileName;
+    if (!text)
+        return std::nullopt;
+    const std::string target = HiveFile(folder);
     std::string temporary = target + ".XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
-        return false;
-    const bool written =
-        ::fchmod(fd, machine ? 0644 : 0600) == 0 && WriteAll(fd, *text) && ::fsync(fd) == 0;
+        return std::nullopt;
+    struct stat info {};
+    const bool written = ::fchmod(fd, hive == RegistryHive::LocalMachine ? 0644 : 0600) == 0 &&
+                         WriteAll(fd, *text) && ::fsync(fd) == 0 && ::fstat(fd, &info) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || ::rename(temporary.c_str(), target.c_str()) != 0) {
         ::unlink(temporary.c_str());
-        return false;
+        return std::nullopt;
     }
-    return true;
+    return IdentityOf(info);
 }
 
-// The hive's tree as stored in its current folder; reloaded when the folder
-// changed since the last access. The caller holds the hive's lock.
-Key& CurrentRoot(RegistryHive hive, HiveState& state) {
-    const std::string folder = RegistryFolder(hive);
-    if (!state.loaded || folder != state.folder) {
+// Holds the lock between processes on a hive's folder: a change reads the file, changes it and
+// writes it under the lock, so that no copy of the program writes over a change it has not read.
+// The lock is a file of its own, since every change replaces the hive's file. It is opened
+// without following a link and never written, and only its owner may open it, also in the
+// machine's folder: anyone who may read could otherwise hold it for good. Reads need no lock:
+// they find either the old file or the new one whole.
+class HiveFileLock {
+public:
+    explicit HiveFileLock(const std::string& folder)
+        : fd_(::open((HiveFile(folder) + ".lock").c_str(),
+                     O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600)) {
+        // A pipe or device put at the name is no lock file; opening it did not block.
+        struct stat info {};
+        if (fd_ >= 0 && (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode) || !Lock()))
+            Release();
+    }
+    ~HiveFileLock() { Release(); }
+    HiveFileLock(const HiveFileLock&) = delete;
+    HiveFileLock& operator=(const HiveFileLock&) = delete;
+
+    bool Held() const { return fd_ >= 0; }
+
+private:
+    bool Lock() {
+        while (::flock(fd_, LOCK_EX) != 0) {
+            if (errno != EINTR)
+                return false;
+        }
+        return true;
+    }
+    // Closing the last descriptor of the open file lets the lock go.
+    void Release() {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+    int fd_;
+};
+
+// The hive's tree as stored in the folder; read again when the folder changed since the last
+// access, or another process replaced the file, which a read looks at no more often than
+// kFileLookInterval. The caller holds the hive's mutex.
+Key& CurrentRoot(HiveState& state, const std::string& folder, bool forChange) {
+    const auto now = std::chrono::steady_clock::now();
+    if (state.loaded && folder == state.folder && !forChange &&
+        now - state.lookedAtFile < kFileLookInterval)
+        return state.root;
+    state.lookedAtFile = now;
+    const FileIdentity file = folder.empty() ? FileIdentity{} : IdentityAt(HiveFile(folder));
+    if (!state.loaded || folder != state.folder || file != state.file) {
+        // The identity taken before reading: should the file be replaced meanwhile, the tree is
+        // newer than the identity says, and the next access reads it once more.
         state.root = LoadHive(folder);
         state.folder = folder;
+        state.file = file;
         state.loaded = true;
     }
     return state.root;
@@ -633,21 +727,31 @@ Key& CurrentRoot(RegistryHive hive, HiveState& state) {
 template <class Reader> auto ReadHive(RegistryHive hive, Reader reader) {
     HiveState& state = StateOf(hive);
     std::lock_guard<std::mutex> lock(state.mutex);
-    return reader(CurrentRoot(hive, state));
+    return reader(CurrentRoot(state, RegistryFolder(hive), false));
 }
 
-// Applies a change to a copy of the tree and keeps it only when the hive's file
-// took it, so that memory and file never disagree.
+// Applies a change to a copy of the tree as the file holds it now, under the lock between
+// processes, and keeps it only when the file took it, so that memory and file never disagree.
 template <class Change> bool ChangeHive(RegistryHive hive, Change change) {
     HiveState& state = StateOf(hive);
     std::lock_guard<std::mutex> lock(state.mutex);
-    Key& root = CurrentRoot(hive, state);
     if (state.refuseWrites)
         return false;
+    const std::string folder = RegistryFolder(hive);
+    if (folder.empty() || !MakeFolders(folder, hive == RegistryHive::LocalMachine ? 0755 : 0700))
+        return false;
+    const HiveFileLock fileLock(folder);
+    if (!fileLock.Held())
+        return false;
+    Key& root = CurrentRoot(state, folder, true);
     Key changed = CopyTree(root);
-    if (!change(changed) || !SaveHive(hive, state.folder, changed))
+    if (!change(changed))
+        return false;
+    const std::optional<FileIdentity> written = SaveHive(hive, folder, changed);
+    if (!written)
         return false;
     root = std::move(changed);
+    state.file = *written;
     return true;
 }
 

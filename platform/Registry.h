@@ -3,8 +3,12 @@
 // A small settings store with the shape of the Windows registry: two hives of
 // keys, each key holding subkeys and typed values. Names compare ignoring ASCII
 // case but keep the case they were created with. Each hive lives in one text
-// file, loaded once per folder and rewritten atomically after every change, so
-// any number of short-lived readers and writers in the process share one tree.
+// file, of which the process keeps one tree that any number of short-lived
+// readers and writers share. Other copies of the program use the same file:
+// every change is made to the file as it is at that moment, under a lock
+// between processes (a file beside it), then written whole to a new file renamed
+// over the old one; reads take in what another copy wrote within a millisecond.
+// So no copy loses another's changes, and none ever reads half a file.
 //
 // Names and string values are UTF-8: the bytes of a file that are not the UTF-8 of a character
 // are read as U+FFFD.
@@ -56,8 +60,9 @@ std::optional<RegistryValue> RegistryQueryValue(RegistryHive hive, const std::st
 
 // Changes; each returns false and leaves the hive unchanged when the key or value
 // is missing, a name is not allowed, a key would lie deeper than kDeepestRegistryKeyPath,
-// or the hive's file cannot be written or would not be read back whole: a key name or path
-// longer than the bounds above, a line of more than a megabyte or a file of more than 16 MB.
+// the lock beside the hive's file cannot be taken, or the file cannot be written or would
+// not be read back whole: a key name or path longer than the bounds above, a line of more
+// than a megabyte or a file of more than 16 MB.
 bool RegistryCreateKey(RegistryHive hive, const std::string& keyPath);
 bool RegistrySetValue(RegistryHive hive, const std::string& keyPath, const std::string& name,
                       const RegistryValue& value); // creates the key when missing

@@ -170,6 +170,21 @@ TEST_F(ConfigTest, RefusedMachineWideStringWritesFallBackToTheUserWithTheSamePat
     EXPECT_FALSE(Stored(kUser, kCommonKey, "Other").has_value());
 }
 
+// A machine folder where the user may read but not write, as the machine's lock that cannot be
+// taken there shows the store: its settings are read, and machine-wide writes go to the user.
+TEST_F(ConfigTest, AMachineFolderWhoseLockCannotBeTakenIsReadAndWritesFallBackToTheUser) {
+    const std::string machineFile = folders_.MachineFolder() + "/registry.conf";
+    const std::string machineText = "[" + kCommonKey + "]\nLanguage=s:fr_FR\n";
+    std::filesystem::create_directories(folders_.MachineFolder() + "/registry.conf.lock");
+    std::ofstream(machineFile) << machineText;
+    EXPECT_EQ(ReadLanguageSetting("EN_US"), "fr_FR");
+    EXPECT_TRUE(ConfigWriteString(kScopeCommon, "/Language", "pl_PL", true));
+    EXPECT_EQ(StoredText(kUser, kCommonKey, "Language"), "pl_PL");
+    EXPECT_EQ(StoredText(kMachine, kCommonKey, "Language"), "fr_FR");
+    EXPECT_EQ(ReadLanguageSetting("EN_US"), "pl_PL");
+    EXPECT_EQ(ReadWholeFile(machineFile), machineText);
+}
+
 TEST_F(ConfigTest, AHeldMachineWideObjectReportsTheFallback) {
     RegistryRefuseWrites(kMachine, true);
     CollectingLog log;

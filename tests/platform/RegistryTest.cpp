@@ -2,6 +2,7 @@
 
 #include "support/ScopedEnvironment.h"
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -18,21 +19,16 @@ const std::string kCommonKey = "Software\\Tarnwick\\Common";
 
 class RegistryTest : public ::testing::Test {
 protected:
-    // Makes the store read its files again, as a new process would.
-    void Reload() {
-        TempFolder elsewhere;
-        ScopedEnvironmentVariable user("AMP_USER_CONFIG_DIR", elsewhere.Path().c_str());
-        ScopedEnvironmentVariable machine("AMP_MACHINE_CONFIG_DIR", elsewhere.Path().c_str());
-        RegistryKeyExists(kUser, "x");
-        RegistryKeyExists(kMachine, "x");
-    }
-
+    // In the order of their names.
     static std::vector<std::string> FilesIn(const std::string& folder) {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(folder))
             names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
         return names;
     }
+    // A hive's folder holds its file and the lock that changes take, nothing else.
+    const std::vector<std::string> kHiveFiles{"registry.conf", "registry.conf.lock"};
 
     TemporaryConfigFolders folders_;
 };
@@ -58,7 +54,7 @@ TEST_F(RegistryTest, ValuesSurviveAReloadWithTheirTypeAndEveryByte) {
     };
     for (const Case& c : cases)
         ASSERT_TRUE(RegistrySetValue(kUser, kCommonKey, c.name, c.value)) << c.what;
-    Reload();
+    ReadSettingsAgain();
     for (const Case& c : cases) {
         const auto read = RegistryQueryValue(kUser, kCommonKey, c.name);
         ASSERT_TRUE(read.has_value()) << c.what;
@@ -73,7 +69,7 @@ TEST_F(RegistryTest, NamesIgnoreCaseButKeepTheFirstSpelling) {
                                  RegistryValue::FromString("fr_FR")));
     ASSERT_TRUE(RegistrySetValue(kUser, "SOFTWARE\\tarnwick\\COMMON", "LANGUAGE",
                                  RegistryValue::FromString("it_IT")));
-    Reload();
+    ReadSettingsAgain();
     const auto read = RegistryQueryValue(kUser, "software\\TARNWICK\\common", "language");
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->text, "it_IT");
@@ -92,7 +88,7 @@ TEST_F(RegistryTest, EmptyPathPartsAreIgnored) {
 
 TEST_F(RegistryTest, KeysExistWithoutValuesAndAfterAReload) {
     ASSERT_TRUE(RegistryCreateKey(kMachine, "Software\\Tarnwick"));
-    Reload();
+    ReadSettingsAgain();
     EXPECT_TRUE(RegistryKeyExists(kMachine, "Software"));
     EXPECT_TRUE(RegistryKeyExists(kMachine, "software\\tarnwick"));
     EXPECT_FALSE(RegistryKeyExists(kMachine, "Software\\Tarnwick\\Common"));
@@ -103,26 +99,28 @@ TEST_F(RegistryTest, HivesAreSeparateFilesInTheirFolders) {
     ASSERT_TRUE(RegistrySetValue(kUser, kCommonKey, "Who", RegistryValue::FromString("user")));
     ASSERT_TRUE(
         RegistrySetValue(kMachine, kCommonKey, "Who", RegistryValue::FromString("machine")));
-    Reload();
+    ReadSettingsAgain();
     EXPECT_EQ(RegistryQueryValue(kUser, kCommonKey, "Who")->text, "user");
     EXPECT_EQ(RegistryQueryValue(kMachine, kCommonKey, "Who")->text, "machine");
-    EXPECT_EQ(FilesIn(folders_.UserFolder()).size(), 1u);
-    EXPECT_EQ(FilesIn(folders_.MachineFolder()).size(), 1u);
+    EXPECT_EQ(FilesIn(folders_.UserFolder()), kHiveFiles);
+    EXPECT_EQ(FilesIn(folders_.MachineFolder()), kHiveFiles);
 }
 
 TEST_F(RegistryTest, EveryChangeIsInTheFileWithoutATemporaryLeftBehind) {
     ASSERT_TRUE(RegistrySetValue(kUser, kCommonKey, "A", RegistryValue::FromNumber(1)));
-    const std::vector<std::string> files = FilesIn(folders_.UserFolder());
-    ASSERT_EQ(files.size(), 1u);
-    const std::string file = folders_.UserFolder() + "/" + files[0];
+    ASSERT_EQ(FilesIn(folders_.UserFolder()), kHiveFiles);
+    const std::string file = folders_.UserFolder() + "/registry.conf";
     const auto sizeAfterOne = std::filesystem::file_size(file);
     ASSERT_TRUE(RegistrySetValue(kUser, kCommonKey, "B", RegistryValue::FromString("two")));
     EXPECT_GT(std::filesystem::file_size(file), sizeAfterOne);
-    EXPECT_EQ(FilesIn(folders_.UserFolder()), files);
-    // The user's settings are private to the user.
-    struct stat info {};
-    ASSERT_EQ(::stat(file.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(FilesIn(folders_.UserFolder()), kHiveFiles);
+    // The user's settings are private to the user, and so is the lock, which holds nothing.
+    for (const std::string& name : kHiveFiles) {
+        struct stat info {};
+        ASSERT_EQ(::stat((folders_.UserFolder() + "/" + name).c_str(), &info), 0) << name;
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << name;
+    }
+    EXPECT_EQ(std::filesystem::file_size(file + ".lock"), 0u);
 }
 
 TEST_F(RegistryTest, DeletingAndRenaming) {
@@ -145,7 +143,7 @@ TEST_F(RegistryTest, DeletingAndRenaming) {
     EXPECT_FALSE(RegistryDeleteKey(kUser, kCommonKey + "\\Renamed"));
     EXPECT_TRUE(RegistryDeleteValue(kUser, kCommonKey, "second"));
     EXPECT_FALSE(RegistryDeleteValue(kUser, kCommonKey, "Second"));
-    Reload();
+    ReadSettingsAgain();
     EXPECT_EQ(RegistryValueNames(kUser, kCommonKey), std::vector<std::string>{"ONE"});
     EXPECT_TRUE(RegistrySubkeyNames(kUser, kCommonKey).empty());
 }
@@ -161,7 +159,7 @@ TEST_F(RegistryTest, ARefusedWriteChangesNeitherMemoryNorFile) {
     EXPECT_EQ(RegistryQueryValue(kMachine, kCommonKey, "Kept")->text, "old");
     EXPECT_FALSE(RegistryQueryValue(kMachine, kCommonKey, "Added").has_value());
     EXPECT_FALSE(RegistryKeyExists(kMachine, "Software\\Other"));
-    Reload();
+    ReadSettingsAgain();
     EXPECT_EQ(RegistryQueryValue(kMachine, kCommonKey, "Kept")->text, "old");
 }
 
@@ -177,6 +175,59 @@ TEST_F(RegistryTest, AFolderThatCannotBeMadeRefusesWritesAndKeepsMemoryUnchanged
     EXPECT_FALSE(RegistryKeyExists(kMachine, kCommonKey));
 }
 
+// Where the lock of the machine's folder cannot be taken, as where the user may not write, the
+// settings there are read as before and a change is refused, which the callers take as the sign
+// to write for the user instead. Nothing is made or written through what lies at the lock's name.
+TEST_F(RegistryTest, ALockThatCannotBeTakenRefusesChangesButNotReads) {
+    const std::string folder = folders_.MachineFolder();
+    const std::string lock = folder + "/registry.conf.lock";
+    const std::string outside = folders_.Root() + "/outside.txt";
+    const std::string text = "[Software\\Tarnwick\\Common]\nKept=s:old\n";
+    const struct {
+        const char* what;
+        void (*block)(const std::string& lock, const std::string& outside);
+        const char* outsideAfter; // nullptr: there is no file outside
+    } cases[] = {
+        {"a folder", [](const std::string& at, const std::string&) { ::mkdir(at.c_str(), 0700); },
+         nullptr},
+        {"a link to nothing",
+         [](const std::string& at, const std::string& to) { ::symlink(to.c_str(), at.c_str()); },
+         nullptr},
+        {"a link to a file",
+         [](const std::string& at, const std::string& to) {
+             WriteWholeFile(to, std::string("mine"));
+             ::symlink(to.c_str(), at.c_str());
+         },
+         "mine"},
+        {"a pipe", [](const std::string& at, const std::string&) { ::mkfifo(at.c_str(), 0600); },
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder);
+        std::filesystem::remove(outside);
+        std::filesystem::create_directories(folder);
+        WriteWholeFile(folder + "/registry.conf", text);
+        c.block(lock, outside);
+        ReadSettingsAgain();
+        EXPECT_EQ(RegistryQueryValue(kMachine, kCommonKey, "Kept"),
+                  RegistryValue::FromString("old"));
+        EXPECT_FALSE(
+            RegistrySetValue(kMachine, kCommonKey, "Kept", RegistryValue::FromString("new")));
+        EXPECT_FALSE(RegistryCreateKey(kMachine, "Software\\Other"));
+        EXPECT_EQ(RegistryQueryValue(kMachine, kCommonKey, "Kept"),
+                  RegistryValue::FromString("old"));
+        EXPECT_FALSE(RegistryKeyExists(kMachine, "Software\\Other"));
+        EXPECT_EQ(ReadWholeFile(folder + "/registry.conf"), text);
+        EXPECT_EQ(std::filesystem::exists(outside), c.outsideAfter != nullptr);
+        if (c.outsideAfter != nullptr) {
+            EXPECT_EQ(ReadWholeFile(outside), c.outsideAfter);
+        }
+        // The user's settings take their lock in their own folder.
+        EXPECT_TRUE(RegistrySetValue(kUser, kCommonKey, "Kept", RegistryValue::FromString("new")));
+    }
+}
+
 TEST_F(RegistryTest, CopyingAKeyTakesEveryLevelAndKeepsTheSource) {
     const std::string old = "Software\\Quenlore\\Grainless";
     const std::string copied = "Software\\Tarnwick\\Grainless";
@@ -188,7 +239,7 @@ TEST_F(RegistryTest, CopyingAKeyTakesEveryLevelAndKeepsTheSource) {
     ASSERT_TRUE(RegistrySetValue(kUser, copied, "Own", RegistryValue::FromNumber(9)));
 
     ASSERT_TRUE(RegistryCopyKey(kUser, old, copied));
-    Reload();
+    ReadSettingsAgain();
     EXPECT_EQ(RegistryQueryValue(kUser, copied, "Size"), RegistryValue::FromNumber(3));
     EXPECT_EQ(RegistryQueryValue(kUser, copied, "Own"), RegistryValue::FromNumber(9));
     EXPECT_EQ(RegistryQueryValue(kUser, copied + "\\Presets\\Mine", "Text"),
@@ -206,7 +257,7 @@ TEST_F(RegistryTest, ARefusedCopyLeavesNoPartOfIt) {
     EXPECT_FALSE(RegistryCopyKey(kUser, old, kCommonKey));
     RegistryRefuseWrites(kUser, false);
     EXPECT_FALSE(RegistryKeyExists(kUser, kCommonKey));
-    Reload();
+    ReadSettingsAgain();
     EXPECT_FALSE(RegistryKeyExists(kUser, kCommonKey));
 }
 
@@ -248,7 +299,7 @@ TEST_F(RegistryTest, AKeyNameWithASeparatorSurvivesARewrite) {
                                                                "Kept=n:7\n";
     ASSERT_EQ(RegistrySubkeyNames(kUser, "Software"), std::vector<std::string>{"Tarn\\wick"});
     ASSERT_TRUE(RegistrySetValue(kUser, kCommonKey, "Written", RegistryValue::FromNumber(1)));
-    Reload();
+    ReadSettingsAgain();
     EXPECT_EQ(RegistrySubkeyNames(kUser, "Software"),
               (std::vector<std::string>{"Tarn\\wick", "Tarnwick"}));
 }
@@ -270,7 +321,7 @@ TEST_F(RegistryTest, WritersOnSeveralThreadsKeepEveryValue) {
     for (std::thread& writer : writers)
         writer.join();
     EXPECT_EQ(failures.load(), 0);
-    Reload();
+    ReadSettingsAgain();
     EXPECT_EQ(RegistryValueNames(kUser, kCommonKey).size(), size_t{kThreads * kValuesEach});
     EXPECT_EQ(RegistryQueryValue(kUser, kCommonKey, "t2v19")->number, 19);
 }
@@ -306,7 +357,7 @@ TEST_F(RegistryTest, KeyPathsDeeperThanTheBoundAreDroppedWithAWarning) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Reload();
+        ReadSettingsAgain();
         std::filesystem::create_directories(folders_.UserFolder());
         const std::string file = folders_.UserFolder() + "/registry.conf";
         std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
@@ -324,7 +375,7 @@ TEST_F(RegistryTest, KeyPathsDeeperThanTheBoundAreDroppedWithAWarning) {
         ASSERT_TRUE(RegistrySetValue(kUser, kCommonKey, "Written", RegistryValue::FromNumber(2)));
         // Each key's line once: the 64 lines of a path as deep as the bound, at most.
         EXPECT_LT(std::filesystem::file_size(file), 16384u);
-        Reload();
+        ReadSettingsAgain();
         EXPECT_EQ(RegistryQueryValue(kUser, kCommonKey, "Written"), RegistryValue::FromNumber(2));
         EXPECT_EQ(RegistryKeyExists(kUser, "a"), c.deepKeyKept);
     }
@@ -348,7 +399,7 @@ TEST_F(RegistryTest, ChangesThatWouldNestKeysDeeperThanTheBoundAreRefused) {
     ASSERT_TRUE(RegistrySetValue(kUser, "Source\\One\\Two", "y", RegistryValue::FromNumber(2)));
     EXPECT_TRUE(RegistryCopyKey(kUser, "Source", pathOf(kDeepestRegistryKeyPath - 2)));
     EXPECT_FALSE(RegistryCopyKey(kUser, "Source", pathOf(kDeepestRegistryKeyPath - 1)));
-    Reload();
+    ReadSettingsAgain();
     EXPECT_EQ(RegistryQueryValue(kUser, atBound, "x"), RegistryValue::FromNumber(1));
     EXPECT_FALSE(RegistryKeyExists(kUser, beyond));
     EXPECT_EQ(RegistryQueryValue(kUser, pathOf(kDeepestRegistryKeyPath - 2) + "\\One\\Two", "y"),
@@ -382,7 +433,7 @@ TEST_F(RegistryTest, OverlongLinesAndTextBeyondTheBoundAreDroppedWithAWarning) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Reload();
+        ReadSettingsAgain();
         std::filesystem::create_directories(folders_.UserFolder());
         std::ofstream(folders_.UserFolder() + "/registry.conf", std::ios::binary | std::ios::trunc)
             << c.text;
@@ -440,7 +491,7 @@ TEST_F(RegistryTest, BytesThatAreNotUtf8AreReadAsTheReplacementCharacter) {
     const std::string presets = "Software\\Tarnwick\\Ampliform Pro 2\\Custom presets\\lanczos";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Reload();
+        ReadSettingsAgain();
         std::filesystem::create_directories(folders_.UserFolder());
         std::ofstream(folders_.UserFolder() + "/registry.conf", std::ios::binary | std::ios::trunc)
             << "[" << presets << "\\" << c.written << "]\n"
@@ -454,7 +505,7 @@ TEST_F(RegistryTest, BytesThatAreNotUtf8AreReadAsTheReplacementCharacter) {
             // Rewritten, the file holds the names as read.
             ASSERT_TRUE(
                 RegistrySetValue(kUser, kCommonKey, "Written", RegistryValue::FromNumber(1)));
-            Reload();
+            ReadSettingsAgain();
         }
     }
 }
@@ -507,7 +558,7 @@ TEST_F(RegistryTest, KeyNamesAndPathsLongerThanTheBoundsAreDroppedWithAWarning) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Reload();
+        ReadSettingsAgain();
         std::filesystem::create_directories(folders_.UserFolder());
         const std::string file = folders_.UserFolder() + "/registry.conf";
         const std::string text = c.text + "[" + mine + "]\nSettings=s:-in 50\n";
@@ -526,7 +577,7 @@ TEST_F(RegistryTest, KeyNamesAndPathsLongerThanTheBoundsAreDroppedWithAWarning) 
         if (c.dropped > 0) {
             EXPECT_LT(std::filesystem::file_size(file), 16384u);
         }
-        Reload();
+        ReadSettingsAgain();
         testing::internal::CaptureStderr();
         EXPECT_EQ(RegistryQueryValue(kUser, mine, "Settings"), RegistryValue::FromString("-in 50"));
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
@@ -568,7 +619,7 @@ TEST_F(RegistryTest, ChangesTheReaderWouldNotTakeBackWholeAreRefused) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(RegistrySetValue(kUser, c.keyPath, "", RegistryValue::FromString(c.value)),
                   !c.refused);
-        Reload();
+        ReadSettingsAgain();
         EXPECT_EQ(RegistryKeyExists(kUser, c.keyPath), !c.refused);
     }
     // A copy adds the path below its source to its target's.
@@ -583,7 +634,7 @@ TEST_F(RegistryTest, ChangesTheReaderWouldNotTakeBackWholeAreRefused) {
     const std::string file = folders_.UserFolder() + "/registry.conf";
     const std::string grows = FileThatGrowsBeyondTheBound();
     std::ofstream(file, std::ios::binary | std::ios::trunc) << grows;
-    Reload();
+    ReadSettingsAgain();
     testing::internal::CaptureStderr();
     EXPECT_EQ(RegistryQueryValue(kUser, kCommonKey, "Kept"), RegistryValue::FromNumber(1));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the reader takes all of it";
@@ -593,7 +644,7 @@ TEST_F(RegistryTest, ChangesTheReaderWouldNotTakeBackWholeAreRefused) {
     EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) ==
                 grows)
         << "the old file, byte for byte";
-    EXPECT_EQ(FilesIn(folders_.UserFolder()), std::vector<std::string>{"registry.conf"});
+    EXPECT_EQ(FilesIn(folders_.UserFolder()), kHiveFiles);
 }
 
 TEST(RegistryFolderTest, FolderChoiceFollowsTheEnvironment) {

@@ -2,6 +2,7 @@
 
 // Test helpers that change the process environment and undo it afterwards.
 
+#include "platform/Registry.h"
 #include "support/TempFolder.h"
 
 #include <cstdlib>
@@ -54,3 +55,13 @@ private:
     ScopedEnvironmentVariable user_;
     ScopedEnvironmentVariable machine_;
 };
+
+// Makes the settings store read its files again, as a new process would, rather than answer
+// from what it holds: it reads afresh a folder other than the one it read last.
+inline void ReadSettingsAgain() {
+    TempFolder elsewhere;
+    ScopedEnvironmentVariable user("AMP_USER_CONFIG_DIR", elsewhere.Path().c_str());
+    ScopedEnvironmentVariable machine("AMP_MACHINE_CONFIG_DIR", elsewhere.Path().c_str());
+    RegistryKeyExists(RegistryHive::CurrentUser, "x");
+    RegistryKeyExists(RegistryHive::LocalMachine, "x");
+}

@@ -1,0 +1,237 @@
+// Two or three copies of the settings store over one settings folder, as two copies of the
+// program that one user runs at once: this process and peers, each a process of its own.
+
+#include "platform/Registry.h"
+
+#include "support/ScopedEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <map>
+#include <set>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr RegistryHive kUser = RegistryHive::CurrentUser;
+const std::string kSharedKey = "Software\\Tarnwick\\Ampliform Pro 2\\Shared";
+
+// Another copy of the store in a process of its own over this process's folders: it reads the
+// store at once, and when told to go sets `count` values of the shared key, named by the prefix
+// and their number, one change each.
+class PeerCopy {
+public:
+    PeerCopy(const std::string& prefix, int count) {
+        int toPeer[2];
+        int fromPeer[2];
+        if (::pipe2(toPeer, O_CLOEXEC) != 0)
+            return;
+        if (::pipe2(fromPeer, O_CLOEXEC) != 0) {
+            ::close(toPeer[0]);
+            ::close(toPeer[1]);
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, toPeer[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, fromPeer[1], STDOUT_FILENO);
+        std::vector<std::string> arguments{AMP_REGISTRY_PEER, kSharedKey, prefix,
+                                           std::to_string(count)};
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+            pid_ = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(toPeer[0]);
+        ::close(fromPeer[1]);
+        input_ = toPeer[1];
+        output_ = fromPeer[0];
+    }
+    ~PeerCopy() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            Finish();
+        }
+        ::close(input_);
+        ::close(output_);
+    }
+    PeerCopy(const PeerCopy&) = delete;
+    PeerCopy& operator=(const PeerCopy&) = delete;
+
+    // Until the peer has read the store; false when it ended before.
+    bool AwaitRead() {
+        std::string said;
+        char c = 0;
+        for (;;) {
+            const ssize_t got = ::read(output_, &c, 1);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got != 1 || c == '\n')
+                break;
+            said += c;
+        }
+        return said == "read";
+    }
+    void Go() const {
+        while (::write(input_, "go\n", 3) < 0 && errno == EINTR) {
+        }
+    }
+    // Whether the peer has ended, without waiting for it.
+    bool Ended() {
+        int raw = 0;
+        if (pid_ <= 0 || ::waitpid(pid_, &raw, WNOHANG) != pid_)
+            return pid_ <= 0;
+        Keep(raw);
+        return true;
+    }
+    // The peer's exit status once it ended; -1 when it did not exit by itself.
+    int Finish() {
+        int raw = 0;
+        if (pid_ > 0) {
+            while (::waitpid(pid_, &raw, 0) < 0 && errno == EINTR) {
+            }
+            Keep(raw);
+        }
+        return status_;
+    }
+
+private:
+    void Keep(int raw) {
+        status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        pid_ = 0;
+    }
+
+    pid_t pid_ = 0;
+    int status_ = -1;
+    int input_ = -1;
+    int output_ = -1;
+};
+
+// The names of the shared key's values, as a new process reads them from the file.
+std::set<std::string> SharedNamesInTheFile() {
+    ReadSettingsAgain();
+    const std::vector<std::string> names = RegistryValueNames(kUser, kSharedKey);
+    return {names.begin(), names.end()};
+}
+
+// Looks at the settings file again and again while copies write to it: each time it must be a
+// whole file, and hold every value it held before. Each copy sets its values one after another,
+// so that a file that lost none holds, of each copy's values, the first ones up to some number.
+class FileWatch {
+public:
+    explicit FileWatch(std::string file) : file_(std::move(file)) {}
+
+    // What was wrong with the file as it is now; empty when nothing was.
+    std::string Look() {
+        const std::string text = ReadWholeFile(file_);
+        if (text.empty())
+            return "";
+        if (text.rfind("# ", 0) != 0 || text.back() != '\n')
+            return "not a whole file:\n" + text;
+        std::map<std::string, std::set<long>> numbers;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.empty() || line[0] == '#' || (line.front() == '[' && line.back() == ']'))
+                continue;
+            const size_t equals = line.find("=n:");
+            if (equals == std::string::npos || equals == 0)
+                return "a line that is no setting: " + line;
+            numbers[line.substr(0, 1)].insert(std::stol(line.substr(equals + 3)));
+        }
+        for (const auto& [prefix, present] : numbers) {
+            const long count = static_cast<long>(present.size());
+            if (*present.rbegin() != count - 1)
+                return prefix + ": of the first " + std::to_string(*present.rbegin() + 1) +
+                       " values, " + std::to_string(count) + " are in the file";
+            seen_.emplace(prefix, 0);
+        }
+        for (auto& [prefix, seen] : seen_) {
+            const long count = static_cast<long>(numbers[prefix].size());
+            if (count < seen)
+                return prefix + ": " + std::to_string(count) + " values after " +
+                       std::to_string(seen);
+            seen = count;
+        }
+        return "";
+    }
+
+private:
+    std::string file_;
+    std::map<std::string, long> seen_;
+};
+
+class RegistryAcrossProcessesTest : public ::testing::Test {
+protected:
+    TemporaryConfigFolders folders_;
+};
+
+} // namespace
+
+// Found by a reliability run: a copy wrote its whole tree as it read it at its start, and so
+// dropped what another copy had saved meanwhile.
+TEST_F(RegistryAcrossProcessesTest, ACopyThatReadBeforeAnotherWroteKeepsTheOthersChange) {
+    ASSERT_TRUE(RegistrySetValue(kUser, kSharedKey, "Seed", RegistryValue::FromNumber(1)));
+    PeerCopy peer("B", 1);
+    ASSERT_TRUE(peer.AwaitRead());
+    ASSERT_TRUE(RegistrySetValue(kUser, kSharedKey, "A", RegistryValue::FromNumber(1)));
+    peer.Go();
+    ASSERT_EQ(peer.Finish(), 0);
+    EXPECT_EQ(SharedNamesInTheFile(), (std::set<std::string>{"Seed", "A", "B0"}));
+}
+
+TEST_F(RegistryAcrossProcessesTest, ThisCopySeesAndKeepsWhatAnotherWroteAfterItRead) {
+    ASSERT_TRUE(RegistrySetValue(kUser, kSharedKey, "Seed", RegistryValue::FromNumber(1)));
+    PeerCopy peer("B", 1);
+    ASSERT_TRUE(peer.AwaitRead());
+    peer.Go();
+    ASSERT_EQ(peer.Finish(), 0);
+    EXPECT_EQ(RegistryQueryValue(kUser, kSharedKey, "B0"), RegistryValue::FromNumber(0))
+        << "read without reading the file again by hand";
+    EXPECT_EQ(RegistryValueNames(kUser, kSharedKey), (std::vector<std::string>{"Seed", "B0"}));
+    ASSERT_TRUE(RegistrySetValue(kUser, kSharedKey, "A", RegistryValue::FromNumber(1)));
+    EXPECT_EQ(SharedNamesInTheFile(), (std::set<std::string>{"Seed", "B0", "A"}));
+}
+
+TEST_F(RegistryAcrossProcessesTest, ManyChangesOfThreeCopiesAtOnceAreAllKeptInAWholeFile) {
+    constexpr int kChangesEach = 200;
+    PeerCopy first("P", kChangesEach);
+    PeerCopy second("Q", kChangesEach);
+    ASSERT_TRUE(first.AwaitRead());
+    ASSERT_TRUE(second.AwaitRead());
+    first.Go();
+    second.Go();
+    FileWatch watch(folders_.UserFolder() + "/registry.conf");
+    std::string fault;
+    for (int i = 0; i < kChangesEach && fault.empty(); ++i) {
+        ASSERT_TRUE(RegistrySetValue(kUser, kSharedKey, "T" + std::to_string(i),
+                                     RegistryValue::FromNumber(i)));
+        fault = watch.Look();
+    }
+    while (fault.empty() && !(first.Ended() && second.Ended()))
+        fault = watch.Look();
+    EXPECT_EQ(first.Finish(), 0);
+    EXPECT_EQ(second.Finish(), 0);
+    if (fault.empty())
+        fault = watch.Look();
+    EXPECT_EQ(fault, "");
+    ReadSettingsAgain();
+    for (const char* prefix : {"P", "Q", "T"}) {
+        int kept = 0;
+        for (int i = 0; i < kChangesEach; ++i)
+            kept += RegistryQueryValue(kUser, kSharedKey, prefix + std::to_string(i)) ==
+                    RegistryValue::FromNumber(i);
+        EXPECT_EQ(kept, kChangesEach) << prefix;
+    }
+}

@@ -1,0 +1,190 @@
+#include "support/ChildProgram.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <spawn.h>
+#include <string_view>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+#if defined(__SANITIZE_ADDRESS__)
+// What the test program's leak checker looks away from (see DisplaySession.h), when it has any.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions();
+#endif
+
+namespace {
+
+constexpr int kPollMs = 10;
+// What the window manager is told of who asks it to close a window: the user, through a pager or
+// taskbar, as a click on the close button is.
+constexpr long kSourceUser = 2;
+
+// The top-level windows that the window manager manages for the process.
+std::vector<Window> WindowsOf(Display* display, pid_t pid) {
+    std::vector<Window> found;
+    const Atom clientList = XInternAtom(display, "_NET_CLIENT_LIST", False);
+    const Atom windowPid = XInternAtom(display, "_NET_WM_PID", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), clientList, 0, 4096, False,
+                           XA_WINDOW, &type, &format, &count, &after, &data) != Success ||
+        data == nullptr)
+        return found;
+    const auto* windows = reinterpret_cast<const Window*>(data);
+    for (unsigned long i = 0; i < count; ++i) {
+        unsigned char* pidData = nullptr;
+        unsigned long pidCount = 0;
+        if (XGetWindowProperty(display, windows[i], windowPid, 0, 1, False, XA_CARDINAL, &type,
+                               &format, &pidCount, &after, &pidData) == Success &&
+            pidData != nullptr && pidCount == 1 &&
+            *reinterpret_cast<const unsigned long*>(pidData) == static_cast<unsigned long>(pid))
+            found.push_back(windows[i]);
+        if (pidData != nullptr)
+            XFree(pidData);
+    }
+    XFree(data);
+    return found;
+}
+
+// A connection of its own to the display DISPLAY names, for one look or request.
+class DisplayConnection {
+public:
+    DisplayConnection() : display_(XOpenDisplay(nullptr)) {}
+    ~DisplayConnection() {
+        if (display_ != nullptr)
+            XCloseDisplay(display_);
+    }
+    DisplayConnection(const DisplayConnection&) = delete;
+    DisplayConnection& operator=(const DisplayConnection&) = delete;
+
+    Display* Get() const { return display_; }
+
+private:
+    Display* display_;
+};
+
+} // namespace
+
+ChildProgram::ChildProgram(const std::string& path, const std::vector<std::string>& arguments) {
+    std::vector<std::string> all{path};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : all)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> environment = EnvironmentWithSuppressions();
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    if (posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
+        pid_ = 0;
+}
+
+ChildProgram::~ChildProgram() {
+    if (pid_ > 0)
+        AwaitExit(0);
+    if (!suppressions_.empty())
+        ::unlink(suppressions_.c_str());
+}
+
+// A program built with the sanitizers checks for leaks at its exit, and the toolkit's libraries
+// keep caches there that the test program's checker is told to pass over: the program's checker
+// is told the same, through a file of its own.
+std::vector<std::string> ChildProgram::EnvironmentWithSuppressions() {
+    constexpr std::string_view kLeakOptions = "LSAN_OPTIONS=";
+    std::vector<std::string> environment;
+    std::string leakOptions;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view text = *entry;
+        if (text.substr(0, kLeakOptions.size()) == kLeakOptions)
+            leakOptions = text.substr(kLeakOptions.size());
+        else
+            environment.emplace_back(text);
+    }
+#if defined(__SANITIZE_ADDRESS__)
+    if (&__lsan_default_suppressions != nullptr) {
+        std::string file =
+            (std::filesystem::temp_directory_path() / "amp-child-suppressions-XXXXXX").string();
+        const int fd = ::mkstemp(file.data());
+        if (fd >= 0) {
+            suppressions_ = file;
+            const std::string_view text = __lsan_default_suppressions();
+            if (::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()))
+                leakOptions += (leakOptions.empty() ? "" : ":") + ("suppressions=" + file);
+            ::close(fd);
+        }
+    }
+#endif
+    if (!leakOptions.empty())
+        environment.push_back(std::string(kLeakOptions) + leakOptions);
+    return environment;
+}
+
+bool ChildProgram::AwaitWindow(int timeoutMs) {
+    for (int waited = 0; pid_ > 0; waited += kPollMs) {
+        {
+            const DisplayConnection connection;
+            if (connection.Get() != nullptr && !WindowsOf(connection.Get(), pid_).empty())
+                return true;
+        }
+        int raw = 0;
+        if (waited >= timeoutMs || ::waitpid(pid_, &raw, WNOHANG) == pid_)
+            return false;
+        ::usleep(kPollMs * 1000);
+    }
+    return false;
+}
+
+bool ChildProgram::CloseWindows() {
+    const DisplayConnection connection;
+    Display* display = connection.Get();
+    if (display == nullptr || pid_ <= 0)
+        return false;
+    const std::vector<Window> windows = WindowsOf(display, pid_);
+    const Atom closeWindow = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
+    for (const Window window : windows) {
+        XEvent request{};
+        request.xclient.type = ClientMessage;
+        request.xclient.window = window;
+        request.xclient.message_type = closeWindow;
+        request.xclient.format = 32;
+        request.xclient.data.l[0] = CurrentTime;
+        request.xclient.data.l[1] = kSourceUser;
+        XSendEvent(display, DefaultRootWindow(display), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    }
+    XFlush(display);
+    return !windows.empty();
+}
+
+int ChildProgram::AwaitExit(int timeoutMs) {
+    for (int waited = 0; pid_ > 0; waited += kPollMs) {
+        int raw = 0;
+        const pid_t ended = ::waitpid(pid_, &raw, WNOHANG);
+        if (ended == pid_) {
+            status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+            pid_ = 0;
+        } else if (ended < 0 && errno != EINTR) {
+            pid_ = 0;
+        } else if (waited >= timeoutMs) {
+            ::kill(pid_, SIGKILL);
+            while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+            }
+            pid_ = 0;
+        } else {
+            ::usleep(kPollMs * 1000);
+        }
+    }
+    return status_;
+}

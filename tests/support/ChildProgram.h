@@ -1,0 +1,35 @@
+#pragma once
+
+// A program of the build run as a process of its own on the display DISPLAY names, with the
+// test's environment, and seen and closed through its windows as the user sees and closes them:
+// the window manager on that display names the windows and closes them.
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+class ChildProgram {
+public:
+    ChildProgram(const std::string& path, const std::vector<std::string>& arguments);
+    // Ends the program when it still runs.
+    ~ChildProgram();
+    ChildProgram(const ChildProgram&) = delete;
+    ChildProgram& operator=(const ChildProgram&) = delete;
+
+    // Until the window manager manages a top-level window of the program; false when none came
+    // within the time, or the program ended.
+    bool AwaitWindow(int timeoutMs);
+    // Asks the window manager to close the program's top-level windows, as their close buttons
+    // do; false when it has none.
+    bool CloseWindows();
+    // The exit status once the program ended within the time; -1 when it did not exit by itself
+    // within it (it is then killed).
+    int AwaitExit(int timeoutMs);
+
+private:
+    std::vector<std::string> EnvironmentWithSuppressions();
+
+    pid_t pid_ = 0;
+    int status_ = -1;
+    std::string suppressions_; // the file of the program's leak suppressions, when made
+};
