@@ -9,6 +9,7 @@
 #include "app/amPresetCombo.h"
 #include "document/FilterDoc.h"
 #include "document/amUpdateViewHint.h"
+#include "framework/DialogLayout.h"
 #include "framework/MessageBoxes.h"
 #include "framework/TranslatedMessageDialog.h"
 #include "framework/Translations.h"
@@ -266,8 +267,10 @@ void amResizeMethodPanel::OnDetailsButton(wxCommandEvent&) {
 bool amResizeMethodPanel::AskForPresetToSave(amMethodPreset*& existing,
                                              std::unique_ptr<amMethodPreset>& created) {
     for (;;) {
-        const wxString name = wxGetTextFromUser(translate("Specify a preset name:"),
-                                                ApplicationName(), LastPresetName(), this);
+        wxTextEntryDialog ask(this, translate("Specify a preset name:"), ApplicationName(),
+                              LastPresetName());
+        TranslateStandardButtons(ask);
+        const wxString name = ask.ShowModal() == wxID_OK ? ask.GetValue() : wxString();
         LastPresetName() = name;
         if (name.empty())
             return false;

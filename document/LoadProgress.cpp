@@ -1,5 +1,6 @@
 #include "document/LoadProgress.h"
 
+#include "framework/DialogLayout.h"
 #include "framework/Translations.h"
 
 #include <wx/app.h>
@@ -20,7 +21,9 @@ public:
                           bool canAbort)
         : dialog_(new wxProgressDialog(title, message, maximum, nullptr,
                                        wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_SMOOTH |
-                                           (canAbort ? wxPD_CAN_ABORT : 0))) {}
+                                           (canAbort ? wxPD_CAN_ABORT : 0))) {
+        TranslateStandardButtons(*dialog_);
+    }
     ~ProgressDialogDisplay() override { dialog_->Destroy(); }
     bool Update(int value) override { return dialog_->Update(value, wxEmptyString); }
 

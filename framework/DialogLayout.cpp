@@ -30,6 +30,30 @@ wxRect CentredOnModalParent(const wxDialog& dialog, const wxSize& size) {
     return box;
 }
 
+// The program's word for a standard button; empty for a button of another id.
+wxString StandardButtonLabel(int id) {
+    switch (id) {
+    case wxID_OK:
+        return translate("OK");
+    case wxID_CANCEL:
+        return translate("Cancel");
+    case wxID_YES:
+        return translate("Yes");
+    case wxID_NO:
+        return translate("No");
+    default:
+        return wxString();
+    }
+}
+
+void TranslateStandardButton(wxButton* button) {
+    if (button == nullptr)
+        return;
+    const wxString label = StandardButtonLabel(button->GetId());
+    if (!label.empty())
+        button->SetLabel(label);
+}
+
 } // namespace
 
 int GetDefaultBorder() {
@@ -50,12 +74,17 @@ wxSizer* CreateOkCancelSizer(wxDialog* dialog, wxSizer* content, bool bottomSpac
 }
 
 void TranslateStandardButtons(wxStdDialogButtonSizer& buttons) {
-    if (wxButton* affirmative = buttons.GetAffirmativeButton())
-        affirmative->SetLabel(translate(affirmative->GetId() == wxID_YES ? "Yes" : "OK"));
-    if (wxButton* negative = buttons.GetNegativeButton())
-        negative->SetLabel(translate("No"));
-    if (wxButton* cancel = buttons.GetCancelButton())
-        cancel->SetLabel(translate("Cancel"));
+    TranslateStandardButton(buttons.GetAffirmativeButton());
+    TranslateStandardButton(buttons.GetNegativeButton());
+    TranslateStandardButton(buttons.GetCancelButton());
+}
+
+void TranslateStandardButtons(wxWindow& dialog) {
+    for (const int id : {wxID_OK, wxID_CANCEL, wxID_YES, wxID_NO})
+        TranslateStandardButton(dynamic_cast<wxButton*>(dialog.FindWindow(id)));
+    // The toolkit sized the dialog for its own words, which may be shorter.
+    if (wxSizer* sizer = dialog.GetSizer())
+        sizer->SetSizeHints(&dialog);
 }
 
 void AddGroupContent(wxStaticBoxSizer* group, wxSizer* content, int proportion) {

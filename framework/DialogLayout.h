@@ -23,6 +23,9 @@ wxSizer* CreateOkCancelSizer(wxDialog* dialog, wxSizer* content, bool bottomSpac
 // Labels the standard buttons in the program's language: the toolkit labels them in the
 // process's locale, which the program keeps at "C".
 void TranslateStandardButtons(wxStdDialogButtonSizer& buttons);
+// The same for the standard buttons of a dialog the toolkit lays out itself (a text entry, a
+// progress box), found among the dialog's windows by their ids.
+void TranslateStandardButtons(wxWindow& dialog);
 
 // Adds the content of a group box to the box's sizer, the default border away from the frame at
 // the sides and below. GTK 3 tells the sizer of no frame, so content laid against it is drawn

@@ -13,6 +13,7 @@
 #include "resize/ResizeMethodRegistry.h"
 #include "resize/ResizeMethods.h"
 #include "resize/amMethodPreset.h"
+#include "support/InterfaceLanguage.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -227,6 +228,41 @@ TEST_F(amMethodViewTest, PresetButtonsFollowTheEntryAndTheDetails) {
     EXPECT_EQ(page.GetPresetChoice()->GetStringSelection(), "Custom-made");
     EXPECT_TRUE(page.GetSavePresetButton()->IsEnabled());
     EXPECT_FALSE(page.GetRemovePresetButton()->IsEnabled());
+}
+
+// The box that asks for a preset's name is the toolkit's own, which labels its buttons in the
+// process's locale, kept at "C": they must speak the interface's language as every other box's.
+class ExpectButtonLabels : public wxExpectModalBase<wxTextEntryDialog, ExpectButtonLabels> {
+public:
+    explicit ExpectButtonLabels(std::vector<wxString>& labels) : labels_(labels) {}
+
+protected:
+    int OnInvoked(wxTextEntryDialog* dialog) const override {
+        for (const int id : {wxID_OK, wxID_CANCEL}) {
+            const wxWindow* button = dialog->FindWindow(id);
+            labels_.push_back(button != nullptr ? button->GetLabel() : "(none)");
+        }
+        return wxID_CANCEL;
+    }
+
+private:
+    std::vector<wxString>& labels_;
+};
+
+TEST_F(amMethodViewTest, ThePresetNameBoxAnswersInTheInterfacesLanguage) {
+    FilterDoc& first = AddItem(kBilinear);
+    Select({&first});
+    amResizeMethodPanel& page = Page(kBilinear);
+    Click(page.GetDetailsButton());
+    Type(Field(kBilinear, kIntensity), "3");
+    const size_t count = GetResizeMethod(kBilinear)->GetAllPresets().size();
+    std::vector<wxString> labels;
+    {
+        const InterfaceLanguage german("de_DE");
+        wxTEST_DIALOG(Click(page.GetSavePresetButton()), ExpectButtonLabels(labels));
+    }
+    EXPECT_EQ(labels, (std::vector<wxString>{"OK", "Abbrechen"}));
+    EXPECT_EQ(GetResizeMethod(kBilinear)->GetAllPresets().size(), count) << "Cancel saves none";
 }
 
 TEST_F(amMethodViewTest, AUserPresetIsSavedSurvivesARestartAndIsRemoved) {

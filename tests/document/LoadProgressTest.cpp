@@ -1,6 +1,9 @@
 #include "document/LoadProgress.h"
 
+#include "support/InterfaceLanguage.h"
+
 #include <gtest/gtest.h>
+#include <wx/toplevel.h>
 
 #include <vector>
 
@@ -175,6 +178,22 @@ TEST(LoadProgressToolkitTest, ShowsAWindowOnlyInAGuiApplication) {
         ToolkitLoadProgress().CreateDisplay("Progress", "Opening image...", 100, true);
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->Update(50));
+}
+
+// The box is the toolkit's own, which labels its button in the process's locale, kept at "C".
+TEST(LoadProgressToolkitTest, TheAbortButtonSpeaksTheInterfacesLanguage) {
+    DisplaySession display("LoadProgressToolkit");
+    ASSERT_TRUE(display.Started());
+    const InterfaceLanguage german("de_DE");
+    std::unique_ptr<LoadProgressDisplay> shown =
+        ToolkitLoadProgress().CreateDisplay("Fortschritt", "Bild wird geöffnet...", 100, true);
+    ASSERT_NE(shown, nullptr);
+    std::vector<wxString> labels;
+    for (const wxWindow* window : wxTopLevelWindows) {
+        if (const wxWindow* button = window->FindWindow(wxID_CANCEL))
+            labels.push_back(button->GetLabel());
+    }
+    EXPECT_EQ(labels, std::vector<wxString>{"Abbrechen"});
 }
 
 } // namespace
