@@ -66,7 +66,6 @@ bool ResizeSaveBase::CanRun() {
 }
 
 bool ResizeSaveBase::Prepare() {
-    partCreated_ = false;
     partPath_.clear();
     rowsWritten_ = 0;
     fileSys_ = CreateFileSys();
@@ -134,7 +133,6 @@ bool ResizeSaveBase::Prepare() {
                                      codec->GetTypeCode(), partPath_);
     if (!file)
         return false;
-    partCreated_ = true;
     // The encoder closes the file from here on, whatever happens.
     outputFile_ = file.release();
     if (!encoder_->Begin(outputFile_, info))
@@ -176,7 +174,7 @@ void ResizeSaveBase::Finish() {
     encoder_.reset();
     outputRow_.reset();
     outputFile_ = nullptr;
-    if (fileSys_ && partCreated_) {
+    if (fileSys_ && !partPath_.empty()) {
         if (!GetResult() || !complete) {
             SetResult(false);
             fileSys_->DeleteFile(partPath_.utf8_str());
@@ -184,7 +182,7 @@ void ResizeSaveBase::Finish() {
             SetResult(false);
         }
     }
-    partCreated_ = false;
+    partPath_.clear();
     fileSys_.reset();
 }
 

@@ -17,7 +17,8 @@ public:
 
     wxString GetTargetFileName() const;
     // The temporary file the job made beside the target (the target path followed by ".part"
-    // unless that name was taken or too long); empty while it has made none.
+    // unless that name was taken or too long); empty before it is made and once it is renamed
+    // onto the target or removed.
     wxString GetTempFileName() const { return partPath_; }
     // True when the file-exists action skipped the run.
     bool WasSkipped() const { return skipped_; }
@@ -55,6 +56,7 @@ private:
     int destinationHeight_ = 0;
     int rowsWritten_ = 0;
     bool skipped_ = false;
-    wxString partPath_;        // the temporary file this job made: the only one it may touch
-    bool partCreated_ = false; // the temporary file is still to be renamed or removed
+    // The temporary file this job made and has still to rename or remove: the only one it may
+    // touch.
+    wxString partPath_;
 };

@@ -1,4 +1,5 @@
 #include "ResizeCommand.h"
+#include "ConsoleLog.h"
 #include "ToolMessages.h"
 
 #include "document/FilterDoc.h"
@@ -21,16 +22,6 @@
 #include <wx/log.h>
 
 namespace {
-
-// Errors go to stderr, everything else (the information of test mode) to stdout, each as
-// its bare text.
-class ConsoleLog : public wxLog {
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo&) override {
-        std::FILE* stream = level <= wxLOG_Warning ? stderr : stdout;
-        std::fprintf(stream, "%s\n", ConvertibleUtf8(message).c_str());
-    }
-};
 
 // The application's error hook: codec errors are logged errors.
 void LogCodecError(const char* text) {

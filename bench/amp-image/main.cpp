@@ -3,6 +3,7 @@
 //   amp-image convert IN OUT   decodes IN and encodes OUT with the codec of OUT's extension
 //   amp-image resize ARGS...   resizes and saves as the item command line ARGS says
 
+#include "ConsoleLog.h"
 #include "ResizeCommand.h"
 #include "ToolMessages.h"
 #include "document/OutputFiles.h"
@@ -29,14 +30,6 @@ namespace {
 constexpr uint32_t kCreatorCode = MakeTypeCode("8BIM");
 constexpr int kFailed = 1;
 constexpr const char* kOutputNotUtf8 = "The output's name is no UTF-8 text";
-
-// A logged message as its bare text, without time or level.
-class BareLogText : public wxLogFormatter {
-public:
-    wxString Format(wxLogLevel, const wxString& message, const wxLogRecordInfo&) const override {
-        return message;
-    }
-};
 
 // The program's codecs in the program's order, its in-memory format last.
 void RegisterCodecs() {
@@ -191,8 +184,7 @@ int ConvertCommand(FileSys& fileSys, const char* inputPath, const char* outputPa
     if (!toolkit.IsOk()) {
         return kFailed;
     }
-    wxLogStderr log(stderr, wxConvUTF8);
-    delete log.SetFormatter(new BareLogText);
+    ConsoleLog log;
     wxLog* const previous = wxLog::SetActiveTarget(&log);
     const int status = Convert(fileSys, inputPath, outputPath);
     wxLog::SetActiveTarget(previous);
