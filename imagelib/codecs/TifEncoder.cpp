@@ -1,6 +1,7 @@
 #include "imagelib/codecs/TifEncoder.h"
 
 #include "imagelib/codecs/IxaFileIo.h"
+#include "imagelib/codecs/PhotoshopResources.h"
 #include "imagelib/codecs/SaveFormatSettings.h"
 #include "imagelib/codecs/TifDecoder.h"
 #include "imagelib/codecs/TiffMetadata.h"
@@ -10,7 +11,6 @@
 
 #include <tiffio.h>
 
-#include <cstring>
 #include <iterator>
 
 namespace {
@@ -47,17 +47,9 @@ constexpr uint32_t kJpegStripRowMultiple = 8;
 constexpr uint16_t kOrientationTopLeft = 1;
 constexpr double kFixed16Scale = 65536.0;
 
-constexpr uint16_t kResolutionInfoId = 0x03ED;
 // Horizontal resolution, its unit and the two vertical fields: 12 bytes reach the vertical value.
 constexpr uint64_t kResolutionInfoMinBytes = 12;
 constexpr uint64_t kVerticalResolutionAt = 8;
-constexpr char kResourceSignature[] = "8BIM";
-
-uint32_t ReadBigEndian32(const uint8_t* bytes) {
-    return (static_cast<uint32_t>(bytes[0]) << 24) | (static_cast<uint32_t>(bytes[1]) << 16) |
-           (static_cast<uint32_t>(bytes[2]) << 8) | static_cast<uint32_t>(bytes[3]);
-}
-
 void WriteBigEndian32(uint8_t* bytes, uint32_t value) {
     bytes[0] = static_cast<uint8_t>(value >> 24);
     bytes[1] = static_cast<uint8_t>(value >> 16);
@@ -110,28 +102,14 @@ uint32_t TiffRowsPerStrip(PixelFormat format, uint32_t width, uint16_t compressi
 }
 
 void PatchPhotoshopResolution(std::vector<uint8_t>& block, double resolutionX, double resolutionY) {
-    const uint64_t size = block.size();
-    uint64_t at = 0;
-    // Signature, identifier, the name's length byte; then the name and the data size.
-    while (at + 7 <= size && std::memcmp(&block[at], kResourceSignature, 4) == 0) {
-        const uint16_t id = static_cast<uint16_t>((block[at + 4] << 8) | block[at + 5]);
-        uint64_t nameBytes = 1 + static_cast<uint64_t>(block[at + 6]);
-        nameBytes += nameBytes & 1;
-        const uint64_t sizeAt = at + 6 + nameBytes;
-        if (sizeAt + 4 > size) {
-            break;
+    WalkPhotoshopResources(block.data(), block.size(), [&](const PhotoshopResource& resource) {
+        if (resource.id == kPhotoshopResolutionInfoId &&
+            resource.dataSize >= kResolutionInfoMinBytes) {
+            WriteBigEndian32(&block[resource.dataAt], ToFixed16(resolutionX));
+            WriteBigEndian32(&block[resource.dataAt + kVerticalResolutionAt],
+                             ToFixed16(resolutionY));
         }
-        const uint64_t dataSize = ReadBigEndian32(&block[sizeAt]);
-        const uint64_t dataAt = sizeAt + 4;
-        if (dataAt + dataSize > size) {
-            break;
-        }
-        if (id == kResolutionInfoId && dataSize >= kResolutionInfoMinBytes) {
-            WriteBigEndian32(&block[dataAt], ToFixed16(resolutionX));
-            WriteBigEndian32(&block[dataAt + kVerticalResolutionAt], ToFixed16(resolutionY));
-        }
-        at = dataAt + dataSize + (dataSize & 1);
-    }
+    });
 }
 
 TifEncoder::TifEncoder() = default;
