@@ -7,8 +7,8 @@ set -euo pipefail
 # openbox, on a display of its own.
 packages=(cmake g++ make pkg-config libwxgtk3.2-dev libgtk-3-dev libjpeg62-turbo-dev libpng-dev
   libtiff-dev zlib1g-dev libexiv2-dev liblcms2-dev libcurl4-openssl-dev libssl-dev libgtest-dev
-  libgmock-dev libbenchmark-dev xvfb xauth xdg-utils locales exiv2 libtiff-tools clang-format git
-  fonts-droid-fallback openbox)
+  libgmock-dev libbenchmark-dev xvfb xauth xdg-utils locales exiv2 libimage-exiftool-perl
+  libtiff-tools clang-format git fonts-droid-fallback openbox)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,26 +1,159 @@
 #include "imagelib/codecs/JpegMetadata.h"
 
-#include "imagelib/FileSys.h"
 #include "imagelib/IxaFile.h"
+#include "imagelib/codecs/CodecMessages.h"
 #include "imagelib/codecs/ImageInfo.h"
 #include "imagelib/codecs/MakerNote.h"
+#include "imagelib/codecs/PhotoshopResources.h"
 #include "imagelib/codecs/twExiv.h"
 #include "imagelib/codecs/twExivData.h"
-#include "platform/PosixFile.h"
 
+#include <algorithm>
+#include <cstring>
 #include <ctime>
+#include <exception>
 #include <string>
-#include <vector>
 
 namespace {
 constexpr const char* kDigitizationDateKey = "Iptc.Application2.DigitizationDate";
-constexpr int64_t kCopyChunkBytes = 1 << 20;
-// Exiv2 keeps the image data after the metadata byte for byte; at most this much
-// of it, at the file's end, shows whether a rewrite got all of it.
-constexpr int64_t kComparedTailBytes = 64 * 1024;
-constexpr uint8_t kMarkerStart = 0xFF;
+
+constexpr uint8_t kMarkerPrefix = 0xFF;
+constexpr uint8_t kStartOfImage = 0xD8;
+constexpr uint8_t kEndOfImage = 0xD9;
 constexpr uint8_t kStartOfScan = 0xDA;
-constexpr int64_t kFirstSegmentOffset = 2;
+// Below this come the markers that stand alone or that no JPEG reader accepts.
+constexpr uint8_t kFirstSegmentMarker = 0xC0;
+constexpr uint8_t kFirstRestartMarker = 0xD0;
+constexpr int kApp1 = JPEG_APP0 + 1;
+constexpr int kApp13 = JPEG_APP0 + 13;
+constexpr int64_t kMarkerBytes = 2;
+// A segment's length counts its own two bytes.
+constexpr uint64_t kLengthBytes = 2;
+constexpr uint64_t kMaxPayloadBytes = 0xFFFF - kLengthBytes;
+
+const std::string kExifSignature("Exif\0\0", 6);
+const std::string kXmpSignature("http://ns.adobe.com/xap/1.0/\0", 29);
+const std::string kPhotoshopSignature("Photoshop 3.0\0", 14);
+// The longest signature, enough to tell the segments apart.
+const uint64_t kSignatureBytes = kXmpSignature.size();
+
+// A hostile file could declare a great many segments, or Photoshop resources that never end:
+// the walk and the joining stop at these bounds, far beyond what cameras and editors write. The
+// joined resources are checked for completeness after each segment, so their bound also keeps
+// that quick.
+constexpr int kMaxSegments = 65536;
+constexpr uint64_t kMaxPhotoshopBytes = 4u << 20;
+
+constexpr const char* kMsgExifTooLarge =
+    "The Exif data is too large for a JPEG segment and is left out.";
+constexpr const char* kMsgXmpTooLarge =
+    "The XMP packet is too large for a JPEG segment and is left out.";
+
+// What the segments ahead of the image data hold. As other readers do, the first Exif and the
+// first XMP segment count, and APP13 segments are joined until their resources are complete.
+struct FoundSegments {
+    bool exifFound = false;
+    bool xmpFound = false;
+    bool photoshopComplete = false;
+    std::vector<uint8_t> exif;
+    std::vector<uint8_t> xmp;
+    std::vector<uint8_t> photoshop;
+};
+
+bool ReadAt(IxaFile& stream, int64_t at, uint64_t count, std::vector<uint8_t>& bytes) {
+    bytes.resize(count);
+    return stream.SeekChecked(at, kSeekFromStart) &&
+           (count == 0 || stream.ReadExact(bytes.data(), static_cast<int64_t>(count)));
+}
+
+bool StartsWith(const std::vector<uint8_t>& head, const std::string& signature) {
+    return head.size() >= signature.size() &&
+           std::memcmp(head.data(), signature.data(), signature.size()) == 0;
+}
+
+// Markers without a length, and the start of the image data, end the metadata.
+bool EndsTheSegments(uint8_t marker) {
+    return marker < kFirstSegmentMarker ||
+           (marker >= kFirstRestartMarker && marker <= kStartOfScan);
+}
+
+void JoinPhotoshopSegment(IxaFile& stream, int64_t at, uint64_t count, FoundSegments& found) {
+    std::vector<uint8_t> piece;
+    if (found.photoshop.size() + count > kMaxPhotoshopBytes || !ReadAt(stream, at, count, piece)) {
+        found.photoshopComplete = true;
+        return;
+    }
+    found.photoshop.insert(found.photoshop.end(), piece.begin(), piece.end());
+    found.photoshopComplete = !found.photoshop.empty() &&
+                              WalkPhotoshopResources(found.photoshop.data(), found.photoshop.size(),
+                                                     [](const PhotoshopResource&) {});
+}
+
+void TakeSegment(IxaFile& stream, uint8_t marker, int64_t at, uint64_t count,
+                 FoundSegments& found) {
+    const bool wanted = (marker == kApp1 && !(found.exifFound && found.xmpFound)) ||
+                        (marker == kApp13 && !found.photoshopComplete);
+    std::vector<uint8_t> head;
+    if (!wanted || !ReadAt(stream, at, std::min(count, kSignatureBytes), head)) {
+        return;
+    }
+    if (marker == kApp1 && !found.exifFound && StartsWith(head, kExifSignature)) {
+        found.exifFound = true;
+        ReadAt(stream, at + kExifSignature.size(), count - kExifSignature.size(), found.exif);
+    } else if (marker == kApp1 && !found.xmpFound && StartsWith(head, kXmpSignature)) {
+        found.xmpFound = true;
+        ReadAt(stream, at + kXmpSignature.size(), count - kXmpSignature.size(), found.xmp);
+    } else if (marker == kApp13 && StartsWith(head, kPhotoshopSignature)) {
+        JoinPhotoshopSegment(stream, at + kPhotoshopSignature.size(),
+                             count - kPhotoshopSignature.size(), found);
+    }
+}
+
+// Every length is checked against the stream before anything is read or allocated; a segment
+// that runs past the end, or anything that is not a segment, ends the walk.
+FoundSegments ReadSegments(IxaFile& stream) {
+    FoundSegments found;
+    const int64_t size = stream.GetSize();
+    uint8_t head[4];
+    if (!stream.SeekChecked(0, kSeekFromStart) || !stream.ReadExact(head, kMarkerBytes) ||
+        head[0] != kMarkerPrefix || head[1] != kStartOfImage) {
+        return found;
+    }
+    int64_t at = kMarkerBytes;
+    for (int visited = 0; visited < kMaxSegments && at + 4 <= size; ++visited) {
+        if (!stream.SeekChecked(at, kSeekFromStart) || !stream.ReadExact(head, 4) ||
+            head[0] != kMarkerPrefix) {
+            break;
+        }
+        if (head[1] == kMarkerPrefix) {
+            ++at; // a fill byte before the marker
+            continue;
+        }
+        if (EndsTheSegments(head[1])) {
+            break;
+        }
+        const uint64_t length = (static_cast<uint64_t>(head[2]) << 8) | head[3];
+        if (length < kLengthBytes || static_cast<uint64_t>(size - at - kMarkerBytes) < length) {
+            break;
+        }
+        TakeSegment(stream, head[1], at + 4, length - kLengthBytes, found);
+        at += kMarkerBytes + static_cast<int64_t>(length);
+    }
+    return found;
+}
+
+// The IPTC datasets of every IPTC resource, joined.
+std::vector<uint8_t> IptcOfResources(const std::vector<uint8_t>& resources) {
+    std::vector<uint8_t> iptc;
+    WalkPhotoshopResources(
+        resources.data(), resources.size(), [&](const PhotoshopResource& resource) {
+            if (resource.id == kPhotoshopIptcId) {
+                const auto data = resources.begin() + static_cast<long>(resource.dataAt);
+                iptc.insert(iptc.end(), data, data + static_cast<long>(resource.dataSize));
+            }
+        });
+    return iptc;
+}
 
 std::string Today() {
     const std::time_t now = std::time(nullptr);
@@ -31,79 +164,15 @@ std::string Today() {
     return text;
 }
 
-// The bytes from the first start-of-scan marker to the end: the image data.
-int64_t ImageDataLength(IxaFile& file) {
-    const int64_t size = file.GetSize();
-    int64_t at = kFirstSegmentOffset;
-    uint8_t segment[4];
-    while (at + 4 <= size && file.SeekChecked(at, kSeekFromStart) && file.ReadExact(segment, 4) &&
-           segment[0] == kMarkerStart) {
-        if (segment[1] == kStartOfScan) {
-            return size - at;
-        }
-        at += 2 + ((static_cast<int64_t>(segment[2]) << 8) | segment[3]);
-    }
-    return -1;
-}
-
-// The last count bytes of a file, or none when they cannot be read.
-std::vector<uint8_t> ReadTail(IxaFile& file, int64_t count) {
-    const int64_t size = file.GetSize();
-    std::vector<uint8_t> tail;
-    if (count > 0 && count <= size && file.SeekChecked(size - count, kSeekFromStart)) {
-        tail.resize(static_cast<size_t>(count));
-        if (!file.ReadExact(tail.data(), count)) {
-            tail.clear();
-        }
-    }
-    return tail;
-}
-
-// True when the copy ends with the finished file's image data.
-bool HasAllImageData(FileSys& fileSys, const char* finishedPath, const char* copyPath) {
-    IxaFilePtr finished = fileSys.OpenRead(finishedPath);
-    IxaFilePtr copy = fileSys.OpenRead(copyPath);
-    if (!finished || !copy) {
-        return false;
-    }
-    const int64_t dataLength = ImageDataLength(*finished);
-    const int64_t count = dataLength < kComparedTailBytes ? dataLength : kComparedTailBytes;
-    const std::vector<uint8_t> expected = ReadTail(*finished, count);
-    return !expected.empty() && ReadTail(*copy, count) == expected;
-}
-
-// Exiv2 rewrites a file in place, so a write that fails half-way (a full disk)
-// would leave the finished image cut short. The metadata goes into a copy, which
-// replaces the file only once it is complete; otherwise the image stays as it was.
-void WriteIntoCopy(twExiv& metadata, const char* path) {
-    std::string copyPath;
-    if (!PosixFile::CreateUniqueBeside(path, copyPath)) {
-        return;
-    }
-    std::unique_ptr<FileSys> fileSys = CreateDiskFileSys();
-    bool written = false;
-    if (fileSys->CopyFile(path, copyPath.c_str(), kCopyChunkBytes, nullptr, nullptr, nullptr)) {
-        try {
-            metadata.WriteToFile(copyPath.c_str());
-            // Exiv2 does not notice a write that fell short; the image data must all be there.
-            written = HasAllImageData(*fileSys, path, copyPath.c_str());
-        } catch (const std::exception&) {
-        }
-    }
-    if (!written || !fileSys->ReplaceFile(copyPath.c_str(), path)) {
-        fileSys->DeleteFile(copyPath.c_str());
-    }
-}
-} // namespace
-
-void WriteJpegMetadata(const char* path, const ImageInfo& info) {
+// The output's blocks: the source's metadata adapted to the output, and the date a CMYK output
+// needs. None when the library refuses the whole.
+MetadataBlocks EncodeBlocksFor(const ImageInfo& info) {
     const twMetadata* source = info.GetMetadata();
     const bool dateNeeded =
         info.GetPixelFormat() == PF_CMYK_32 && (source == nullptr || !source->HasIptc());
-    const bool carried = source != nullptr && (source->HasExif() || source->HasIptc());
-    // A stream without a name (a memory file) has no file to write into.
-    if ((!carried && !dateNeeded) || path == nullptr || *path == '\0') {
-        return;
+    const bool carried = source != nullptr && !source->IsEmpty();
+    if (!carried && !dateNeeded) {
+        return {};
     }
     try {
         twExivData data;
@@ -116,8 +185,77 @@ void WriteJpegMetadata(const char* path, const ImageInfo& info) {
         }
         twExiv metadata(data);
         metadata.UpdateForImage(info);
-        WriteIntoCopy(metadata, path);
+        return metadata.EncodeBlocks();
     } catch (const std::exception&) {
         // The image is complete without its metadata.
+        return {};
+    }
+}
+
+void AddSegment(std::vector<std::vector<uint8_t>>& payloads, const std::string& signature,
+                const uint8_t* data, size_t size, const char* tooLarge) {
+    if (size == 0) {
+        return;
+    }
+    if (size > kMaxPayloadBytes - signature.size()) {
+        ReportCodecWarning(tooLarge);
+        return;
+    }
+    std::vector<uint8_t> payload(signature.begin(), signature.end());
+    payload.insert(payload.end(), data, data + size);
+    payloads.push_back(std::move(payload));
+}
+
+// The block holds one resource, so no piece but the last ends where a resource ends: readers
+// that join the pieces until the resources are complete take all of them.
+std::vector<std::vector<uint8_t>> PhotoshopPieces(const std::vector<uint8_t>& iptc) {
+    std::vector<std::vector<uint8_t>> pieces;
+    if (iptc.empty()) {
+        return pieces;
+    }
+    const std::vector<uint8_t> block = MakePhotoshopResource(kPhotoshopIptcId, iptc);
+    const size_t pieceBytes = kMaxPayloadBytes - kPhotoshopSignature.size();
+    for (size_t at = 0; at < block.size(); at += pieceBytes) {
+        const size_t count = std::min(pieceBytes, block.size() - at);
+        std::vector<uint8_t> payload(kPhotoshopSignature.begin(), kPhotoshopSignature.end());
+        payload.insert(payload.end(), block.begin() + static_cast<long>(at),
+                       block.begin() + static_cast<long>(at + count));
+        pieces.push_back(std::move(payload));
+    }
+    return pieces;
+}
+} // namespace
+
+std::unique_ptr<twMetadata> ReadJpegMetadata(IxaFile& stream) {
+    const int64_t position = stream.Tell();
+    const FoundSegments found = ReadSegments(stream);
+    stream.SeekChecked(position, kSeekFromStart);
+    MetadataBlocks blocks;
+    blocks.exif = found.exif;
+    blocks.iptc = IptcOfResources(found.photoshop);
+    blocks.xmp.assign(found.xmp.begin(), found.xmp.end());
+    std::unique_ptr<twMetadata> metadata = CreateMetadata();
+    metadata->DecodeBlocks(blocks);
+    if (metadata->IsEmpty()) {
+        return nullptr;
+    }
+    return metadata;
+}
+
+JpegMetadataSegments EncodeJpegMetadata(const ImageInfo& info) {
+    const MetadataBlocks blocks = EncodeBlocksFor(info);
+    JpegMetadataSegments segments;
+    AddSegment(segments.app1, kExifSignature, blocks.exif.data(), blocks.exif.size(),
+               kMsgExifTooLarge);
+    AddSegment(segments.app1, kXmpSignature, reinterpret_cast<const uint8_t*>(blocks.xmp.data()),
+               blocks.xmp.size(), kMsgXmpTooLarge);
+    segments.app13 = PhotoshopPieces(blocks.iptc);
+    return segments;
+}
+
+void WriteJpegMarkers(j_compress_ptr info, int marker,
+                      const std::vector<std::vector<uint8_t>>& payloads) {
+    for (const std::vector<uint8_t>& payload : payloads) {
+        jpeg_write_marker(info, marker, payload.data(), static_cast<unsigned>(payload.size()));
     }
 }

@@ -3,6 +3,7 @@
 #include "imagelib/IxaFile.h"
 #include "imagelib/codecs/DecodedResolution.h"
 #include "imagelib/codecs/JpegIccMarkers.h"
+#include "imagelib/codecs/JpegMetadata.h"
 #include "imagelib/codecs/twMetadata.h"
 #include "platform/ProcessInfo.h"
 
@@ -171,8 +172,8 @@ bool JpgDecoder::StartDecompression() {
 }
 
 void JpgDecoder::ReadMetadata() {
-    std::unique_ptr<twMetadata> metadata = CreateMetadata();
-    if (metadata->Read(GetStream())) {
+    const std::unique_ptr<twMetadata> metadata = ReadJpegMetadata(*GetStream());
+    if (metadata) {
         GetImageInfo()->SetMetadata(metadata.get());
     }
 }

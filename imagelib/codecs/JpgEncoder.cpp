@@ -1,6 +1,5 @@
 #include "imagelib/codecs/JpgEncoder.h"
 
-#include "imagelib/IxaFile.h"
 #include "imagelib/codecs/JpegIccMarkers.h"
 #include "imagelib/codecs/JpegMetadata.h"
 #include "imagelib/codecs/SaveFormatSettings.h"
@@ -100,10 +99,15 @@ void JpgEncoder::StartCompression() {
     compress_.Y_density = DensityFromResolution(info.GetResolutionY());
     jpeg_set_quality(&compress_, JpegQuality, TRUE);
     jpeg_start_compress(&compress_, TRUE);
+    // The metadata goes in as the file is written, in the order the metadata library writes
+    // it: Exif, XMP, the ICC profile, IPTC.
+    const JpegMetadataSegments metadata = EncodeJpegMetadata(info);
+    WriteJpegMarkers(&compress_, JPEG_APP0 + 1, metadata.app1);
     if (info.HasIccProfile()) {
         WriteIccProfileMarkers(&compress_, info.GetIccData(),
                                static_cast<uint32_t>(info.GetIccSize()));
     }
+    WriteJpegMarkers(&compress_, JPEG_APP0 + 13, metadata.app13);
 }
 
 bool JpgEncoder::DoWriteLine(const ImageLine& line) {
@@ -133,13 +137,7 @@ bool JpgEncoder::DoWriteLine(const ImageLine& line) {
 
 bool JpgEncoder::Close() {
     DestroyLibraryState();
-    if (IsFailed() || !completed_ || GetStream() == nullptr) {
-        return false;
-    }
-    GetStream()->GetName(path_);
-    CloseStream();
-    WriteJpegMetadata(path_.GetText(), *GetImageInfo());
-    return true;
+    return !IsFailed() && completed_ && GetStream() != nullptr;
 }
 
 void JpgEncoder::DestroyLibraryState() {

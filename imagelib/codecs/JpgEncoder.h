@@ -1,6 +1,5 @@
 #pragma once
 
-#include "imagelib/IxaString.h"
 #include "imagelib/codecs/FormatEncoder.h"
 #include "imagelib/codecs/JpegLibrary.h"
 
@@ -8,15 +7,14 @@
 #include <memory>
 
 // Writes baseline JPEG files through libjpeg with the quality of the save
-// settings, the ICC profile in APP2 markers, and Exif, IPTC and XMP written into
-// the finished file through the metadata bridge.
+// settings, and the Exif, IPTC and XMP of the metadata bridge and the ICC profile as
+// markers ahead of the image data, through the encoder's own stream.
 class JpgEncoder : public FormatEncoder {
 public:
     JpgEncoder();
     ~JpgEncoder() override;
 
-    // Finishes the library's work and closes the stream, then writes the metadata;
-    // false when the file is incomplete.
+    // Releases the library's state; false when the file is incomplete.
     bool Close() override;
     int GetFormatCount() const override;
     const PixelFormat* GetFormats() const override;
@@ -35,7 +33,6 @@ private:
     static void TermDestination(j_compress_ptr info);
     static JpgEncoder& Of(j_compress_ptr info);
 
-    IxaString path_;
     std::unique_ptr<jpeg_error_mgr> errorManager_;
     jpeg_compress_struct compress_{};
     bool compressCreated_ = false;

@@ -321,31 +321,29 @@ void WriteDirectory(Exiv2::BasicIo& io, const DirectoryWriter& directory, uint64
 } // namespace
 
 std::unique_ptr<twMetadata> ReadTiffMetadata(tiff* handle, IxaFile* stream, bool bigEndian) {
-    std::unique_ptr<twMetadata> read = CreateMetadata();
-    const bool found = read->Read(stream);
-    twExivData data = *read->GetData();
-    read.reset();
-
-    bool iptcDecoded = false;
+    std::unique_ptr<twMetadata> metadata = CreateMetadata();
+    metadata->Read(stream);
+    // The fields that hold whole blocks are taken again on their own: the library's reading of
+    // the file keeps the XMP packet only when it can parse it, and not as its bytes.
+    MetadataBlocks blocks;
     uint32_t count = 0;
     void* bytes = nullptr;
     if (TIFFGetField(handle, kTagIptc, &count, &bytes) && bytes != nullptr && count > 0) {
-        std::vector<uint8_t> block(static_cast<uint8_t*>(bytes),
-                                   static_cast<uint8_t*>(bytes) + count);
+        blocks.iptc.assign(static_cast<uint8_t*>(bytes), static_cast<uint8_t*>(bytes) + count);
         if (bigEndian && IsBigEndianLongEntry(stream, kTagIptc)) {
-            SwapWords(block);
-        }
-        try {
-            iptcDecoded = Exiv2::IptcParser::decode(data.iptc, block.data(),
-                                                    static_cast<uint32_t>(block.size())) == 0;
-        } catch (const std::exception&) {
-            iptcDecoded = false;
+            SwapWords(blocks.iptc);
         }
     }
-    if (!found && !iptcDecoded) {
+    count = 0;
+    bytes = nullptr;
+    if (TIFFGetField(handle, TIFFTAG_XMLPACKET, &count, &bytes) && bytes != nullptr) {
+        blocks.xmp.assign(static_cast<const char*>(bytes), count);
+    }
+    metadata->DecodeBlocks(blocks);
+    if (metadata->IsEmpty()) {
         return nullptr;
     }
-    return std::make_unique<twExiv>(data);
+    return metadata;
 }
 
 void WriteExifToTiffFields(tiff* handle, const Exiv2::ExifData& exif, const Exiv2::IptcData& iptc) {

@@ -14,7 +14,8 @@ struct tiff;
 // the file, the directories are appended and the reserved entries filled in.
 
 // Exif, IPTC and XMP of an open TIFF file: what Exiv2 reads from the stream, with the IPTC
-// field's block decoded over it. None when nothing was found.
+// field's block and the XMP packet field taken over it, each on its own (the packet as its
+// bytes). None when nothing was found.
 std::unique_ptr<twMetadata> ReadTiffMetadata(tiff* handle, IxaFile* stream, bool bigEndian);
 
 // Copies the baseline IFD0 tags and reserves the Exif and GPS pointers and the IPTC block.

@@ -5,10 +5,12 @@
 #include "imagelib/codecs/IxaFileIo.h"
 #include "imagelib/codecs/twExivData.h"
 
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations" // Exiv2's AutoPtr is std::auto_ptr
 
@@ -23,6 +25,13 @@ constexpr uint16_t kResolutionUnitInch = 2;
 constexpr const char* kExifOrientationKey = "Exif.Image.Orientation";
 constexpr const char* kXmpOrientationProperty = "tiff:Orientation";
 constexpr uint16_t kOrientationTopLeft = 1;
+// The order Exiv2 writes into a JPEG file that had no Exif before.
+constexpr Exiv2::ByteOrder kExifWriteOrder = Exiv2::littleEndian;
+
+constexpr const char* kMsgExifUnreadable = "The Exif data cannot be read and is left out.";
+constexpr const char* kMsgIptcUnreadable = "The IPTC data cannot be read and is left out.";
+constexpr const char* kMsgExifUnwritable = "The Exif data cannot be written and is left out.";
+constexpr const char* kMsgIptcUnwritable = "The IPTC data cannot be written and is left out.";
 constexpr double kRationalDenominator = 10000.0;
 
 // Exiv2's own warnings and errors go where the codecs' messages go, never to the terminal.
@@ -109,6 +118,42 @@ void SetXmpOrientationUpright(std::string& packet) {
             packet[value] = static_cast<char>('0' + kOrientationTopLeft);
     }
 }
+
+std::vector<uint8_t> EncodeExif(const Exiv2::ExifData& exif) {
+    Exiv2::Blob blob;
+    Exiv2::ExifParser::encode(blob, kExifWriteOrder, exif);
+    return std::vector<uint8_t>(blob.begin(), blob.end());
+}
+
+std::vector<uint8_t> EncodeIptc(const Exiv2::IptcData& iptc) {
+    const Exiv2::DataBuf buffer = Exiv2::IptcParser::encode(iptc);
+    if (buffer.pData_ == nullptr || buffer.size_ <= 0) {
+        return {};
+    }
+    return std::vector<uint8_t>(buffer.pData_, buffer.pData_ + buffer.size_);
+}
+
+// Decoded into a container of its own, so that a block the library gives up on half-way leaves
+// nothing behind.
+bool DecodeExif(const std::vector<uint8_t>& block, Exiv2::ExifData& exif) {
+    try {
+        return block.size() <= UINT32_MAX &&
+               Exiv2::ExifParser::decode(exif, block.data(), static_cast<uint32_t>(block.size())) !=
+                   Exiv2::invalidByteOrder;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool DecodeIptc(const std::vector<uint8_t>& block, Exiv2::IptcData& iptc) {
+    try {
+        return block.size() <= UINT32_MAX &&
+               Exiv2::IptcParser::decode(iptc, block.data(), static_cast<uint32_t>(block.size())) ==
+                   0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
 } // namespace
 
 void InitializeMetadataLibrary() {
@@ -132,6 +177,10 @@ bool twExiv::HasExif() const {
 
 bool twExiv::HasIptc() const {
     return !data_->iptc.empty();
+}
+
+bool twExiv::HasXmp() const {
+    return !data_->xmpPacket.empty();
 }
 
 int twExiv::GetExifCount() const {
@@ -189,14 +238,48 @@ bool twExiv::GetExifShort(uint16_t tag, int16_t& value) const {
     }
 }
 
-void twExiv::WriteToFile(const char* path) {
+void twExiv::DecodeBlocks(const MetadataBlocks& blocks) {
     InitializeMetadataLibrary();
-    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(path);
-    image->readMetadata();
-    image->setExifData(data_->exif);
-    image->setIptcData(data_->iptc);
-    image->setXmpPacket(data_->xmpPacket);
-    image->writeMetadata();
+    if (!blocks.exif.empty()) {
+        Exiv2::ExifData exif;
+        if (DecodeExif(blocks.exif, exif)) {
+            data_->exif = exif;
+        } else {
+            ReportCodecWarning(kMsgExifUnreadable);
+        }
+    }
+    if (!blocks.iptc.empty()) {
+        Exiv2::IptcData iptc;
+        if (DecodeIptc(blocks.iptc, iptc)) {
+            data_->iptc = iptc;
+        } else {
+            ReportCodecWarning(kMsgIptcUnreadable);
+        }
+    }
+    if (!blocks.xmp.empty()) {
+        data_->xmpPacket = blocks.xmp;
+    }
+}
+
+MetadataBlocks twExiv::EncodeBlocks() const {
+    InitializeMetadataLibrary();
+    MetadataBlocks blocks;
+    if (HasExif()) {
+        try {
+            blocks.exif = EncodeExif(data_->exif);
+        } catch (const std::exception&) {
+            ReportCodecWarning(kMsgExifUnwritable);
+        }
+    }
+    if (HasIptc()) {
+        try {
+            blocks.iptc = EncodeIptc(data_->iptc);
+        } catch (const std::exception&) {
+            ReportCodecWarning(kMsgIptcUnwritable);
+        }
+    }
+    blocks.xmp = data_->xmpPacket;
+    return blocks;
 }
 
 void twExiv::SetExifValue(uint16_t tag, const Exiv2::Value& value) {

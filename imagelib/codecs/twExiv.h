@@ -17,10 +17,12 @@ public:
 
     bool HasExif() const override;
     bool HasIptc() const override;
+    bool HasXmp() const override;
     bool Read(IxaFile* stream) override;
+    void DecodeBlocks(const MetadataBlocks& blocks) override;
+    MetadataBlocks EncodeBlocks() const override;
     bool GetExifFloat(uint16_t tag, float& value) const override;
     bool GetExifShort(uint16_t tag, int16_t& value) const override;
-    void WriteToFile(const char* path) override;
     void UpdateForImage(const BasicImageInfo& info) override;
     void SetOrientationUpright() override;
     const twExivData* GetData() const override { return data_.get(); }

@@ -2,10 +2,22 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 class BasicImageInfo;
 class IxaFile;
 struct twExivData;
+
+// The metadata blocks as files store them; an empty block is absent.
+struct MetadataBlocks {
+    // A TIFF structure: header, IFD0 and the directories it points at.
+    std::vector<uint8_t> exif;
+    // IPTC datasets.
+    std::vector<uint8_t> iptc;
+    // The XMP packet, byte for byte.
+    std::string xmp;
+};
 
 // Exif, IPTC and XMP data of a source file, kept with its image information and
 // carried into the output file.
@@ -15,13 +27,18 @@ public:
 
     virtual bool HasExif() const = 0;
     virtual bool HasIptc() const { return false; }
-    // Reads a file's metadata; true when Exif or IPTC was found.
+    virtual bool HasXmp() const { return false; }
+    // Reads a whole file's metadata in one go through the metadata library; true when Exif or
+    // IPTC was found.
     virtual bool Read(IxaFile* stream) = 0;
+    // Takes each block that is there, decoded on its own: one that cannot be decoded is left
+    // out with a warning and costs none of the others. The XMP packet is kept as its bytes.
+    virtual void DecodeBlocks(const MetadataBlocks& blocks) = 0;
+    // The blocks to write into a file; one that cannot be encoded is left out with a warning.
+    virtual MetadataBlocks EncodeBlocks() const = 0;
     // The first Exif entry with that tag number, in any directory.
     virtual bool GetExifFloat(uint16_t tag, float& value) const = 0;
     virtual bool GetExifShort(uint16_t tag, int16_t& value) const = 0;
-    // Writes the metadata into a finished file; library exceptions reach the caller.
-    virtual void WriteToFile(const char* /*path*/) {}
     // Adapts resolution and pixel dimensions to the output image where they exist.
     virtual void UpdateForImage(const BasicImageInfo& info) = 0;
     // For pixels written turned or mirrored, stored as they are to be shown: the image's
@@ -30,6 +47,7 @@ public:
     // The three containers; none in the base.
     virtual const twExivData* GetData() const { return nullptr; }
 
+    bool IsEmpty() const { return !HasExif() && !HasIptc() && !HasXmp(); }
     std::unique_ptr<twMetadata> Clone() const;
 };
 

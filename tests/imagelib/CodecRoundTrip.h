@@ -46,7 +46,7 @@ struct EncodeResult {
 // codec into a stream that keeps what was written.
 EncodeResult EncodeToBytes(const char* extension, const ImageInfo& info,
                            const std::vector<uint8_t>& rows);
-// The same into a disk file, which metadata writing needs.
+// The same into a disk file, for the tools that read files by name.
 EncodeResult EncodeToFile(const char* extension, const std::string& path, const ImageInfo& info,
                           const std::vector<uint8_t>& rows);
 

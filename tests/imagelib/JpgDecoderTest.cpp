@@ -4,8 +4,12 @@
 
 #include "imagelib/IxaFile.h"
 #include "imagelib/codecs/FormatCodecRegistry.h"
+#include "imagelib/codecs/JpegMetadata.h"
 #include "imagelib/codecs/JpgCodec.h"
 #include "imagelib/codecs/twExiv.h"
+#include "imagelib/codecs/twExivData.h"
+
+#include "support/JpegSegments.h"
 
 #include <algorithm>
 #include <cmath>
@@ -423,6 +427,146 @@ TEST_F(JpgDecoderTest, AHugeProgressiveHeaderFailsInsteadOfExhaustingMemory) {
     ASSERT_TRUE(patched);
     const DecodedImage image = DecodeImageBytes(bytes, "jpg");
     EXPECT_FALSE(image.begun);
+}
+
+namespace js = jpegsegments;
+
+// The reference picture with the segments after its JFIF segment.
+std::vector<uint8_t> JpegWithSegments(const std::string& segments) {
+    const std::vector<uint8_t> base = reference::WriteJpeg(reference::JpegLayout());
+    const std::string bytes = js::WithSegments(std::string(base.begin(), base.end()), segments);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+constexpr uint16_t kTagMake = 0x010F;
+const std::string kXmpPacket = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">kept as it is</x:xmpmeta>";
+
+std::string MakeOnlyExif() {
+    return js::Segment(js::kApp1, js::kExifSignature +
+                                      js::LittleEndianTiff({js::TextEntry(kTagMake, "Maker")}));
+}
+
+std::string CaptionIptc() {
+    return js::Segment(js::kApp13,
+                       js::PhotoshopIptcPayload(js::IptcDatasets({{120, "a caption"}})));
+}
+
+std::string XmpOf(const std::string& packet) {
+    return js::Segment(js::kApp1, js::kXmpSignature + packet);
+}
+
+// What a file's metadata holds as the program reads it.
+struct ReadBlocks {
+    std::string make;
+    std::string caption;
+    std::string xmp;
+};
+
+ReadBlocks BlocksOf(const twMetadata* metadata) {
+    ReadBlocks read;
+    if (metadata == nullptr)
+        return read;
+    const twExivData& data = *metadata->GetData();
+    const auto make = data.exif.findKey(Exiv2::ExifKey("Exif.Image.Make"));
+    if (make != data.exif.end())
+        read.make = make->toString();
+    const auto caption = data.iptc.findKey(Exiv2::IptcKey("Iptc.Application2.Caption"));
+    if (caption != data.iptc.end())
+        read.caption = caption->toString();
+    read.xmp = data.xmpPacket;
+    return read;
+}
+
+// A damaged Exif block costs only itself: the IPTC and the XMP behind it are read all the
+// same, and a packet alone is metadata too.
+TEST_F(JpgDecoderTest, EachMetadataBlockIsReadOnItsOwn) {
+    std::string pastItsEnd("II*\0", 4);
+    js::PutLittleEndian32(pastItsEnd, 0x40);
+    // ImageDescription, the first entry, its text said to lie far outside the block; Make
+    // beside it is whole.
+    std::string outside = js::LittleEndianTiff(
+        {js::TextEntry(0x010E, "a description"), js::TextEntry(kTagMake, "Maker")});
+    const size_t descriptionValueAt = 8 + 2 + 8;
+    outside.replace(descriptionValueAt, 4, std::string("\x00\xFF\xFF\x7F", 4));
+    const struct {
+        const char* label;
+        std::string segments;
+        ReadBlocks expected;
+    } cases[] = {
+        {"a whole Exif block",
+         MakeOnlyExif() + CaptionIptc() + XmpOf(kXmpPacket),
+         {"Maker", "a caption", kXmpPacket}},
+        {"a directory past the end of its block",
+         js::Segment(js::kApp1, js::kExifSignature + pastItsEnd) + CaptionIptc() +
+             XmpOf(kXmpPacket),
+         {"", "a caption", kXmpPacket}},
+        {"an entry pointing outside its block",
+         js::Segment(js::kApp1, js::kExifSignature + outside) + CaptionIptc() + XmpOf(kXmpPacket),
+         {"Maker", "a caption", kXmpPacket}},
+        {"a block shorter than a TIFF header",
+         js::Segment(js::kApp1, js::kExifSignature + "II*") + CaptionIptc() + XmpOf(kXmpPacket),
+         {"", "a caption", kXmpPacket}},
+        {"XMP alone", XmpOf(kXmpPacket), {"", "", kXmpPacket}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const DecodedImage image = DecodeImageBytes(JpegWithSegments(c.segments), "jpg");
+        ASSERT_TRUE(image.begun);
+        EXPECT_TRUE(image.allRows);
+        ASSERT_NE(image.info->GetMetadata(), nullptr);
+        const ReadBlocks read = BlocksOf(image.info->GetMetadata());
+        EXPECT_EQ(read.make, c.expected.make);
+        EXPECT_EQ(read.caption, c.expected.caption);
+        EXPECT_EQ(read.xmp, c.expected.xmp);
+    }
+}
+
+// The segments are outside bytes: a length past the end, fill bytes, resources that never end
+// and more segments than any file holds end the reading or are passed over quickly, and the
+// stream is left where it was.
+TEST_F(JpgDecoderTest, HostileSegmentsAreReadWithinTheirBounds) {
+    std::string neverEnding = js::kPhotoshopSignature + "8BIM";
+    js::PutBigEndian16(neverEnding, 0x0404);
+    neverEnding += std::string(2, '\0');
+    js::PutBigEndian32(neverEnding, 0xFFFFFF00u);
+    neverEnding += std::string(65533 - neverEnding.size(), '\x1C');
+    std::string manyPieces;
+    for (int i = 0; i < 100; ++i)
+        manyPieces +=
+            js::Segment(js::kApp13, i == 0 ? neverEnding
+                                           : js::kPhotoshopSignature + std::string(65519, '\x1C'));
+    std::string manyEmpty;
+    for (int i = 0; i < 70000; ++i)
+        manyEmpty += js::Segment(0xEF, "");
+    std::string runsPastTheEnd = XmpOf(kXmpPacket);
+    runsPastTheEnd[2] = '\xFF';
+    runsPastTheEnd[3] = '\xFF';
+    const struct {
+        const char* label;
+        std::string segments;
+        ReadBlocks expected;
+    } cases[] = {
+        {"a segment running past the end",
+         MakeOnlyExif() + CaptionIptc() + runsPastTheEnd,
+         {"Maker", "a caption", ""}},
+        {"fill bytes before the markers",
+         "\xFF\xFF" + MakeOnlyExif() + "\xFF" + CaptionIptc() + XmpOf(kXmpPacket),
+         {"Maker", "a caption", kXmpPacket}},
+        {"resources that never end", manyPieces + XmpOf(kXmpPacket), {"", "", kXmpPacket}},
+        {"more segments than any file holds", manyEmpty + MakeOnlyExif(), {"", "", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string base = "\xFF\xD8" + c.segments + "\xFF\xD9";
+        IxaFilePtr file = codectest::MemFileWith(std::vector<uint8_t>(base.begin(), base.end()));
+        file->Seek(3, kSeekFromStart);
+        const std::unique_ptr<twMetadata> metadata = ReadJpegMetadata(*file);
+        EXPECT_EQ(file->Tell(), 3);
+        const ReadBlocks read = BlocksOf(metadata.get());
+        EXPECT_EQ(read.make, c.expected.make);
+        EXPECT_EQ(read.caption, c.expected.caption);
+        EXPECT_EQ(read.xmp, c.expected.xmp);
+    }
 }
 
 } // namespace

@@ -7,16 +7,14 @@
 #include "imagelib/codecs/twExiv.h"
 #include "imagelib/codecs/twExivData.h"
 
+#include "support/ExifTool.h"
+#include "support/JpegSegments.h"
 #include "support/TempFolder.h"
 
-#include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <jpeglib.h>
-#include <sys/resource.h>
 
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations" // Exiv2's AutoPtr is std::auto_ptr
 
@@ -236,7 +234,7 @@ TEST_F(JpgEncoderTest, TheSourcesMetadataIsWrittenForTheOutputImage) {
     ASSERT_TRUE(EncodeToFile("jpg", cmyk, info, std::vector<uint8_t>(800, 90)).ended);
     EXPECT_EQ(Exiv2Value(cmyk, "Iptc.Application2.DigitizationDate"), "2018-10-27");
 
-    // The ICC profile survives the rewrite of the file's metadata.
+    // The ICC profile is written beside the metadata.
     const DecodedImage back = DecodeImageFile(path);
     ASSERT_TRUE(back.begun);
     ASSERT_TRUE(back.info->HasIccProfile());
@@ -304,58 +302,211 @@ TEST_F(JpgEncoderTest, MoreThan65500PixelsPerSideAreRefused) {
     EXPECT_TRUE(record.closed);
 }
 
-// Keeps files below a size for one test; writes beyond it fail instead of
-// ending the process.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousSignal_);
-    }
+namespace js = jpegsegments;
 
-private:
-    rlimit previous_{};
-    void (*previousSignal_)(int) = nullptr;
-};
+std::vector<js::FileSegment> SegmentsOf(const std::vector<uint8_t>& bytes) {
+    return js::HeaderSegments(std::string(bytes.begin(), bytes.end()));
+}
 
-TEST_F(JpgEncoderTest, AFailedMetadataRewriteLeavesTheFinishedImageWhole) {
-    const DecodedImage source = DecodeImageFile(codectest::SamplePath("xmp_test.jpg"));
-    ASSERT_TRUE(source.begun);
-    const std::vector<uint8_t> rows = reference::PatternBytes(64 * 64 * 3, 11);
-    const std::string plain = folder_ / "plain.jpg";
-    const EncodeResult withoutMetadata =
-        EncodeToFile("jpg", plain, MakeInfo(64, 64, PF_BGR_24), rows);
-    ASSERT_TRUE(withoutMetadata.ended);
+std::string IptcCaption(const std::vector<js::FileSegment>& segments) {
+    for (const auto& dataset :
+         js::IptcValues(js::IptcOfResources(js::PhotoshopResources(segments))))
+        if (dataset.first == "2:120")
+            return dataset.second;
+    return std::string();
+}
 
-    // The image itself fits; the metadata written into it afterwards does not.
-    ImageInfo info = MakeInfo(64, 64, PF_BGR_24);
-    info.CopyExtras(*source.info);
-    const std::string path = folder_ / "limited.jpg";
-    EncodeResult written;
-    {
-        FileSizeLimit limit(withoutMetadata.bytes.size() + 4096);
-        written = EncodeToFile("jpg", path, info, rows);
+// A packet of the size given; the metadata library would refuse to parse it, which does not
+// matter: it is carried as its bytes.
+std::string PacketOfSize(size_t size) {
+    const std::string start = "<x:xmpmeta>";
+    const std::string end = "</x:xmpmeta>";
+    return start + std::string(size - start.size() - end.size(), 'x') + end;
+}
+
+// The metadata goes in as markers while the file is compressed, through the encoder's own
+// stream, which has no name here: Exif, XMP, the ICC profile and the IPTC, each block whenever
+// it is there, XMP alone too.
+TEST_F(JpgEncoderTest, MetadataGoesInAsMarkersAheadOfTheImageData) {
+    const std::vector<uint8_t> profile = reference::SampleRgbProfile();
+    const std::string packet = PacketOfSize(300);
+    const struct {
+        const char* label;
+        bool exif;
+        bool iptc;
+        bool xmp;
+        bool icc;
+        std::vector<std::string> kinds;
+    } cases[] = {
+        {"everything", true, true, true, true, {"JFIF", "Exif", "XMP", "ICC", "Photoshop"}},
+        {"XMP alone", false, false, true, false, {"JFIF", "XMP"}},
+        {"IPTC alone", false, true, false, false, {"JFIF", "Photoshop"}},
+        {"Exif and the profile", true, false, false, true, {"JFIF", "Exif", "ICC"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        twExivData data;
+        if (c.exif)
+            data.exif["Exif.Image.Make"] = "Maker";
+        if (c.iptc)
+            data.iptc["Iptc.Application2.Caption"] = "a caption";
+        if (c.xmp)
+            data.xmpPacket = packet;
+        const twExiv metadata(data);
+        ImageInfo info = MakeInfo(20, 10, PF_BGR_24);
+        info.SetMetadata(&metadata);
+        if (c.icc)
+            info.SetIccProfile(profile.data(), static_cast<int>(profile.size()), "profile");
+        const EncodeResult result = EncodeToBytes("jpg", info, std::vector<uint8_t>(600, 90));
+        ASSERT_TRUE(result.ended);
+        const std::vector<js::FileSegment> segments = SegmentsOf(result.bytes);
+        std::vector<std::string> kinds = js::SegmentKinds(segments);
+        kinds.resize(c.kinds.size());
+        EXPECT_EQ(kinds, c.kinds);
+        EXPECT_EQ(js::Ifd0Values(js::ExifTiff(segments), 0x010F),
+                  c.exif ? std::vector<std::string>{std::string("Maker\0", 6)}
+                         : std::vector<std::string>{});
+        EXPECT_EQ(IptcCaption(segments), c.iptc ? "a caption" : "");
+        EXPECT_EQ(js::XmpPacket(segments), c.xmp ? packet : "");
+        reference::JpegContent content;
+        EXPECT_TRUE(reference::ReadJpeg(result.bytes, content));
+        EXPECT_EQ(content.width, 20);
     }
-    EXPECT_TRUE(written.ended);
-    reference::JpegContent content;
-    ASSERT_TRUE(reference::ReadJpeg(written.bytes, content));
-    EXPECT_EQ(content.height, 64);
+}
+
+// A block that does not fit a segment is left out with a warning; the others are written.
+TEST_F(JpgEncoderTest, ABlockTooLargeForItsSegmentIsLeftOutAlone) {
+    // 65535 bytes of segment, less its length, the signature and the zero after it.
+    const size_t largestPacket = 65535 - 2 - 29;
+    // The library leaves out of Exif, by itself, texts longer than 20 KiB.
+    const std::string longText(18000, 't');
+    const struct {
+        const char* label;
+        bool longExif;
+        size_t packetBytes;
+        bool exifWritten;
+        bool xmpWritten;
+        const char* warning;
+    } cases[] = {
+        {"the largest packet", false, largestPacket, true, true, nullptr},
+        {"a packet one byte longer", false, largestPacket + 1, true, false,
+         "The XMP packet is too large for a JPEG segment and is left out."},
+        {"Exif of four long texts", true, 500, false, true,
+         "The Exif data is too large for a JPEG segment and is left out."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        twExivData data;
+        data.exif["Exif.Image.Make"] = "Maker";
+        if (c.longExif) {
+            data.exif["Exif.Image.ImageDescription"] = longText;
+            data.exif["Exif.Image.Artist"] = longText;
+            data.exif["Exif.Image.Copyright"] = longText;
+            data.exif["Exif.Image.Software"] = longText;
+        }
+        data.iptc["Iptc.Application2.Caption"] = "a caption";
+        data.xmpPacket = PacketOfSize(c.packetBytes);
+        const twExiv metadata(data);
+        ImageInfo info = MakeInfo(8, 8, PF_GRAY_8);
+        info.SetMetadata(&metadata);
+        codectest::ReportCounter::Install();
+        const EncodeResult result = EncodeToBytes("jpg", info, std::vector<uint8_t>(64, 7));
+        ASSERT_TRUE(result.ended);
+        const std::vector<js::FileSegment> segments = SegmentsOf(result.bytes);
+        EXPECT_EQ(js::HasPayload(segments, js::kApp1, js::kExifSignature), c.exifWritten);
+        EXPECT_EQ(js::XmpPacket(segments), c.xmpWritten ? data.xmpPacket : "");
+        EXPECT_EQ(IptcCaption(segments), "a caption");
+        EXPECT_EQ(codectest::ReportCounter::warningTexts,
+                  c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{});
+    }
+}
+
+// IPTC longer than a segment holds goes into several APP13 segments, cut as the metadata library
+// cuts them; joined again, they hold the whole block, for this program and for exiftool.
+TEST_F(JpgEncoderTest, LongIptcIsCutIntoSegmentsThatReadersJoin) {
+    twExivData data;
+    std::vector<std::string> keywords;
+    for (const char letter : {'a', 'b', 'c', 'd', 'e'}) {
+        keywords.push_back(std::string(30000, letter));
+        Exiv2::StringValue keyword(keywords.back());
+        data.iptc.add(Exiv2::IptcKey("Iptc.Application2.Keywords"), &keyword);
+    }
+    const twExiv metadata(data);
+    ImageInfo info = MakeInfo(8, 8, PF_GRAY_8);
+    info.SetMetadata(&metadata);
+    const std::string path = folder_ / "keywords.jpg";
+    const EncodeResult result = EncodeToFile("jpg", path, info, std::vector<uint8_t>(64, 7));
+    ASSERT_TRUE(result.ended);
+
+    const std::vector<js::FileSegment> segments = SegmentsOf(result.bytes);
+    std::vector<size_t> pieces;
+    for (const js::FileSegment& segment : segments)
+        if (segment.marker == js::kApp13)
+            pieces.push_back(segment.payload.size());
+    // 5 datasets of 5 + 30000 bytes in a resource of 12 bytes of header and 1 of padding:
+    // 150038 bytes, cut into pieces of at most 65519 bytes after the 14 bytes of the signature.
+    EXPECT_EQ(pieces, (std::vector<size_t>{65533, 65533, 150038 - 2 * 65519 + 14}));
+    std::vector<std::string> read;
+    for (const auto& dataset :
+         js::IptcValues(js::IptcOfResources(js::PhotoshopResources(segments))))
+        read.push_back(dataset.first + "=" + dataset.second.substr(0, 3));
+    EXPECT_EQ(read, (std::vector<std::string>{"2:25=aaa", "2:25=bbb", "2:25=ccc", "2:25=ddd",
+                                              "2:25=eee"}));
+
+    const auto table = ExifToolTable({path}, {"IPTC:Keywords"});
+    ASSERT_EQ(table.size(), 1u);
+    std::string joined;
+    for (const std::string& keyword : keywords)
+        joined += (joined.empty() ? "" : ", ") + keyword;
+    EXPECT_EQ(table[0], std::vector<std::string>{joined});
+
     const DecodedImage back = DecodeImageFile(path);
-    EXPECT_TRUE(back.allRows);
-    // The copy that took the metadata is gone.
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_.Path())) {
-        names.push_back(entry.path().filename().string());
+    ASSERT_TRUE(back.begun);
+    ASSERT_NE(back.info->GetMetadata(), nullptr);
+    EXPECT_EQ(back.info->GetMetadata()->GetData()->iptc.count(), 5);
+}
+
+// The markers are written as the rest of the file is: a disk that fills while they are written
+// fails the image with the library's message, unless the user frees room and retries.
+TEST_F(JpgEncoderTest, AFullDiskWhileTheMarkersAreWrittenFailsTheImageUnlessRetried) {
+    twExivData data;
+    data.exif["Exif.Image.Make"] = "Maker";
+    data.xmpPacket = PacketOfSize(20000);
+    const twExiv metadata(data);
+    ImageInfo info = MakeInfo(16, 16, PF_BGR_24);
+    info.SetMetadata(&metadata);
+    const std::vector<uint8_t> rows = reference::PatternBytes(16 * 16 * 3, 5);
+
+    codectest::DiskRecord full;
+    full.spaceLeft = 100;
+    {
+        std::unique_ptr<FormatEncoder> encoder = CreateFormatEncoder("jpg");
+        EXPECT_FALSE(encoder->Begin(codectest::NewRecordingFile(full), info));
+        EXPECT_FALSE(encoder->End());
     }
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"limited.jpg", "plain.jpg"}));
+    EXPECT_STREQ(LastCodecMessage.GetText(), "Output file write error --- out of disk space?");
+    EXPECT_EQ(codectest::ReportCounter::errors, 1);
+    EXPECT_TRUE(full.closed);
+
+    codectest::DiskRecord retried;
+    retried.spaceLeft = 100;
+    gDisk = &retried;
+    gQuestions = 0;
+    DiskFullHandler = DiskFullAnswer;
+    {
+        std::unique_ptr<FormatEncoder> encoder = CreateFormatEncoder("jpg");
+        ASSERT_TRUE(encoder->Begin(codectest::NewRecordingFile(retried), info));
+        for (int y = 0; y < 16; ++y) {
+            ImageLine line(16, PF_BGR_24, const_cast<uint8_t*>(rows.data()) + y * 16 * 3, nullptr);
+            ASSERT_TRUE(encoder->WriteLine(line)) << y;
+        }
+        EXPECT_TRUE(encoder->End());
+    }
+    EXPECT_EQ(gQuestions, 1);
+    EXPECT_EQ(js::XmpPacket(SegmentsOf(retried.bytes)), data.xmpPacket);
+    reference::JpegContent content;
+    EXPECT_TRUE(reference::ReadJpeg(retried.bytes, content));
+    EXPECT_EQ(content.height, 16);
 }
 
 } // namespace

@@ -906,4 +906,41 @@ TEST_F(TifDecoderTest, WholeImageFilesMissingStripsAreRefusedAsTruncated) {
     EXPECT_FALSE(tifftest::DecodeTifNative(cut, info, rows));
 }
 
+// The XMP packet field is taken as its bytes, also when the metadata library cannot parse it.
+TEST_F(TifDecoderTest, TheXmpPacketIsKeptAsItsBytes) {
+    const std::string description =
+        "<rdf:Description rdf:about=\"\" xmlns:tiff=\"http://ns.adobe.com/tiff/1.0/\" "
+        "tiff:Orientation=\"6\">";
+    const std::string start = "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>"
+                              "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+                              "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">" +
+                              description;
+    const std::string end = "</rdf:Description></rdf:RDF></x:xmpmeta>";
+    const struct {
+        const char* label;
+        std::string packet;
+    } cases[] = {
+        {"with padding", start + end + std::string(200, ' ') + "<?xpacket end=\"w\"?>"},
+        {"a property given twice",
+         start + "<tiff:Orientation>6</tiff:Orientation>" + end + "<?xpacket end=\"w\"?>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::vector<uint8_t> file = MakeTiff(
+            [&](TIFF* t) {
+                TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 1u);
+                TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+                TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+                TIFFSetField(t, TIFFTAG_XMLPACKET, static_cast<uint32_t>(c.packet.size()),
+                             c.packet.data());
+            },
+            {{0}});
+        IxaFilePtr stream = MemFileWith(file);
+        ImageInfo info;
+        ASSERT_TRUE(ReadImageInfo(stream.get(), info, HEADER_METADATA, "tif"));
+        ASSERT_NE(info.GetMetadata(), nullptr);
+        EXPECT_EQ(info.GetMetadata()->GetData()->xmpPacket, c.packet);
+    }
+}
+
 } // namespace

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations" // Exiv2's AutoPtr is std::auto_ptr
@@ -161,29 +160,54 @@ TEST_F(twExivTest, TheLibraryLogGoesToTheCodecHooksNotTheTerminal) {
     ReportCounter::Remove();
 }
 
-TEST_F(twExivTest, WritesIntoAFinishedFile) {
-    const std::string path = std::string(AMP_BINARY_DIR) + "/twExivTest-written.jpg";
-    const std::vector<uint8_t> plain = ReadFileBytes(SamplePath("hopper.jpg"));
-    {
-        std::FILE* out = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(out, nullptr);
-        std::fwrite(plain.data(), 1, plain.size(), out);
-        std::fclose(out);
-    }
+// The blocks a file stores: each encodes and decodes on its own, and one the library cannot
+// read is left out with a warning without costing the others.
+TEST_F(twExivTest, BlocksEncodeAndDecodeEachOnItsOwn) {
     twExivData data;
     data.exif["Exif.Image.XResolution"] = Exiv2::URational(300, 1);
-    data.iptc["Iptc.Application2.Caption"] = "written";
-    twExiv metadata(data);
-    metadata.WriteToFile(path.c_str());
-    IxaFilePtr file = MemFileWith(ReadFileBytes(path));
-    twExiv reread;
-    ASSERT_TRUE(reread.Read(file.get()));
-    float resolution = 0;
-    ASSERT_TRUE(reread.GetExifFloat(282, resolution));
-    EXPECT_EQ(resolution, 300.0f);
-    EXPECT_TRUE(reread.HasIptc());
-    std::remove(path.c_str());
-    EXPECT_THROW(metadata.WriteToFile((path + ".missing").c_str()), Exiv2::AnyError);
+    data.iptc["Iptc.Application2.Caption"] = "a caption";
+    data.xmpPacket = "any packet, kept as its bytes";
+    const MetadataBlocks blocks = twExiv(data).EncodeBlocks();
+    ASSERT_FALSE(blocks.exif.empty());
+    ASSERT_FALSE(blocks.iptc.empty());
+    EXPECT_EQ(blocks.xmp, data.xmpPacket);
+
+    // A directory past the end of its block; a dataset longer than its block.
+    std::vector<uint8_t> badExif = {'I', 'I', 42, 0, 0x40, 0, 0, 0};
+    std::vector<uint8_t> badIptc = {0x1C, 2, 120, 0x7F, 0xFF, 'x'};
+    const struct {
+        const char* label;
+        bool exifWhole;
+        bool iptcWhole;
+        const char* warning;
+    } cases[] = {
+        {"whole blocks", true, true, nullptr},
+        {"damaged Exif", false, true, "The Exif data cannot be read and is left out."},
+        {"damaged IPTC", true, false, "The IPTC data cannot be read and is left out."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        MetadataBlocks read = blocks;
+        if (!c.exifWhole)
+            read.exif = badExif;
+        if (!c.iptcWhole)
+            read.iptc = badIptc;
+        ReportCounter::Install();
+        twExiv metadata;
+        metadata.DecodeBlocks(read);
+        float resolution = 0;
+        EXPECT_EQ(metadata.GetExifFloat(282, resolution), c.exifWhole);
+        EXPECT_EQ(resolution, c.exifWhole ? 300.0f : 0.0f);
+        EXPECT_EQ(metadata.HasIptc(), c.iptcWhole);
+        EXPECT_EQ(metadata.GetData()->xmpPacket, data.xmpPacket);
+        if (c.warning != nullptr) {
+            ASSERT_FALSE(ReportCounter::warningTexts.empty());
+            EXPECT_EQ(ReportCounter::warningTexts.back(), c.warning);
+        } else {
+            EXPECT_EQ(ReportCounter::warnings, 0);
+        }
+        ReportCounter::Remove();
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "imagelib/codecs/ImageLine.h"
 #include "imagelib/codecs/JpgEncoder.h"
 #include "imagelib/codecs/twMetadata.h"
+#include "support/JpegSegments.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -31,45 +32,14 @@ constexpr unsigned kBlockHeight = 5;
 constexpr uint16_t kTurnRightToShow = 6;
 
 constexpr uint16_t kTagOrientation = 274;
-constexpr uint16_t kTypeShort = 3;
-constexpr uint8_t kMarker = 0xFF;
-constexpr uint8_t kApp0 = 0xE0;
-constexpr uint8_t kApp1 = 0xE1;
-constexpr uint8_t kStartOfScan = 0xDA;
-const std::string kXmpNamespace("http://ns.adobe.com/xap/1.0/\0", 29);
 const std::string kXmpProperty = "tiff:Orientation";
 
-inline void PutBigEndian16(std::string& bytes, uint32_t value) {
-    bytes += static_cast<char>((value >> 8) & 0xFF);
-    bytes += static_cast<char>(value & 0xFF);
-}
-
-inline void PutBigEndian32(std::string& bytes, uint32_t value) {
-    PutBigEndian16(bytes, value >> 16);
-    PutBigEndian16(bytes, value & 0xFFFF);
-}
-
-inline std::string App1Segment(const std::string& payload) {
-    std::string segment;
-    segment += static_cast<char>(kMarker);
-    segment += static_cast<char>(kApp1);
-    PutBigEndian16(segment, static_cast<uint32_t>(payload.size() + 2));
-    return segment + payload;
-}
-
-// Exif whose image directory holds one entry, Orientation, in big-endian order.
+// Exif whose image directory holds one entry, Orientation.
 inline std::string ExifSegment(uint16_t orientation) {
-    std::string tiff("MM\0\x2A", 4);
-    PutBigEndian32(tiff, 8); // the directory right after the header
-    PutBigEndian16(tiff, 1);
-    PutBigEndian16(tiff, kTagOrientation);
-    PutBigEndian16(tiff, kTypeShort);
-    PutBigEndian32(tiff, 1);
-    // A SHORT fills the first half of the value field.
-    PutBigEndian16(tiff, orientation);
-    PutBigEndian16(tiff, 0);
-    PutBigEndian32(tiff, 0); // no further directory
-    return App1Segment(std::string("Exif\0\0", 6) + tiff);
+    return jpegsegments::Segment(jpegsegments::kApp1,
+                                 jpegsegments::kExifSignature +
+                                     jpegsegments::LittleEndianTiff(
+                                         {jpegsegments::ShortEntry(kTagOrientation, orientation)}));
 }
 
 inline std::string XmpSegment(uint16_t orientation) {
@@ -85,12 +55,11 @@ inline std::string XmpSegment(uint16_t orientation) {
         " </rdf:RDF>\n"
         "</x:xmpmeta>\n"
         "<?xpacket end=\"w\"?>";
-    return App1Segment(kXmpNamespace + packet);
+    return jpegsegments::Segment(jpegsegments::kApp1, jpegsegments::kXmpSignature + packet);
 }
 
-// Writes the picture with the program's JPEG encoder, then puts both statements of the
-// orientation after its JFIF segment, where cameras put them.
-inline void WriteOrientedJpeg(const std::string& path, uint16_t orientation = kTurnRightToShow) {
+// Writes the picture with the program's JPEG encoder.
+inline void WritePicture(const std::string& path) {
     ImageInfo info;
     info.Set(kWidth, kHeight, PF_RGB_24, 72.0, 72.0);
     std::unique_ptr<FileSys> disk = CreateDiskFileSys();
@@ -109,33 +78,22 @@ inline void WriteOrientedJpeg(const std::string& path, uint16_t orientation = kT
         ASSERT_TRUE(encoder.WriteLine(line));
     }
     ASSERT_TRUE(encoder.End());
+}
 
-    std::string bytes = ReadWholeFile(path);
-    size_t at = 2; // after the start of the image
-    if (bytes.size() > at + 4 && static_cast<uint8_t>(bytes[at]) == kMarker &&
-        static_cast<uint8_t>(bytes[at + 1]) == kApp0)
-        at += 2 + ((static_cast<size_t>(static_cast<uint8_t>(bytes[at + 2])) << 8) |
-                   static_cast<uint8_t>(bytes[at + 3]));
-    ASSERT_LE(at, bytes.size());
-    bytes.insert(at, ExifSegment(orientation) + XmpSegment(orientation));
-    WriteWholeFile(path, bytes);
+// The picture with the segments put after its JFIF segment, where cameras put them.
+inline void WritePictureWith(const std::string& path, const std::string& segments) {
+    WritePicture(path);
+    WriteWholeFile(path, jpegsegments::WithSegments(ReadWholeFile(path), segments));
+}
+
+// The picture with both statements of the orientation.
+inline void WriteOrientedJpeg(const std::string& path, uint16_t orientation = kTurnRightToShow) {
+    WritePictureWith(path, ExifSegment(orientation) + XmpSegment(orientation));
 }
 
 // The XMP packet of a JPEG; empty when it has none.
 inline std::string FindXmpPacket(const std::string& bytes) {
-    size_t at = 2;
-    while (at + 4 <= bytes.size() && static_cast<uint8_t>(bytes[at]) == kMarker) {
-        const uint8_t marker = static_cast<uint8_t>(bytes[at + 1]);
-        const size_t length = (static_cast<size_t>(static_cast<uint8_t>(bytes[at + 2])) << 8) |
-                              static_cast<uint8_t>(bytes[at + 3]);
-        if (marker == kStartOfScan || length < 2 || at + 2 + length > bytes.size())
-            break;
-        const std::string payload = bytes.substr(at + 4, length - 2);
-        if (marker == kApp1 && payload.compare(0, kXmpNamespace.size(), kXmpNamespace) == 0)
-            return payload.substr(kXmpNamespace.size());
-        at += 2 + length;
-    }
-    return std::string();
+    return jpegsegments::XmpPacket(jpegsegments::HeaderSegments(bytes));
 }
 
 // The number a packet states for tiff:Orientation, as an attribute or as an element; 0 when it
