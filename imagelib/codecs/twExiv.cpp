@@ -6,7 +6,6 @@
 #include "imagelib/codecs/twExivData.h"
 
 #include <cstdint>
-#include <cstring>
 #include <exception>
 #include <mutex>
 #include <string>
@@ -23,8 +22,19 @@ constexpr uint16_t kTagPixelYDimension = 40963;
 constexpr uint16_t kResolutionUnitInch = 2;
 // By key, not by tag number: maker notes and the thumbnail's directory reuse the number.
 constexpr const char* kExifOrientationKey = "Exif.Image.Orientation";
-constexpr const char* kXmpOrientationProperty = "tiff:Orientation";
 constexpr uint16_t kOrientationTopLeft = 1;
+// Exiv2 names the property of the TIFF namespace (http://ns.adobe.com/tiff/1.0/) so, whatever
+// prefix a packet binds to that namespace.
+constexpr const char* kXmpOrientationKey = "Xmp.tiff.Orientation";
+constexpr const char* kTiffPrefix = "tiff";
+constexpr const char* kTiffNamespace = "http://ns.adobe.com/tiff/1.0/";
+constexpr const char* kXmpOrientationName = "Orientation";
+constexpr const char* kXmpTopLeft = "1";
+// XMP is written only into JPEG files, whose segment holds a packet of at most this many bytes;
+// a larger one is written nowhere, so it never reaches the XMP parser either.
+constexpr size_t kMaxParsedXmpBytes = 65504;
+constexpr uint16_t kXmpWriteFormat =
+    Exiv2::XmpParser::useCompactFormat | Exiv2::XmpParser::omitAllFormatting;
 // The order Exiv2 writes into a JPEG file that had no Exif before.
 constexpr Exiv2::ByteOrder kExifWriteOrder = Exiv2::littleEndian;
 
@@ -32,6 +42,8 @@ constexpr const char* kMsgExifUnreadable = "The Exif data cannot be read and is 
 constexpr const char* kMsgIptcUnreadable = "The IPTC data cannot be read and is left out.";
 constexpr const char* kMsgExifUnwritable = "The Exif data cannot be written and is left out.";
 constexpr const char* kMsgIptcUnwritable = "The IPTC data cannot be written and is left out.";
+constexpr const char* kMsgXmpOrientationUnknown =
+    "The XMP packet cannot be read to set its orientation upright and is left out.";
 constexpr double kRationalDenominator = 10000.0;
 
 // Exiv2's own warnings and errors go where the codecs' messages go, never to the terminal.
@@ -66,56 +78,113 @@ const Exiv2::Exifdatum* FindExifValue(const Exiv2::ExifData& exif, uint16_t tag)
     return nullptr;
 }
 
+// Every IFD0 Orientation entry: a file may state it more than once, and readers differ in which
+// one they take.
 void SetExifOrientationUpright(Exiv2::ExifData& exif) {
-    const auto it = exif.findKey(Exiv2::ExifKey(kExifOrientationKey));
-    if (it != exif.end()) {
-        Exiv2::UShortValue upright;
-        upright.value_.push_back(kOrientationTopLeft);
-        it->setValue(&upright);
+    const std::string key = Exiv2::ExifKey(kExifOrientationKey).key();
+    for (Exiv2::Exifdatum& datum : exif) {
+        if (datum.key() == key) {
+            Exiv2::UShortValue upright;
+            upright.value_.push_back(kOrientationTopLeft);
+            datum.setValue(&upright);
+        }
     }
 }
 
-bool IsXmlSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+std::mutex& XmpNamespaceLock() {
+    static std::mutex lock;
+    return lock;
 }
 
-// Where the value of the property named at `at` begins, as an attribute
-// (tiff:Orientation="6", also with spaces and single quotes) or as an element
-// (<tiff:Orientation>6</tiff:Orientation>), and the character that ends it; npos for a longer
-// name or anything else.
-size_t XmpValueAt(const std::string& packet, size_t at, char& end) {
-    size_t next = at + std::strlen(kXmpOrientationProperty);
-    if (at > 0 && packet[at - 1] == '<') {
-        end = '<';
-        return next < packet.size() && packet[next] == '>' ? next + 1 : std::string::npos;
+// Exiv2 keeps for good the namespaces a packet declares, and a packet that binds a prefix it
+// knows to another namespace leaves it reading and writing every later packet's properties of
+// that prefix in the wrong namespace. Each use of its XMP parser starts and ends with the
+// namespaces it knows by itself, one use at a time.
+class XmpNamespaceScope {
+public:
+    XmpNamespaceScope() : lock_(XmpNamespaceLock()) { ForgetDeclaredNamespaces(); }
+    ~XmpNamespaceScope() { ForgetDeclaredNamespaces(); }
+    XmpNamespaceScope(const XmpNamespaceScope&) = delete;
+    XmpNamespaceScope& operator=(const XmpNamespaceScope&) = delete;
+
+private:
+    static void ForgetDeclaredNamespaces() {
+        try {
+            Exiv2::XmpProperties::unregisterNs();
+        } catch (const std::exception&) {
+            // Nothing was declared.
+        }
     }
-    if (at == 0 || !IsXmlSpace(packet[at - 1]))
-        return std::string::npos;
-    while (next < packet.size() && IsXmlSpace(packet[next]))
-        ++next;
-    if (next >= packet.size() || packet[next] != '=')
-        return std::string::npos;
-    ++next;
-    while (next < packet.size() && IsXmlSpace(packet[next]))
-        ++next;
-    if (next >= packet.size() || (packet[next] != '"' && packet[next] != '\''))
-        return std::string::npos;
-    end = packet[next];
-    return next + 1;
+
+    std::lock_guard<std::mutex> lock_;
+};
+
+// Whether Exiv2's prefix of the TIFF namespace still names that namespace alone: a packet that
+// binds the prefix to another namespace leaves the library's keys of both alike.
+bool TiffPrefixNamesTheTiffNamespace() {
+    try {
+        return Exiv2::XmpProperties::ns(kTiffPrefix) == kTiffNamespace;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
-// The packet is outside text that is otherwise carried byte for byte, and the XMP toolkit is
-// not made for hostile text: the stated orientation, one digit of 2 to 8 followed by the end of
-// its value, is changed in place, and nothing else of the packet is read or moved.
+// The packet's properties, read by their namespaces; false when the packet cannot be parsed or
+// its TIFF properties cannot be told apart from another namespace's. Call within an
+// XmpNamespaceScope.
+bool DecodeXmpByMeaning(const std::string& packet, Exiv2::XmpData& xmp) {
+    if (packet.size() > kMaxParsedXmpBytes) {
+        return false;
+    }
+    try {
+        return Exiv2::XmpParser::decode(xmp, packet) == 0 && TiffPrefixNamesTheTiffNamespace();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// Whether a packet that cannot be parsed may still state an orientation that readers honour: it
+// names the property in some Unicode form (UTF-16 and UTF-32 give the same letters once the zero
+// bytes are dropped).
+bool MayStateOrientation(const std::string& packet) {
+    std::string letters;
+    letters.reserve(packet.size());
+    for (const char c : packet) {
+        if (c != '\0') {
+            letters += c;
+        }
+    }
+    return letters.find(kXmpOrientationName) != std::string::npos;
+}
+
+// The property is found by its namespace, whatever prefix the packet binds to it, in the parsed
+// packet: a value of text that happens to read like it is never changed. A packet that needs no
+// change keeps its own bytes.
 void SetXmpOrientationUpright(std::string& packet) {
-    for (size_t at = packet.find(kXmpOrientationProperty); at != std::string::npos;
-         at = packet.find(kXmpOrientationProperty, at + 1)) {
-        char end = 0;
-        const size_t value = XmpValueAt(packet, at, end);
-        if (value == std::string::npos || value + 1 >= packet.size() || packet[value + 1] != end)
-            continue;
-        if (packet[value] >= '2' && packet[value] <= '8')
-            packet[value] = static_cast<char>('0' + kOrientationTopLeft);
+    if (packet.empty()) {
+        return;
+    }
+    const XmpNamespaceScope scope;
+    Exiv2::XmpData xmp;
+    if (!DecodeXmpByMeaning(packet, xmp)) {
+        // Carried as it is, it could make readers that honour XMP turn the picture once more.
+        if (MayStateOrientation(packet)) {
+            packet.clear();
+            ReportCodecWarning(kMsgXmpOrientationUnknown);
+        }
+        return;
+    }
+    const auto orientation = xmp.findKey(Exiv2::XmpKey(kXmpOrientationKey));
+    if (orientation == xmp.end() || orientation->toString() == kXmpTopLeft) {
+        return;
+    }
+    orientation->setValue(kXmpTopLeft);
+    std::string upright;
+    if (Exiv2::XmpParser::encode(upright, xmp, kXmpWriteFormat) == 0) {
+        packet = upright;
+    } else {
+        packet.clear();
+        ReportCodecWarning(kMsgXmpOrientationUnknown);
     }
 }
 
@@ -197,6 +266,8 @@ int twExiv::GetXmpSize() const {
 
 bool twExiv::Read(IxaFile* stream) {
     InitializeMetadataLibrary();
+    // The library parses an XMP packet while it reads.
+    const XmpNamespaceScope scope;
     try {
         Exiv2::BasicIo::AutoPtr io(new IxaFileIo(stream));
         Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(io);

@@ -1,17 +1,37 @@
+#include "CodecTestSupport.h"
+
 #include "imagelib/codecs/ImageInfo.h"
 #include "imagelib/codecs/twExiv.h"
 #include "imagelib/codecs/twExivData.h"
 
+#include "support/ExifTool.h"
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations" // Exiv2's AutoPtr is std::auto_ptr
+
+using codectest::ReportCounter;
 
 namespace {
 
 const char* const kExifOrientation = "Exif.Image.Orientation";
 const char* const kXmpOrientation = "Xmp.tiff.Orientation";
+const char* const kTiffNamespace = "http://ns.adobe.com/tiff/1.0/";
+const char* const kLeftOutWarning =
+    "The XMP packet cannot be read to set its orientation upright and is left out.";
+
+// How often the warning of a packet left out was given; the metadata library's own messages
+// about a packet it cannot parse are warnings too.
+int LeftOutWarnings() {
+    int count = 0;
+    for (const std::string& text : ReportCounter::warningTexts)
+        count += text == kLeftOutWarning ? 1 : 0;
+    return count;
+}
 
 std::string EncodeXmp(const Exiv2::XmpData& xmp) {
     std::string packet;
@@ -23,6 +43,31 @@ Exiv2::XmpData DecodeXmp(const std::string& packet) {
     Exiv2::XmpData xmp;
     EXPECT_EQ(Exiv2::XmpParser::decode(xmp, packet), 0);
     return xmp;
+}
+
+// A packet as a camera or an editor writes it: the attributes and the body of one description,
+// with the TIFF namespace bound to the prefix given.
+std::string Packet(const std::string& attributes, const std::string& body = "",
+                   const std::string& tiffPrefix = "tiff",
+                   const std::string& tiffNamespace = kTiffNamespace) {
+    return "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>"
+           "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">"
+           "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+           "<rdf:Description rdf:about=\"\" xmlns:" +
+           tiffPrefix + "=\"" + tiffNamespace +
+           "\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+           "xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" xmp:CreatorTool=\"UserTool\" " +
+           attributes + ">" + body +
+           "</rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end=\"w\"?>";
+}
+
+std::string Utf16LittleEndian(const std::string& ascii) {
+    std::string wide;
+    for (const char c : ascii) {
+        wide += c;
+        wide += '\0';
+    }
+    return wide;
 }
 
 // What a camera held upright writes: "turn right to show", in Exif and in XMP, beside other
@@ -41,7 +86,11 @@ twExivData TurnRightToShow() {
 
 class twExivOrientationTest : public ::testing::Test {
 protected:
-    void SetUp() override { InitializeMetadataLibrary(); }
+    void SetUp() override {
+        InitializeMetadataLibrary();
+        ReportCounter::Install();
+    }
+    void TearDown() override { ReportCounter::Remove(); }
 };
 
 TEST_F(twExivOrientationTest, ExifAndXmpOrientationsBecomeTopLeftAndNothingElseChanges) {
@@ -67,6 +116,27 @@ TEST_F(twExivOrientationTest, ExifAndXmpOrientationsBecomeTopLeftAndNothingElseC
     ASSERT_NE(xmp.findKey(Exiv2::XmpKey("Xmp.dc.format")), xmp.end());
     EXPECT_EQ(xmp.findKey(Exiv2::XmpKey("Xmp.dc.format"))->toString(), "image/jpeg");
     EXPECT_EQ(xmp.count(), 2);
+    EXPECT_EQ(ReportCounter::warnings, 0);
+}
+
+// Readers differ in which of two Orientation entries they take: every one becomes 1.
+TEST_F(twExivOrientationTest, EveryImageOrientationEntryBecomesTopLeft) {
+    twExivData data;
+    for (const uint16_t stated : {6, 8}) {
+        Exiv2::UShortValue value;
+        value.value_.push_back(stated);
+        data.exif.add(Exiv2::ExifKey(kExifOrientation), &value);
+    }
+    // The thumbnail's directory reuses the tag for another picture: it stays.
+    data.exif["Exif.Thumbnail.Orientation"] = uint16_t(8);
+    twExiv metadata(data);
+    metadata.SetOrientationUpright();
+    std::vector<std::string> orientations;
+    for (const Exiv2::Exifdatum& datum : metadata.GetData()->exif)
+        orientations.push_back(datum.key() + "=" + datum.toString());
+    EXPECT_EQ(orientations,
+              (std::vector<std::string>{"Exif.Image.Orientation=1", "Exif.Image.Orientation=1",
+                                        "Exif.Thumbnail.Orientation=8"}));
 }
 
 // Without an orientation the picture is upright already: nothing is added, and a packet is
@@ -87,42 +157,97 @@ TEST_F(twExivOrientationTest, MetadataThatStatesNoOrientationIsLeftAsItIs) {
         EXPECT_FALSE(metadata.GetExifShort(274, orientation));
         EXPECT_EQ(metadata.GetData()->xmpPacket, packet);
     }
+    EXPECT_EQ(LeftOutWarnings(), 0);
 }
 
-// The packet is changed in its own bytes, whether XMP's toolkit could read it or not: only a
-// stated orientation's digit, as an attribute or as an element, becomes 1.
-TEST_F(twExivOrientationTest, OnlyTheStatedOrientationOfAPacketChangesInPlace) {
+// The orientation of XMP is the property of the TIFF namespace, whatever prefix names it; it is
+// found in the parsed packet, never in the text, and a packet that needs no change keeps its
+// bytes. A packet that cannot be parsed is carried as it is unless it may state an orientation:
+// then readers that honour XMP would turn the upright picture again, so it is left out, said
+// with a warning.
+TEST_F(twExivOrientationTest, TheXmpOrientationIsSetByMeaning) {
+    enum Outcome { kUpright, kSameBytes, kLeftOut };
+    const std::string orientation6 = "tiff:Orientation=\"6\"";
+    const std::string description =
+        "<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">set tiff:Orientation='5' "
+        "here</rdf:li></rdf:Alt></dc:description>";
+    const std::string whole = Packet(orientation6);
+    const std::string longText(70000, 'x');
     const struct {
-        const char* packet;
-        const char* expected;
+        const char* label;
+        std::string packet;
+        Outcome outcome;
+        const char* description; // what dc:description reads afterwards, for kUpright
     } cases[] = {
-        {R"(<rdf:Description tiff:Orientation="6"/>)",
-         R"(<rdf:Description tiff:Orientation="1"/>)"},
-        {"<rdf:Description\n tiff:Orientation = '8' />",
-         "<rdf:Description\n tiff:Orientation = '1' />"},
-        {"<x:xmpmeta><tiff:Orientation>6</tiff:Orientation>",
-         "<x:xmpmeta><tiff:Orientation>1</tiff:Orientation>"},
-        {R"(<a tiff:Orientation="6"/><b tiff:Orientation="3"/>)",
-         R"(<a tiff:Orientation="1"/><b tiff:Orientation="1"/>)"},
-        // Not an orientation this program can state otherwise: left as it is.
-        {R"(<a tiff:Orientation="16"/>)", R"(<a tiff:Orientation="16"/>)"},
-        {R"(<a tiff:Orientation="6'/>)", R"(<a tiff:Orientation="6'/>)"},
-        {R"(<a tiff:OrientationNote="6"/>)", R"(<a tiff:OrientationNote="6"/>)"},
-        {R"(<a mytiff:Orientation="6"/>)", R"(<a mytiff:Orientation="6"/>)"},
-        {"<tiff:Orientation>6", "<tiff:Orientation>6"},
-        {R"(<a tiff:Orientation=")", R"(<a tiff:Orientation=")"},
-        {"tiff:Orientation", "tiff:Orientation"},
+        // First the packets that bind the TIFF prefix to another namespace: the library cannot
+        // tell their properties from the TIFF namespace's, and the packets read after them
+        // must still be read by their own namespaces.
+        {"the prefix of another namespace",
+         Packet(orientation6, "", "tiff", "http://example.com/not-tiff/"), kLeftOut, ""},
+        {"the TIFF namespace and another under its prefix",
+         Packet("xmlns:tiff=\"http://example.com/not-tiff/\" t:Orientation=\"6\" "
+                "tiff:Orientation=\"7\"",
+                "", "t"),
+         kLeftOut, ""},
+        {"attribute", whole, kUpright, "-"},
+        {"element", Packet("", "<tiff:Orientation>8</tiff:Orientation>"), kUpright, "-"},
+        {"another prefix", Packet("t:Orientation=\"6\"", "", "t"), kUpright, "-"},
+        {"a description that reads like it", Packet(orientation6, description), kUpright,
+         "set tiff:Orientation='5' here"},
+        {"already top left", Packet("tiff:Orientation=\"1\""), kSameBytes, ""},
+        {"none", Packet(""), kSameBytes, ""},
+        {"given twice", Packet(orientation6, "<tiff:Orientation>6</tiff:Orientation>"), kLeftOut,
+         ""},
+        {"cut short after it", whole.substr(0, whole.find(orientation6) + orientation6.size()),
+         kLeftOut, ""},
+        {"UTF-16", Utf16LittleEndian(whole), kLeftOut, ""},
+        {"text before the packet", "x" + whole, kLeftOut, ""},
+        {"a NUL byte", std::string(whole).insert(whole.find("<rdf:RDF"), 1, '\0'), kLeftOut, ""},
+        {"cut short before any orientation", whole.substr(0, whole.find("<rdf:RDF")), kSameBytes,
+         ""},
+        {"longer than a JPEG segment holds",
+         Packet(orientation6, "<dc:source>" + longText + "</dc:source>"), kLeftOut, ""},
+        {"longer than a JPEG segment holds, without an orientation",
+         Packet("", "<dc:source>" + longText + "</dc:source>"), kSameBytes, ""},
     };
-    for (const auto& row : cases) {
-        SCOPED_TRACE(row.packet);
+    TempFolder folder;
+    std::vector<std::string> uprightFiles;
+    std::vector<std::string> uprightDescriptions;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
         twExivData data = TurnRightToShow();
-        data.xmpPacket = row.packet;
+        data.xmpPacket = c.packet;
         twExiv metadata(data);
+        ReportCounter::Install();
         metadata.SetOrientationUpright();
-        int16_t orientation = 0;
-        ASSERT_TRUE(metadata.GetExifShort(274, orientation));
-        EXPECT_EQ(orientation, 1);
-        EXPECT_EQ(metadata.GetData()->xmpPacket, row.expected);
+        const std::string& after = metadata.GetData()->xmpPacket;
+        int16_t exif = 0;
+        ASSERT_TRUE(metadata.GetExifShort(274, exif));
+        EXPECT_EQ(exif, 1);
+        switch (c.outcome) {
+        case kUpright:
+            EXPECT_NE(after, c.packet);
+            EXPECT_EQ(LeftOutWarnings(), 0);
+            uprightFiles.push_back(folder / (std::to_string(uprightFiles.size()) + ".xmp"));
+            WriteWholeFile(uprightFiles.back(), after);
+            uprightDescriptions.push_back(c.description);
+            break;
+        case kSameBytes:
+            EXPECT_EQ(after, c.packet);
+            EXPECT_EQ(LeftOutWarnings(), 0);
+            break;
+        case kLeftOut:
+            EXPECT_EQ(after, "");
+            EXPECT_EQ(LeftOutWarnings(), 1);
+            break;
+        }
+    }
+    const auto table = ExifToolTable(
+        uprightFiles, {"XMP-tiff:Orientation", "XMP-xmp:CreatorTool", "XMP-dc:Description"});
+    ASSERT_EQ(table.size(), uprightFiles.size()) << "exiftool reads every packet";
+    for (size_t i = 0; i < table.size(); ++i) {
+        SCOPED_TRACE(uprightFiles[i]);
+        EXPECT_EQ(table[i], (std::vector<std::string>{"1", "UserTool", uprightDescriptions[i]}));
     }
 }
 

@@ -1,0 +1,306 @@
+// amp-image saves of JPEG files with Exif, IPTC and XMP, read back with readers of their own: the
+// segments, the Exif image directory and the IPTC datasets from the JPEG, TIFF and Photoshop
+// layouts, and the XMP by its meaning with exiftool.
+
+#include "support/ExifTool.h"
+#include "support/JpegSegments.h"
+#include "support/OrientedJpeg.h"
+#include "support/ToolRun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <sys/inotify.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace js = jpegsegments;
+
+constexpr uint16_t kTagMake = 0x010F;
+constexpr uint16_t kTagOrientation = 0x0112;
+const std::string kCaption = "A caption kept whatever the XMP holds";
+const std::string kTiffNamespace = "http://ns.adobe.com/tiff/1.0/";
+const std::string kOrientationLeftOut =
+    "The XMP packet cannot be read to set its orientation upright and is left out.";
+
+// Exif as a camera writes it: its make and the orientations given, in IFD0.
+std::string ExifSegment(const std::vector<uint16_t>& orientations) {
+    std::vector<js::IfdEntry> entries = {js::TextEntry(kTagMake, "UserCamera")};
+    for (const uint16_t orientation : orientations)
+        entries.push_back(js::ShortEntry(kTagOrientation, orientation));
+    return js::Segment(js::kApp1, js::kExifSignature + js::LittleEndianTiff(entries));
+}
+
+std::string IptcSegment() {
+    return js::Segment(js::kApp13, js::PhotoshopIptcPayload(js::IptcDatasets({{120, kCaption}})));
+}
+
+// A packet with the TIFF namespace under the prefix given, the creator tool, the attributes
+// and the body of its description.
+std::string Packet(const std::string& attributes, const std::string& body = "",
+                   const std::string& tiffPrefix = "tiff") {
+    return "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>"
+           "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">"
+           "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+           "<rdf:Description rdf:about=\"\" xmlns:" +
+           tiffPrefix + "=\"" + kTiffNamespace +
+           "\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+           "xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" xmp:CreatorTool=\"UserTool\" " +
+           attributes + ">" + body +
+           "</rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end=\"w\"?>";
+}
+
+std::string XmpSegment(const std::string& packet) {
+    return js::Segment(js::kApp1, js::kXmpSignature + packet);
+}
+
+// A directory that would begin past the end of its block, as a tool that cut the segment short
+// leaves it.
+std::string CutShortExifSegment() {
+    std::string tiff("II*\0", 4);
+    js::PutLittleEndian32(tiff, 0x40);
+    js::PutLittleEndian16(tiff, 1);
+    return js::Segment(js::kApp1, js::kExifSignature + tiff);
+}
+
+const std::string kOrientation6 = "tiff:Orientation=\"6\"";
+const std::string kDescription = "set tiff:Orientation='5' here";
+
+enum class XmpAfterTurning { kUpright, kLeftOut };
+
+struct MetadataCase {
+    const char* name;
+    std::string segments;
+    std::string packet;
+    std::vector<std::string> sourceOrientations; // of IFD0, as the source states them
+    bool exif;                                   // whether the output has an Exif segment
+    XmpAfterTurning turned;
+    const char* description; // dc:description of the turned output's XMP
+};
+
+std::vector<MetadataCase> Cases() {
+    const std::string whole = Packet(kOrientation6);
+    const std::string twice = Packet(kOrientation6, "<tiff:Orientation>6</tiff:Orientation>");
+    const std::string cutShort = whole.substr(0, whole.find(kOrientation6) + kOrientation6.size());
+    const std::string withText =
+        Packet(kOrientation6, "<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">" +
+                                  kDescription + "</rdf:li></rdf:Alt></dc:description>");
+    const std::string otherPrefix = Packet("t:Orientation=\"6\"", "", "t");
+    return {
+        {"unparsable-xmp",
+         ExifSegment({6}) + IptcSegment() + XmpSegment(twice),
+         twice,
+         {"6"},
+         true,
+         XmpAfterTurning::kLeftOut,
+         ""},
+        {"truncated-xmp",
+         ExifSegment({6}) + IptcSegment() + XmpSegment(cutShort),
+         cutShort,
+         {"6"},
+         true,
+         XmpAfterTurning::kLeftOut,
+         ""},
+        {"xmp-only", XmpSegment(whole), whole, {}, false, XmpAfterTurning::kUpright, "-"},
+        {"two-orientations",
+         ExifSegment({6, 8}) + IptcSegment() + XmpSegment(whole),
+         whole,
+         {"6", "8"},
+         true,
+         XmpAfterTurning::kUpright,
+         "-"},
+        {"orientation-text",
+         ExifSegment({6}) + IptcSegment() + XmpSegment(withText),
+         withText,
+         {"6"},
+         true,
+         XmpAfterTurning::kUpright,
+         kDescription.c_str()},
+        {"other-prefix",
+         ExifSegment({6}) + IptcSegment() + XmpSegment(otherPrefix),
+         otherPrefix,
+         {"6"},
+         true,
+         XmpAfterTurning::kUpright,
+         "-"},
+        {"malformed-exif",
+         CutShortExifSegment() + IptcSegment() + XmpSegment(whole),
+         whole,
+         {},
+         false,
+         XmpAfterTurning::kUpright,
+         "-"},
+    };
+}
+
+bool HasIptc(const MetadataCase& c) {
+    return c.segments.find(js::kPhotoshopSignature) != std::string::npos;
+}
+
+class AmpImageJpegMetadataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tool_ = std::string(AMP_BINARY_DIR) + "/bench/amp-image";
+        ASSERT_TRUE(std::filesystem::exists(tool_)) << "build the amp-image target first";
+        std::filesystem::create_directory(folder_ / "out");
+    }
+
+    RunResult Run(const std::string& arguments) {
+        return RunTool(tool_, arguments, folder_.Path());
+    }
+    // Saves the input into the folder out as a JPEG of the same size, turned a quarter to the
+    // right or untouched.
+    RunResult Save(const std::string& input, const std::string& name, bool turned) {
+        return Run("resize -i '" + input + "' -d '" + (folder_ / "out") + "' -o '" + name +
+                   "' -f jpg -w 100% -ow" + (turned ? " --rotate=90" : ""));
+    }
+    std::string Out(const std::string& name) const { return folder_ / ("out/" + name); }
+
+    std::string tool_;
+    TempFolder folder_;
+};
+
+// Each block goes in on its own: Exif and IPTC whatever the XMP holds, an XMP packet alone, a
+// packet that cannot be parsed byte for byte, and in a turned image every stated orientation
+// upright, found by meaning. A turned image's packet that cannot be parsed but may state an
+// orientation is left out with a warning, so that no reader turns the picture again.
+TEST_F(AmpImageJpegMetadataTest, EachBlockIsCarriedOnItsOwnAndTurnedImagesStandUpright) {
+    std::vector<std::string> uprightFiles;
+    std::vector<const char*> uprightDescriptions;
+    for (const MetadataCase& c : Cases()) {
+        for (const bool turned : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (turned ? ", turned" : ", untouched"));
+            const std::string input = folder_ / (std::string(c.name) + ".jpg");
+            orientedjpeg::WritePictureWith(input, c.segments);
+            const std::string name = std::string(c.name) + (turned ? "-turned.jpg" : ".jpg");
+            const RunResult result = Save(input, name, turned);
+            ASSERT_EQ(result.status, 0) << result.err;
+            const bool leftOut = turned && c.turned == XmpAfterTurning::kLeftOut;
+            EXPECT_EQ(result.err.find(kOrientationLeftOut) != std::string::npos, leftOut)
+                << result.err;
+
+            const std::vector<js::FileSegment> segments =
+                js::HeaderSegments(ReadWholeFile(Out(name)));
+            const std::string tiff = js::ExifTiff(segments);
+            EXPECT_EQ(js::HasPayload(segments, js::kApp1, js::kExifSignature), c.exif);
+            if (c.exif) {
+                EXPECT_EQ(js::Ifd0Values(tiff, kTagMake),
+                          std::vector<std::string>{std::string("UserCamera\0", 11)});
+                const std::vector<std::string> upright(c.sourceOrientations.size(), "1");
+                EXPECT_EQ(js::Ifd0Values(tiff, kTagOrientation),
+                          turned ? upright : c.sourceOrientations);
+            }
+            const auto iptc = js::IptcValues(js::IptcOfResources(js::PhotoshopResources(segments)));
+            const bool captioned =
+                std::find(iptc.begin(), iptc.end(),
+                          std::make_pair(std::string("2:120"), kCaption)) != iptc.end();
+            EXPECT_EQ(captioned, HasIptc(c));
+
+            const bool hasXmp = js::HasPayload(segments, js::kApp1, js::kXmpSignature);
+            EXPECT_EQ(hasXmp, !leftOut);
+            if (!turned) {
+                EXPECT_EQ(js::XmpPacket(segments), c.packet) << "carried byte for byte";
+            } else if (!leftOut) {
+                uprightFiles.push_back(Out(name));
+                uprightDescriptions.push_back(c.description);
+            }
+        }
+    }
+    const auto table = ExifToolTable(
+        uprightFiles, {"XMP-tiff:Orientation", "XMP-xmp:CreatorTool", "XMP-dc:Description"});
+    ASSERT_EQ(table.size(), uprightFiles.size()) << "exiftool reads every output";
+    for (size_t i = 0; i < table.size(); ++i) {
+        SCOPED_TRACE(uprightFiles[i]);
+        EXPECT_EQ(table[i], (std::vector<std::string>{"1", "UserTool", uprightDescriptions[i]}));
+    }
+}
+
+// The names the folder's files were made or opened under while it was watched.
+class FolderWatch {
+public:
+    explicit FolderWatch(const std::string& folder) {
+        fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (fd_ >= 0)
+            inotify_add_watch(fd_, folder.c_str(), IN_CREATE | IN_OPEN | IN_MOVED_TO);
+    }
+    ~FolderWatch() {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    bool IsWatching() const { return fd_ >= 0; }
+    std::set<std::string> Names() {
+        std::set<std::string> names;
+        alignas(inotify_event) char buffer[65536];
+        ssize_t count;
+        while ((count = read(fd_, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < count;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0)
+                    names.insert(event->name);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return names;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// The metadata goes in through the save's own file: besides the target, the one temporary file
+// is all the save makes or opens in the folder, and the target is all it leaves.
+TEST_F(AmpImageJpegMetadataTest, ASaveWithMetadataTouchesNoFileButItsOwn) {
+    const std::string input = folder_ / "photo.jpg";
+    orientedjpeg::WritePictureWith(input, ExifSegment({6}) + IptcSegment() +
+                                              XmpSegment(Packet(kOrientation6)));
+    for (const bool turned : {false, true}) {
+        SCOPED_TRACE(turned ? "turned" : "untouched");
+        std::filesystem::remove_all(folder_ / "out");
+        std::filesystem::create_directory(folder_ / "out");
+        FolderWatch watch(folder_ / "out");
+        ASSERT_TRUE(watch.IsWatching());
+        const RunResult result = Save(input, "photo.jpg", turned);
+        ASSERT_EQ(result.status, 0) << result.err;
+        std::set<std::string> touched = watch.Names();
+        EXPECT_EQ(touched.erase("photo.jpg"), 1u);
+        EXPECT_EQ(touched.size(), 1u) << "made or opened: " << ::testing::PrintToString(touched);
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_ / "out"))
+            left.push_back(entry.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{"photo.jpg"});
+        const std::vector<js::FileSegment> segments =
+            js::HeaderSegments(ReadWholeFile(Out("photo.jpg")));
+        std::vector<std::string> kinds = js::SegmentKinds(segments);
+        kinds.resize(4);
+        EXPECT_EQ(kinds, (std::vector<std::string>{"JFIF", "Exif", "XMP", "Photoshop"}));
+    }
+}
+
+// A disk that fills while the markers are written fails the save as any short write does: no
+// target, and nothing else, is left.
+TEST_F(AmpImageJpegMetadataTest, AFullDiskWhileTheMetadataIsWrittenFailsTheSave) {
+    const std::string input = folder_ / "photo.jpg";
+    // Far more metadata than the 20 KiB the file may take; the picture itself takes 2 KiB.
+    orientedjpeg::WritePictureWith(
+        input, ExifSegment({6}) +
+                   XmpSegment(Packet(kOrientation6,
+                                     "<dc:source>" + std::string(60000, 'x') + "</dc:source>")));
+    // The limit is in blocks of 512 or 1024 bytes, as the shell counts them; either is too
+    // little. Writing beyond it fails instead of ending the program.
+    const std::string limited = "trap '' XFSZ; ulimit -f 40; " + tool_;
+    const RunResult result = RunTool(limited,
+                                     "resize -i '" + input + "' -d '" + (folder_ / "out") +
+                                         "' -o photo.jpg -f jpg -w 100% -ow",
+                                     folder_.Path());
+    EXPECT_EQ(result.status, 1) << result.err;
+    EXPECT_FALSE(result.err.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(folder_ / "out"));
+}
+
+} // namespace
