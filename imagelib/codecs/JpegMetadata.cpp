@@ -19,7 +19,6 @@ constexpr const char* kDigitizationDateKey = "Iptc.Application2.DigitizationDate
 
 constexpr uint8_t kMarkerPrefix = 0xFF;
 constexpr uint8_t kStartOfImage = 0xD8;
-constexpr uint8_t kEndOfImage = 0xD9;
 constexpr uint8_t kStartOfScan = 0xDA;
 // Below this come the markers that stand alone or that no JPEG reader accepts.
 constexpr uint8_t kFirstSegmentMarker = 0xC0;
@@ -71,7 +70,8 @@ bool StartsWith(const std::vector<uint8_t>& head, const std::string& signature) 
            std::memcmp(head.data(), signature.data(), signature.size()) == 0;
 }
 
-// Markers without a length, and the start of the image data, end the metadata.
+// Markers without a length (the restart markers, the start and the end of the image) and the
+// start of the image data end the metadata.
 bool EndsTheSegments(uint8_t marker) {
     return marker < kFirstSegmentMarker ||
            (marker >= kFirstRestartMarker && marker <= kStartOfScan);
