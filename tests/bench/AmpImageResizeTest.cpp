@@ -563,7 +563,7 @@ TEST_F(AmpImageTemporaryFileTest, AFailedSaveKeepsTheUsersFileOfTheTemporaryName
 }
 
 // A name of 255 bytes is as long as the folder allows: the temporary file takes a shorter one,
-// and the JPEG's metadata, written into a copy beside the temporary file, arrives too.
+// and the JPEG's metadata arrives too.
 TEST_F(AmpImageTemporaryFileTest, ATargetOfTheLongestNameIsSaved) {
     for (const bool convert : {false, true}) {
         SCOPED_TRACE(convert ? "convert" : "resize");
