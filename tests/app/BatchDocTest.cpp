@@ -76,8 +76,8 @@ private:
 // A disk on which every file built beside a target takes no bytes.
 class FullDisk : public Win32DiskFileSys {
 protected:
-    IxaFilePtr CreateFileBeside(const char* target, IxaString& tempPath) override {
-        IxaFilePtr file = Win32DiskFileSys::CreateFileBeside(target, tempPath);
+    IxaFilePtr CreateFileBeside(const char* target, std::unique_ptr<MadeFile>& made) override {
+        IxaFilePtr file = Win32DiskFileSys::CreateFileBeside(target, made);
         return file ? IxaFilePtr(new RefusingFile(std::move(file))) : nullptr;
     }
 
