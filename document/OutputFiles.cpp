@@ -60,8 +60,14 @@ wxFileName FindUniqueOutputFile(const wxFileName& file) {
 wxFileName FindUniqueOutputFile(const wxFileName& file,
                                 const std::function<bool(const wxString& path)>& isTaken) {
     wxFileName candidate = file;
+    // The number and the extension always stay; the name before them is cut, as the temporary
+    // file's is, when the whole would be longer than the folder takes.
+    const std::string name(file.GetName().utf8_str());
+    const std::string extension(file.GetExt().utf8_str());
+    const size_t limit = FolderNameLimit(std::string(file.GetPathWithSep().utf8_str()));
     for (int n = 1; n < INT_MAX; ++n) {
-        candidate.SetFullName(wxString::Format("%s%d.%s", file.GetName(), n, file.GetExt()));
+        const std::string suffix = std::to_string(n) + "." + extension;
+        candidate.SetFullName(wxString::FromUTF8(NameWithSuffix(name, suffix, limit)));
         if (!isTaken(candidate.GetFullPath()))
             return candidate;
     }

@@ -15,9 +15,12 @@ class MadeFile;
 
 // True when anything (a file, a folder, a symbolic link even to nothing) is at the path.
 bool OutputPathExists(const wxString& path);
-// The first of name1.ext, name2.ext, ... in the file's folder at which nothing exists.
+// The first of name1.ext, name2.ext, ... in the file's folder at which nothing exists. Where
+// such a name would be longer than the folder takes, the name before the number is cut short,
+// between two UTF-8 characters.
 wxFileName FindUniqueOutputFile(const wxFileName& file);
-// The first of name1.ext, name2.ext, ... in the file's folder whose full path is not taken.
+// The first of name1.ext, name2.ext, ... (cut as above) in the file's folder whose full path is
+// not taken.
 wxFileName FindUniqueOutputFile(const wxFileName& file,
                                 const std::function<bool(const wxString& path)>& isTaken);
 // The temporary file a save writes beside its target. The first choice (attempt 0) is the

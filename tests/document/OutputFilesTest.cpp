@@ -39,6 +39,13 @@ std::vector<std::string> SortedNames(const std::string& folder) {
     return names;
 }
 
+std::string Repeated(const std::string& text, int count) {
+    std::string result;
+    for (int i = 0; i < count; ++i)
+        result += text;
+    return result;
+}
+
 wxString PathOf(const std::unique_ptr<MadeFile>& made) {
     return made ? wxString::FromUTF8(made->GetPath().c_str()) : wxString();
 }
@@ -438,6 +445,57 @@ TEST(OutputFilesTest, APartFileLeftInPlaceIsRenamedOrRemoved) {
     DiscardPartFile(disk, *failed);
     EXPECT_TRUE(recorder.errors.empty());
     EXPECT_EQ(SortedNames(folder.Path()), std::vector<std::string>{"photo.png"});
+}
+
+// "Create unique name" puts a number before the extension. Where the name would then be longer
+// than the folder takes (255 bytes), the name before the number is cut, between two characters
+// of UTF-8, so that the first free name that fits is used.
+TEST(OutputFilesTest, UniqueNamesOfTheLongestTargetsFitTheFolder) {
+    const std::string euro = "\xE2\x82\xAC"; // three bytes in UTF-8
+    const std::string e = "\xC3\xA9";        // two bytes
+    const struct {
+        const char* message;
+        std::string name;                 // 255 bytes with its extension
+        std::vector<std::string> present; // besides the target
+        std::string expected;
+    } cases[] = {
+        {"letters", std::string(251, 'a') + ".png", {}, std::string(250, 'a') + "1.png"},
+        {"letters, first taken",
+         std::string(251, 'a') + ".png",
+         {std::string(250, 'a') + "1.png"},
+         std::string(250, 'a') + "2.png"},
+        {"letters, nine taken",
+         std::string(251, 'a') + ".png",
+         {std::string(250, 'a') + "1.png", std::string(250, 'a') + "2.png",
+          std::string(250, 'a') + "3.png", std::string(250, 'a') + "4.png",
+          std::string(250, 'a') + "5.png", std::string(250, 'a') + "6.png",
+          std::string(250, 'a') + "7.png", std::string(250, 'a') + "8.png",
+          std::string(250, 'a') + "9.png"},
+         std::string(249, 'a') + "10.png"},
+        {"a three-byte character at the cut",
+         std::string(248, 'a') + euro + ".png",
+         {},
+         std::string(248, 'a') + "1.png"},
+        {"two-byte characters throughout",
+         "a" + Repeated(e, 125) + ".png",
+         {},
+         "a" + Repeated(e, 124) + "1.png"},
+        {"a short name is not cut", "photo.tif", {"photo1.tif"}, "photo2.tif"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.name.size() == 255u || c.name == "photo.tif") << c.message;
+        TempFolder folder;
+        WriteWholeFile(folder / c.name, "old");
+        for (const std::string& name : c.present)
+            WriteWholeFile(folder / name, "old");
+        const wxFileName unique =
+            FindUniqueOutputFile(wxFileName(wxString::FromUTF8(folder / c.name)));
+        EXPECT_EQ(std::string(unique.GetFullPath().utf8_str()), folder / c.expected) << c.message;
+        EXPECT_LE(std::string(unique.GetFullName().utf8_str()).size(), 255u) << c.message;
+        // The name is one the folder takes.
+        WriteWholeFile(std::string(unique.GetFullPath().utf8_str()), "new");
+        EXPECT_EQ(ReadWholeFile(folder / c.expected), "new") << c.message;
+    }
 }
 
 } // namespace
