@@ -313,7 +313,8 @@ TEST_F(SaveTemporaryFileTest, WhatIsPutInPlaceOfTheSavesFilesWhileItSavesIsLeftA
                 EXPECT_EQ(atPart.type(), std::filesystem::file_type::fifo);
             } else {
                 EXPECT_EQ(atPart.type(), std::filesystem::file_type::symlink);
-                EXPECT_EQ(std::filesystem::read_symlink(part), victim);
+                std::error_code error;
+                EXPECT_EQ(std::filesystem::read_symlink(part, error), victim);
             }
             std::filesystem::remove_all(PathOf("out"));
             std::filesystem::create_directory(PathOf("out"));

@@ -196,7 +196,8 @@ TEST_F(AmpImageSharedFolderTest, WhatIsPutInPlaceOfTheSavesFilesIsLeftAloneAndTh
                         EXPECT_EQ(atPart.type(), fs::file_type::fifo);
                     } else {
                         EXPECT_EQ(atPart.type(), fs::file_type::symlink);
-                        EXPECT_EQ(fs::read_symlink(part), victim_);
+                        std::error_code error;
+                        EXPECT_EQ(fs::read_symlink(part, error), victim_);
                     }
                 }
                 EmptyOut();
