@@ -195,6 +195,15 @@ int64_t PosixFile::Size() {
     return static_cast<int64_t>(info.st_size);
 }
 
+int PosixFile::Permissions() {
+    struct stat info;
+    return ::fstat(fd, &info) == 0 ? static_cast<int>(info.st_mode & 07777) : -1;
+}
+
+bool PosixFile::SetPermissions(unsigned permissions) {
+    return ::fchmod(fd, static_cast<mode_t>(permissions)) == 0;
+}
+
 bool PosixFile::TruncateAtPosition() {
     off_t position = ::lseek(fd, 0, SEEK_CUR);
     return position >= 0 && ::ftruncate(fd, position) == 0;

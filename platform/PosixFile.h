@@ -48,6 +48,9 @@ public:
     int64_t Seek(int64_t offset, int whence);
     int64_t Size();
     bool TruncateAtPosition();
+    // The permission bits (07777) of the open file, or -1.
+    int Permissions();
+    bool SetPermissions(unsigned permissions);
 
     // One read-only view of the whole file, kept until UnmapView; none for an empty file.
     const uint8_t* MapView();
