@@ -3,6 +3,7 @@
 #include "framework/LayoutDirection.h"
 #include "framework/Translations.h"
 #include "imagelib/FileSys.h"
+#include "platform/MadeFile.h"
 #include "platform/PosixFileSystem.h"
 #include "platform/SiblingNames.h"
 #include "platform/SystemError.h"
@@ -27,6 +28,16 @@ bool TargetMayBeRemoved(const wxString& targetPath) {
     return status.kind == PathKind::RegularFile && status.ownerWritable;
 }
 
+wxString PathText(const std::string& path) {
+    return wxString::FromUTF8(path.c_str());
+}
+
+void ReportDisplacedPartFile(const std::string& partPath) {
+    wxLogError(translate("The temporary file '%s' was removed or replaced while the image was "
+                         "being saved; the image was not saved."),
+               IsolateLeftToRight(PathText(partPath)));
+}
+
 // The system's words for an errno value, in the interface's language when the system has it;
 // empty when it has none.
 wxString SystemReason(int errorNumber) {
@@ -49,8 +60,14 @@ wxFileName FindUniqueOutputFile(const wxFileName& file) {
 wxFileName FindUniqueOutputFile(const wxFileName& file,
                                 const std::function<bool(const wxString& path)>& isTaken) {
     wxFileName candidate = file;
+    // The number and the extension always stay; the name before them is cut, as the temporary
+    // file's is, when the whole would be longer than the folder takes.
+    const std::string name(file.GetName().utf8_str());
+    const std::string extension(file.GetExt().utf8_str());
+    const size_t limit = FolderNameLimit(std::string(file.GetPathWithSep().utf8_str()));
     for (int n = 1; n < INT_MAX; ++n) {
-        candidate.SetFullName(wxString::Format("%s%d.%s", file.GetName(), n, file.GetExt()));
+        const std::string suffix = std::to_string(n) + "." + extension;
+        candidate.SetFullName(wxString::FromUTF8(NameWithSuffix(name, suffix, limit)));
         if (!isTaken(candidate.GetFullPath()))
             return candidate;
     }
@@ -64,19 +81,19 @@ wxString PartFilePath(const wxString& targetPath, int attempt) {
 }
 
 IxaFilePtr CreatePartFile(FileSys& fileSys, const wxString& targetPath, uint32_t typeCode,
-                          uint32_t creatorCode, wxString& partPath) {
-    partPath.clear();
+                          uint32_t creatorCode, std::unique_ptr<MadeFile>& partFile) {
+    partFile.reset();
     for (int attempt = 0; attempt < kPartNameAttempts; ++attempt) {
         // The path's bytes outlive the call, so that nothing is freed between the failed open
         // and the reading of its reason.
         const wxString candidate = PartFilePath(targetPath, attempt);
         const wxScopedCharBuffer candidateBytes = candidate.utf8_str();
         errno = 0;
-        IxaFilePtr file = fileSys.CreateNewFile(candidateBytes.data(), typeCode, creatorCode);
-        if (file) {
-            partPath = candidate;
+        IxaFilePtr file =
+            fileSys.CreateNewFile(candidateBytes.data(), typeCode, creatorCode, partFile);
+        if (file && partFile)
             return file;
-        }
+        partFile.reset();
         // Only a name in use is worth another try: any other reason holds for every name.
         if (errno != EEXIST)
             break;
@@ -90,16 +107,34 @@ IxaFilePtr CreatePartFile(FileSys& fileSys, const wxString& targetPath, uint32_t
     return nullptr;
 }
 
-bool ReplaceTargetWithPartFile(FileSys& fileSys, const wxString& partPath,
-                               const wxString& targetPath) {
+bool ReplaceTargetWithPartFile(FileSys& fileSys, MadeFile& partFile, const wxString& targetPath) {
     if (!TargetMayBeRemoved(targetPath)) {
         wxLogError(translate("Unable to remove the file '%s'."), IsolateLeftToRight(targetPath));
         return false;
     }
-    if (fileSys.ReplaceFile(partPath.utf8_str(), targetPath.utf8_str()))
+    const std::string partPath = partFile.GetPath();
+    const wxScopedCharBuffer targetBytes = targetPath.utf8_str();
+    errno = 0;
+    const MadeFile::Outcome outcome = fileSys.ReplaceWithMadeFile(partFile, targetBytes.data());
+    const int refusal = errno;
+    if (outcome == MadeFile::Outcome::Done)
         return true;
-    wxLogError(translate("Unable to rename '%s' to '%s'."), IsolateLeftToRight(partPath),
-               IsolateLeftToRight(targetPath));
-    fileSys.DeleteFile(partPath.utf8_str());
+    if (outcome == MadeFile::Outcome::Displaced) {
+        ReportDisplacedPartFile(partPath);
+        return false;
+    }
+    const wxString reason = SystemReason(refusal);
+    const wxString shownPart = IsolateLeftToRight(PathText(partPath));
+    const wxString shownTarget = IsolateLeftToRight(targetPath);
+    if (reason.empty())
+        wxLogError(translate("Unable to rename '%s' to '%s'."), shownPart, shownTarget);
+    else
+        wxLogError(translate("Unable to rename '%s' to '%s': %s."), shownPart, shownTarget, reason);
+    DiscardPartFile(fileSys, partFile);
     return false;
+}
+
+void DiscardPartFile(FileSys& fileSys, MadeFile& partFile) {
+    if (fileSys.DeleteMadeFile(partFile) == MadeFile::Outcome::Displaced)
+        ReportDisplacedPartFile(partFile.GetPath());
 }

@@ -15,6 +15,7 @@
 #include "imagelib/codecs/FormatEncoder.h"
 #include "imagelib/codecs/ImageInfo.h"
 #include "imagelib/codecs/ImageLine.h"
+#include "platform/MadeFile.h"
 #include "platform/ProcessInfo.h"
 #include "resize/Filter.h"
 
@@ -33,6 +34,10 @@ constexpr uint64_t kLimitedEncoderRowCopies = 32;
 ResizeSaveBase::ResizeSaveBase() = default;
 
 ResizeSaveBase::~ResizeSaveBase() = default;
+
+wxString ResizeSaveBase::GetTempFileName() const {
+    return partFile_ ? wxString::FromUTF8(partFile_->GetPath().c_str()) : wxString();
+}
 
 wxString ResizeSaveBase::GetTargetFileName() const {
     return GetDocument() != nullptr ? GetDocument()->GetOutputPath() : wxString();
@@ -66,7 +71,7 @@ bool ResizeSaveBase::CanRun() {
 }
 
 bool ResizeSaveBase::Prepare() {
-    partPath_.clear();
+    partFile_.reset();
     rowsWritten_ = 0;
     fileSys_ = CreateFileSys();
     if (!fileSys_ || GetDocument() == nullptr)
@@ -130,7 +135,7 @@ bool ResizeSaveBase::Prepare() {
     SetDestination(std::make_unique<ImageAccessorDisk2>(*this, source));
 
     IxaFilePtr file = CreatePartFile(*fileSys_, GetTargetFileName(), kCreatorCode8BIM,
-                                     codec->GetTypeCode(), partPath_);
+                                     codec->GetTypeCode(), partFile_);
     if (!file)
         return false;
     // The encoder closes the file from here on, whatever happens.
@@ -174,15 +179,15 @@ void ResizeSaveBase::Finish() {
     encoder_.reset();
     outputRow_.reset();
     outputFile_ = nullptr;
-    if (fileSys_ && !partPath_.empty()) {
+    if (fileSys_ && partFile_) {
         if (!GetResult() || !complete) {
             SetResult(false);
-            fileSys_->DeleteFile(partPath_.utf8_str());
-        } else if (!ReplaceTargetWithPartFile(*fileSys_, partPath_, GetTargetFileName())) {
+            DiscardPartFile(*fileSys_, *partFile_);
+        } else if (!ReplaceTargetWithPartFile(*fileSys_, *partFile_, GetTargetFileName())) {
             SetResult(false);
         }
     }
-    partPath_.clear();
+    partFile_.reset();
     fileSys_.reset();
 }
 

@@ -7,6 +7,7 @@
 
 class FileSys;
 class FormatEncoder;
+class MadeFile;
 
 // The resize job that writes its document into an image file: it applies the file-exists
 // action, writes a new temporary file beside the target row by row straight from the method,
@@ -19,7 +20,7 @@ public:
     // The temporary file the job made beside the target (the target path followed by ".part"
     // unless that name was taken or too long); empty before it is made and once it is renamed
     // onto the target or removed.
-    wxString GetTempFileName() const { return partPath_; }
+    wxString GetTempFileName() const;
     // True when the file-exists action skipped the run.
     bool WasSkipped() const { return skipped_; }
 
@@ -56,7 +57,7 @@ private:
     int destinationHeight_ = 0;
     int rowsWritten_ = 0;
     bool skipped_ = false;
-    // The temporary file this job made and has still to rename or remove: the only one it may
-    // touch.
-    wxString partPath_;
+    // The temporary file this job made and has still to rename or remove, tied to the file it
+    // made: the only one it may touch, and only while its name still holds it.
+    std::unique_ptr<MadeFile> partFile_;
 };

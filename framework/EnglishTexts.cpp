@@ -350,6 +350,8 @@ const char* const kEnglishTexts[] = {
     "The name '%s' was taken by an earlier item of this run; the image is saved as '%s'.",
     "The selected output format does not support large images.",
     "The settings in the '%s' batch have changed.",
+    "The temporary file '%s' was removed or replaced while the image was being saved; the image "
+    "was not saved.",
     "the value '%s' of %s is not a height.",
     "the value '%s' of %s is not a print height.",
     "the value '%s' of %s is not a print width.",
@@ -372,6 +374,7 @@ const char* const kEnglishTexts[] = {
     "Unable to create the file '%s': %s.",
     "Unable to remove the file '%s'.",
     "Unable to rename '%s' to '%s'.",
+    "Unable to rename '%s' to '%s': %s.",
     "Unable to start saving '%s'.",
     "Uncompressed image size / file size",
     "Uncompressed size:",

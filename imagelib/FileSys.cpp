@@ -46,8 +46,8 @@ bool FileSys::CopyStreamToFile(IxaFile& source, const char* to, int64_t chunkSiz
                                std::atomic<int64_t>* copied, std::atomic<int64_t>* total) {
     if (IsCancelled(total) || chunkSize <= 0 || !MayReplace(to))
         return false;
-    IxaString tempPath;
-    IxaFilePtr target = CreateFileBeside(to, tempPath);
+    std::unique_ptr<MadeFile> made;
+    IxaFilePtr target = CreateFileBeside(to, made);
     if (!target)
         return false;
     int64_t start = source.Tell();
@@ -80,10 +80,18 @@ bool FileSys::CopyStreamToFile(IxaFile& source, const char* to, int64_t chunkSiz
     }
     source.Seek(start, kSeekFromStart);
     target.reset();
-    if (ok && ReplaceFile(tempPath.GetText(), to))
+    if (ok && ReplaceWithMadeFile(*made, to) == MadeFile::Outcome::Done)
         return true;
-    DeleteFile(tempPath.GetText());
+    DeleteMadeFile(*made);
     return false;
+}
+
+MadeFile::Outcome FileSys::ReplaceWithMadeFile(MadeFile& made, const char* to) {
+    return made.RenameOnto(to == nullptr ? std::string() : std::string(to));
+}
+
+MadeFile::Outcome FileSys::DeleteMadeFile(MadeFile& made) {
+    return made.Remove();
 }
 
 int FileSys::ReadLines(const char* path, IxaStringList& list, int flags) {

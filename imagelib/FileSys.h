@@ -2,6 +2,7 @@
 
 #include "imagelib/IxaFile.h"
 #include "imagelib/IxaString.h"
+#include "platform/MadeFile.h"
 
 #include <atomic>
 #include <cstdint>
@@ -49,7 +50,10 @@ public:
     // Creates a new file for reading and writing, as OpenWrite, but only where nothing is at the
     // path: a file, a folder or a symbolic link there (even one pointing nowhere) refuses it
     // with EEXIST, so that nothing is written through a link or over a file of someone else's.
-    virtual IxaFilePtr CreateNewFile(const char* path, uint32_t typeCode, uint32_t creatorCode) = 0;
+    // made receives the new file's name tied to the file: the caller renames or removes the file
+    // only through it (ReplaceWithMadeFile, DeleteMadeFile), never by its name again.
+    virtual IxaFilePtr CreateNewFile(const char* path, uint32_t typeCode, uint32_t creatorCode,
+                                     std::unique_ptr<MadeFile>& made) = 0;
     // Opens an existing file for reading and adds it to the opened-files list.
     virtual IxaFilePtr OpenRead(const char* path) = 0;
     virtual IxaFilePtr OpenReadWrite(const char* path) = 0;
@@ -68,6 +72,11 @@ public:
     virtual bool MoveFile(const char* from, const char* to) = 0;
     // Renames a file onto the target in one step, replacing any file there.
     virtual bool ReplaceFile(const char* from, const char* to) = 0;
+    // Renames a file this file system made onto to, a path in its folder, in one step, replacing
+    // any file there; only while its name still holds it (MadeFile::RenameOnto).
+    virtual MadeFile::Outcome ReplaceWithMadeFile(MadeFile& made, const char* to);
+    // Removes a file this file system made, unless its name no longer holds it.
+    virtual MadeFile::Outcome DeleteMadeFile(MadeFile& made);
     // Whether a file at path may be replaced: nothing is there, or a file its owner may write.
     virtual bool MayReplace(const char* path) = 0;
     // Creates every missing folder of a path.
@@ -107,8 +116,8 @@ public:
 
 protected:
     // A new file of an unused name in the folder of target, for building a file before it
-    // replaces the target; tempPath receives its name.
-    virtual IxaFilePtr CreateFileBeside(const char* target, IxaString& tempPath) = 0;
+    // replaces the target; made receives its name tied to it.
+    virtual IxaFilePtr CreateFileBeside(const char* target, std::unique_ptr<MadeFile>& made) = 0;
 
 private:
     IxaString openedListName_;

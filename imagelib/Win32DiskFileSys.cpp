@@ -80,8 +80,9 @@ IxaFilePtr Win32DiskFileSys::OpenWrite(const char* path, uint32_t, uint32_t) {
     return Open(path, kFileCreateReadWrite);
 }
 
-IxaFilePtr Win32DiskFileSys::CreateNewFile(const char* path, uint32_t, uint32_t) {
-    std::unique_ptr<PosixFile> file = PosixFile::CreateExclusive(path, kNewFilePermissions);
+IxaFilePtr Win32DiskFileSys::CreateNewFile(const char* path, uint32_t, uint32_t,
+                                           std::unique_ptr<MadeFile>& made) {
+    std::unique_ptr<PosixFile> file = PosixFile::CreateExclusive(path, kNewFilePermissions, made);
     if (!file)
         return nullptr;
     return IxaFilePtr(new Win32DiskFile(std::move(file), path));
@@ -200,13 +201,11 @@ bool Win32DiskFileSys::GetFileSize(const char* path, int64_t& size) {
     return true;
 }
 
-IxaFilePtr Win32DiskFileSys::CreateFileBeside(const char* target, IxaString& tempPath) {
-    std::string path;
-    std::unique_ptr<PosixFile> file = PosixFile::CreateUniqueBeside(target, path);
+IxaFilePtr Win32DiskFileSys::CreateFileBeside(const char* target, std::unique_ptr<MadeFile>& made) {
+    std::unique_ptr<PosixFile> file = PosixFile::CreateUniqueBeside(target, made);
     if (!file)
         return nullptr;
-    tempPath.Assign(path.c_str());
-    return IxaFilePtr(new Win32DiskFile(std::move(file), path.c_str()));
+    return IxaFilePtr(new Win32DiskFile(std::move(file), made->GetPath().c_str()));
 }
 
 bool Win32DiskFileSys::MayReplace(const char* path) {

@@ -8,7 +8,8 @@
 class Win32DiskFileSys : public FileSys {
 public:
     IxaFilePtr OpenWrite(const char* path, uint32_t typeCode, uint32_t creatorCode) override;
-    IxaFilePtr CreateNewFile(const char* path, uint32_t typeCode, uint32_t creatorCode) override;
+    IxaFilePtr CreateNewFile(const char* path, uint32_t typeCode, uint32_t creatorCode,
+                             std::unique_ptr<MadeFile>& made) override;
     IxaFilePtr OpenRead(const char* path) override;
     IxaFilePtr OpenReadWrite(const char* path) override;
 
@@ -34,7 +35,7 @@ public:
     bool GetFileSize(const char* path, int64_t& size) override;
 
 protected:
-    IxaFilePtr CreateFileBeside(const char* target, IxaString& tempPath) override;
+    IxaFilePtr CreateFileBeside(const char* target, std::unique_ptr<MadeFile>& made) override;
 
 private:
     IxaFilePtr Open(const char* path, FileOpenMode mode);

@@ -1,5 +1,6 @@
 #include "platform/PosixFile.h"
 
+#include "platform/MadeFile.h"
 #include "platform/SiblingNames.h"
 
 #include <atomic>
@@ -65,31 +66,72 @@ std::unique_ptr<PosixFile> PosixFile::Open(const char* path, OpenMode mode) {
 }
 
 std::unique_ptr<PosixFile> PosixFile::CreateExclusive(const char* path, unsigned permissions) {
+    std::unique_ptr<MadeFile> made;
+    return CreateExclusive(path, permissions, made);
+}
+
+std::unique_ptr<PosixFile> PosixFile::CreateExclusive(const char* path, unsigned permissions,
+                                                      std::unique_ptr<MadeFile>& made) {
+    made.reset();
     if (path == nullptr || *path == '\0') {
         errno = ENOENT;
         return nullptr;
     }
-    int fd = ::open(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions);
-    if (fd < 0)
+    const std::string text = path;
+    const size_t slash = text.rfind('/');
+    const std::string folderPath =
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : text.substr(0, slash));
+    const std::string name = slash == std::string::npos ? text : text.substr(slash + 1);
+    // The folder is opened first and the file made in it, so that the folder later renames and
+    // removals go through is the one the file was made in.
+    const int folder = ::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
         return nullptr;
+    const int fd = name.empty()
+                       ? -1
+                       : ::openat(folder, name.c_str(),
+                                  O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions);
+    if (fd < 0) {
+        const int reason = name.empty() ? EISDIR : errno;
+        ::close(folder);
+        errno = reason;
+        return nullptr;
+    }
+    // A second descriptor of the file for made, which outlives the caller's.
+    const int kept = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (kept < 0) {
+        const int reason = errno;
+        MadeFile(folder, fd, text).Remove();
+        errno = reason;
+        return nullptr;
+    }
+    made = std::make_unique<MadeFile>(folder, kept, text);
     return std::unique_ptr<PosixFile>(new PosixFile(fd));
 }
 
 std::unique_ptr<PosixFile> PosixFile::CreateUniqueBeside(const char* target, std::string& path) {
+    std::unique_ptr<MadeFile> made;
+    std::unique_ptr<PosixFile> file = CreateUniqueBeside(target, made);
+    path = made ? made->GetPath() : std::string();
+    return file;
+}
+
+std::unique_ptr<PosixFile> PosixFile::CreateUniqueBeside(const char* target,
+                                                         std::unique_ptr<MadeFile>& made) {
     static std::atomic<unsigned> counter{0};
+    made.reset();
     if (target == nullptr || *target == '\0')
         return nullptr;
     for (int attempt = 0; attempt < kUniqueNameAttempts; ++attempt) {
-        path = SiblingPath(target,
-                           ".~" + std::to_string(::getpid()) + "-" +
-                               std::to_string(counter.fetch_add(1, std::memory_order_relaxed)));
-        std::unique_ptr<PosixFile> file = CreateExclusive(path.c_str(), 0666);
+        const std::string path = SiblingPath(
+            target, ".~" + std::to_string(::getpid()) + "-" +
+                        std::to_string(counter.fetch_add(1, std::memory_order_relaxed)));
+        std::unique_ptr<PosixFile> file = CreateExclusive(path.c_str(), 0666, made);
         if (file)
             return file;
         if (errno != EEXIST)
             break;
     }
-    path.clear();
     return nullptr;
 }
 
@@ -151,6 +193,15 @@ int64_t PosixFile::Size() {
     if (::fstat(fd, &info) != 0)
         return -1;
     return static_cast<int64_t>(info.st_size);
+}
+
+int PosixFile::Permissions() {
+    struct stat info;
+    return ::fstat(fd, &info) == 0 ? static_cast<int>(info.st_mode & 07777) : -1;
+}
+
+bool PosixFile::SetPermissions(unsigned permissions) {
+    return ::fchmod(fd, static_cast<mode_t>(permissions)) == 0;
 }
 
 bool PosixFile::TruncateAtPosition() {

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+class MadeFile;
+
 // One open regular file on disk: the descriptor under the image library's disk file.
 // Transfers loop over partial results and interrupted calls, so a count below the one
 // asked for means end of file (reading) or a real failure such as a full disk (writing).
@@ -23,9 +25,17 @@ public:
     // path refuses it with EEXIST: a file, a folder, a symbolic link (even one that points
     // nowhere), which is never followed. errno says why it was refused.
     static std::unique_ptr<PosixFile> CreateExclusive(const char* path, unsigned permissions);
+    // As CreateExclusive; made receives the new file's name tied to the file (MadeFile), through
+    // which alone the caller should rename or remove it later. The file is made in the folder
+    // that made keeps open.
+    static std::unique_ptr<PosixFile> CreateExclusive(const char* path, unsigned permissions,
+                                                      std::unique_ptr<MadeFile>& made);
     // A new file of a name not taken before, in the folder of target (a name that would be too
     // long for the folder is cut); path receives its name.
     static std::unique_ptr<PosixFile> CreateUniqueBeside(const char* target, std::string& path);
+    // As CreateUniqueBeside; made receives the new file's name tied to the file.
+    static std::unique_ptr<PosixFile> CreateUniqueBeside(const char* target,
+                                                         std::unique_ptr<MadeFile>& made);
 
     ~PosixFile();
     PosixFile(const PosixFile&) = delete;
@@ -38,6 +48,9 @@ public:
     int64_t Seek(int64_t offset, int whence);
     int64_t Size();
     bool TruncateAtPosition();
+    // The permission bits (07777) of the open file, or -1.
+    int Permissions();
+    bool SetPermissions(unsigned permissions);
 
     // One read-only view of the whole file, kept until UnmapView; none for an empty file.
     const uint8_t* MapView();

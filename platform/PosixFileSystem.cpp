@@ -1,5 +1,6 @@
 #include "platform/PosixFileSystem.h"
 
+#include "platform/MadeFile.h"
 #include "platform/PosixFile.h"
 
 #include <cerrno>
@@ -34,17 +35,20 @@ PathKind KindOfMode(unsigned mode) {
 }
 
 // The move of a file to another file system: copied into a new file at the target (which
-// must not exist), then the source removed; a failure removes the partial copy.
+// must not exist), then the source removed; a failure removes the partial copy. The copy is
+// reached through the file made, never again by its name.
 bool MoveFileByCopy(const char* from, const char* to) {
     std::unique_ptr<PosixFile> source = PosixFile::Open(from, PosixFile::OpenMode::ReadOnly);
-    struct stat info;
-    if (!source || ::stat(from, &info) != 0)
+    const int permissions = source ? source->Permissions() : -1;
+    if (permissions < 0)
         return false;
-    std::unique_ptr<PosixFile> target = PosixFile::CreateExclusive(to, info.st_mode & 07777);
+    std::unique_ptr<MadeFile> made;
+    std::unique_ptr<PosixFile> target =
+        PosixFile::CreateExclusive(to, static_cast<unsigned>(permissions), made);
     if (!target)
         return false;
     // A rename keeps the permissions whatever the umask; so does the copy.
-    bool ok = ::chmod(to, info.st_mode & 07777) == 0;
+    bool ok = target->SetPermissions(static_cast<unsigned>(permissions));
     std::vector<uint8_t> chunk(static_cast<size_t>(kMoveCopyChunkBytes));
     while (ok) {
         int64_t got = source->Read(chunk.data(), kMoveCopyChunkBytes);
@@ -57,7 +61,7 @@ bool MoveFileByCopy(const char* from, const char* to) {
     }
     target.reset();
     if (!ok || ::unlink(from) != 0) {
-        ::unlink(to);
+        made->Remove();
         return false;
     }
     return true;

@@ -16,12 +16,17 @@
 #include "resize/ResizeMethods.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <wx/cmdline.h>
 #include <wx/init.h>
 #include <wx/log.h>
 
 namespace {
+
+// Before the item line: the batch run's file-exists action "Create unique name", which no item
+// line asks for.
+constexpr const char* kUniqueNameOption = "--unique-name";
 
 // The application's error hook: codec errors are logged errors.
 void LogCodecError(const char* text) {
@@ -101,6 +106,12 @@ int ResizeDocument(FilterDoc& document) {
 } // namespace
 
 int ResizeCommand(int argc, char** argv) {
+    const bool uniqueName = argc >= 2 && std::strcmp(argv[1], kUniqueNameOption) == 0;
+    if (uniqueName) {
+        argv[1] = argv[0];
+        ++argv;
+        --argc;
+    }
     wxInitializer toolkit;
     if (!toolkit.IsOk())
         return kResizeFailed;
@@ -142,6 +153,8 @@ int ResizeCommand(int argc, char** argv) {
             } else if (applied != kItemLineUnparsable && NamesNoInput(parser)) {
                 status = RefuseLine("the input file name (-i) is empty.", parser);
             } else if (applied == kItemLineApplied) {
+                if (uniqueName)
+                    document.SetFileExistsAction(kFileExistsUniqueName);
                 status = ResizeDocument(document);
             } else {
                 status = RefuseLine(DescribeItemLineRefusal(applied, parser, given), parser);

@@ -6,4 +6,3 @@
 constexpr const char* kUnrecognised = "Unrecognized file format";
 constexpr const char* kNoWriter = "No image format writes files with this extension";
 constexpr const char* kCannotOpen = "Cannot open the file";
-constexpr const char* kCannotReplace = "Cannot rename the finished file onto the target";

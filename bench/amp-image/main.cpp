@@ -1,7 +1,8 @@
 // amp-image: a developer tool over the image library, used by tests and benchmarks.
 //   amp-image info FILE        prints the file's image information, one "key value" a line
 //   amp-image convert IN OUT   decodes IN and encodes OUT with the codec of OUT's extension
-//   amp-image resize ARGS...   resizes and saves as the item command line ARGS says
+//   amp-image resize [--unique-name] ARGS...
+//                              resizes and saves as the item command line ARGS says
 
 #include "ConsoleLog.h"
 #include "ResizeCommand.h"
@@ -16,6 +17,7 @@
 #include "imagelib/codecs/FormatCodecRegistry.h"
 #include "imagelib/codecs/IxaImageCodec.h"
 #include "imagelib/codecs/twExiv.h"
+#include "platform/MadeFile.h"
 #include "platform/ProcessInfo.h"
 #include "platform/SafeUtf8.h"
 
@@ -150,28 +152,26 @@ int Convert(FileSys& fileSys, const char* inputPath, const char* outputPath) {
         return Fail(kNoWriter);
     }
     const FormatCodec* codec = FindFormatCodecByExtension(extension.GetText());
-    wxString partPath;
+    std::unique_ptr<MadeFile> partFile;
     IxaFilePtr output = CreatePartFile(fileSys, wxString::FromUTF8(outputPath),
-                                       codec->GetTypeCode(), kCreatorCode, partPath);
+                                       codec->GetTypeCode(), kCreatorCode, partFile);
     if (!output) {
         // The error, logged, names the output and says why.
         DeleteFormatDecoder(decoder);
         return kFailed;
     }
-    const wxScopedCharBuffer partBytes = partPath.utf8_str();
     const bool written =
         encoder->Begin(output.release(), *decoder->GetImageInfo()) && CopyRows(*decoder, *encoder);
     const bool finished = encoder->End() && written;
     DeleteFormatDecoder(decoder);
     if (!finished) {
-        fileSys.DeleteFile(partBytes.data());
-        return FailWithCodecMessage(kCannotOpen);
+        const int status = FailWithCodecMessage(kCannotOpen);
+        DiscardPartFile(fileSys, *partFile);
+        return status;
     }
-    if (!fileSys.ReplaceFile(partBytes.data(), outputPath)) {
-        fileSys.DeleteFile(partBytes.data());
-        return Fail(kCannotReplace);
-    }
-    return 0;
+    // The error, logged, says why the temporary file did not become the output.
+    return ReplaceTargetWithPartFile(fileSys, *partFile, wxString::FromUTF8(outputPath)) ? 0
+                                                                                         : kFailed;
 }
 
 // convert with the toolkit's log on stderr, where the making of the temporary file reports.
@@ -193,7 +193,7 @@ int ConvertCommand(FileSys& fileSys, const char* inputPath, const char* outputPa
 
 int Usage() {
     std::fprintf(stderr, "usage: amp-image info FILE\n       amp-image convert IN OUT\n"
-                         "       amp-image resize ARGS...\n");
+                         "       amp-image resize [--unique-name] ARGS...\n");
     return 2;
 }
 } // namespace

@@ -76,8 +76,8 @@ private:
 // A disk on which every file built beside a target takes no bytes.
 class FullDisk : public Win32DiskFileSys {
 protected:
-    IxaFilePtr CreateFileBeside(const char* target, IxaString& tempPath) override {
-        IxaFilePtr file = Win32DiskFileSys::CreateFileBeside(target, tempPath);
+    IxaFilePtr CreateFileBeside(const char* target, std::unique_ptr<MadeFile>& made) override {
+        IxaFilePtr file = Win32DiskFileSys::CreateFileBeside(target, made);
         return file ? IxaFilePtr(new RefusingFile(std::move(file))) : nullptr;
     }
 
@@ -96,6 +96,28 @@ private:
     private:
         IxaFilePtr file_;
     };
+};
+
+// A disk on a folder someone else may write into: as soon as a file is built beside a target,
+// its name is taken over by a link to a file outside the folder.
+class RacedDisk : public Win32DiskFileSys {
+public:
+    explicit RacedDisk(std::string victim) : victim_(std::move(victim)) {}
+    std::string planted;
+
+protected:
+    IxaFilePtr CreateFileBeside(const char* target, std::unique_ptr<MadeFile>& made) override {
+        IxaFilePtr file = Win32DiskFileSys::CreateFileBeside(target, made);
+        if (file) {
+            planted = made->GetPath();
+            std::filesystem::remove(planted);
+            std::filesystem::create_symlink(victim_, planted);
+        }
+        return file;
+    }
+
+private:
+    std::string victim_;
 };
 
 } // namespace
@@ -634,4 +656,28 @@ TEST_F(BatchDocTest, AFailedWriteKeepsTheTargetAndLeavesNoOtherFile) {
     EXPECT_FALSE(batch.WriteBatchFile(PathOf("no such folder/b.amb")));
     EXPECT_EQ(errors.errors, std::vector<wxString>{"Saving batch failed."});
     EXPECT_TRUE(host.recentBatches.empty());
+}
+
+// The batch file is written into a file of its own beside it, which replaces it only while its
+// name still holds that file: a link put in its place is neither renamed onto the batch file nor
+// removed, and the file it points to stays as it was.
+TEST_F(BatchDocTest, AWorkingFileTakenOverByALinkNeitherReplacesTheBatchNorIsRemoved) {
+    const wxString image = CopySample("hopper.png", "a.png");
+    std::filesystem::create_directory(folder / "outside");
+    const std::string victim = folder / "outside/victim.txt";
+    WriteWholeFile(victim, "precious data\n");
+    WriteWholeFile(folder / "kept.amb", "old contents\n");
+    RacedDisk racedDisk(victim);
+    host.fileSys = &racedDisk;
+    BatchDoc batch(host, true);
+    ASSERT_TRUE(batch.AddImageFile(image));
+    ErrorRecorder errors;
+    EXPECT_FALSE(batch.WriteBatchFile(PathOf("kept.amb")));
+    EXPECT_EQ(errors.errors, std::vector<wxString>{"Saving batch failed."});
+    EXPECT_FALSE(std::filesystem::is_symlink(folder / "kept.amb"));
+    EXPECT_EQ(ReadWholeFile(folder / "kept.amb"), "old contents\n");
+    EXPECT_EQ(ReadWholeFile(victim), "precious data\n");
+    ASSERT_FALSE(racedDisk.planted.empty());
+    EXPECT_TRUE(std::filesystem::is_symlink(racedDisk.planted));
+    host.fileSys = nullptr;
 }

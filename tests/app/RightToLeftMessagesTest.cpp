@@ -7,6 +7,7 @@
 #include "document/ImageLoading.h"
 #include "document/OutputFiles.h"
 #include "framework/MessageBoxes.h"
+#include "platform/MadeFile.h"
 
 #include "BatchSettingsDriver.h"
 
@@ -142,12 +143,16 @@ TEST_F(RightToLeftMessagesTest, TheBoxesAndLogLinesSetApartThePathsTheyName) {
                  in(existing))},
             {"an image that does not open", FormatCannotOpen(missing, wxString()),
              wxString::Format(translate("Could not open file '%s'."), in(missing))},
-            {"a part file that cannot take the target's place", ErrorsLoggedBy([&] {
+            {"a part file that something else took the place of", ErrorsLoggedBy([&] {
                  const std::unique_ptr<FileSys> disk = CreateDiskFileSys();
-                 ReplaceTargetWithPartFile(*disk, missing + ".part", missing);
+                 std::unique_ptr<MadeFile> partFile;
+                 CreatePartFile(*disk, Path("taken.png"), 0, 0, partFile);
+                 std::filesystem::remove(PathOf("taken.png.part"));
+                 ReplaceTargetWithPartFile(*disk, *partFile, Path("taken.png"));
              }),
-             wxString::Format(translate("Unable to rename '%s' to '%s'."), in(missing + ".part"),
-                              in(missing))},
+             wxString::Format(translate("The temporary file '%s' was removed or replaced while "
+                                        "the image was being saved; the image was not saved."),
+                              in(Path("taken.png.part")))},
             {"a file that was not added, with its reason",
              DescribeAddition({missing, false, translate("The file does not exist.")}),
              (language.rightToLeft ? wxString(wchar_t(0x200F)) : wxString()) + in(missing) + " (" +

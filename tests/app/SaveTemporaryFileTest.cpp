@@ -10,9 +10,15 @@
 
 #include "BatchSettingsDriver.h"
 
+#include "support/Deadline.h"
+#include "support/DecodedPixels.h"
 #include "support/ErrorRecorder.h"
+#include "support/NameRacer.h"
+#include "support/OrientedJpeg.h"
 #include "support/PathOccupants.h"
 
+#include <algorithm>
+#include <chrono>
 #include <optional>
 #include <wx/filedlg.h>
 #include <wx/radiobox.h>
@@ -36,6 +42,15 @@ public:
     void Apply(ImageAccessorBase&, const IxaRectF&, ImageAccessorBase&, const IxaRect&, FilterDoc*,
                ResizeBase&, bool, uint32_t) override {}
 };
+
+// Longer than any save here takes, even in a sanitizer build on a loaded machine.
+constexpr auto kLongestSave = std::chrono::seconds(60);
+// How long the worker waits for the racer to take the temporary file's name.
+constexpr auto kLongestRace = std::chrono::milliseconds(20000);
+// A JPEG is stored with losses: the mean difference per channel it may show.
+constexpr double kJpegMeanTolerance = 8.0;
+
+const char* const kRacedFormats[] = {"jpg", "png", "tif"};
 
 // A name of 255 bytes, as long as a name may be; its temporary file needs a shorter one.
 std::string LongestName(char letter, const std::string& extension) {
@@ -71,6 +86,14 @@ protected:
     }
 
     std::vector<std::string> InOut() const { return SortedNamesIn(PathOf("out")); }
+
+    // The photo the racing saves start from: 40 x 30 pixels with Exif and XMP, outside the
+    // output folder.
+    std::string WritePhoto() {
+        const std::string photo = PathOf("camera.jpg");
+        orientedjpeg::WriteOrientedJpeg(photo);
+        return photo;
+    }
 
     std::optional<PathOccupants> occupants;
 };
@@ -200,4 +223,148 @@ TEST_F(SaveTemporaryFileTest, ABatchRunLeavesEveryFileOfATemporaryNameAsItWas) {
               (std::vector<std::string>{"a.png", "a.png.part", "b.png", "b.png.part", "c.png",
                                         "c.png.part", "d.png", "d.png.part", "f.png", "f.png.part",
                                         "f.png.png", "g.png.part", LongestName('n', ".png")}));
+}
+
+// A save from the window left alone makes one file, its temporary file, and writes the right
+// pixels (the photo doubled by the nearest neighbour) and the photo's metadata.
+TEST_F(SaveTemporaryFileTest, SaveAsLeftAloneWritesTheRightPixelsAndMetadataThroughOneFile) {
+    const std::string photo = WritePhoto();
+    const DecodedPixels source = DecodePixels(photo);
+    ASSERT_TRUE(source.ok);
+    for (const char* format : kRacedFormats) {
+        SCOPED_TRACE(format);
+        const std::string name = std::string("x.") + format;
+        FilterDoc& document = SetCurrentImage(photo, PathOf("elsewhere.bmp"), kNearestMethod);
+        document.SetPixelWidth(200.0, kUnitPixelPercent);
+        // The nearest neighbour alone, without the unsharp masking of its preset.
+        document.GetMethodSettings()->FromOptionString("-nousm");
+        ErrorRecorder errors;
+        std::vector<std::string> made;
+        {
+            NameRacer watcher(PathOf("out"), NameRacer::Plant::Nothing, PathOf("outside/x"));
+            const Deadline deadline(kLongestSave, "Save As");
+            EXPECT_TRUE(SaveAs(PathOf("out/" + name)));
+            made = watcher.Made();
+        }
+        wxLog::FlushActive();
+        EXPECT_TRUE(errors.errors.empty()) << errors.errors.front();
+        EXPECT_EQ(made, std::vector<std::string>{name + ".part"});
+        const double difference =
+            MeanDifferenceFromEnlarged(DecodePixels(PathOf("out/" + name)), source, 2);
+        if (std::string(format) == "jpg") {
+            EXPECT_GE(difference, 0.0);
+            EXPECT_LT(difference, kJpegMeanTolerance);
+            const orientedjpeg::StatedOrientation stated =
+                orientedjpeg::ReadStatedOrientation(PathOf("out/" + name));
+            EXPECT_EQ(stated.exif, orientedjpeg::kTurnRightToShow);
+            EXPECT_EQ(stated.xmp, orientedjpeg::kTurnRightToShow);
+        } else {
+            EXPECT_EQ(difference, 0.0);
+        }
+        EXPECT_EQ(InOut(), std::vector<std::string>{name});
+        std::filesystem::remove_all(PathOf("out"));
+        std::filesystem::create_directory(PathOf("out"));
+    }
+}
+
+// Someone who may write into the output folder replaces each name the save makes, as soon as it
+// appears, by a link to a file outside the folder or by a pipe; the save's worker goes on only
+// once the temporary file's name was taken. The save writes on through its own file, then finds
+// its name taken: Save As fails saying so, the link or pipe stays where it is, the file outside
+// is unchanged, and no target appears.
+TEST_F(SaveTemporaryFileTest, WhatIsPutInPlaceOfTheSavesFilesWhileItSavesIsLeftAlone) {
+    const std::string photo = WritePhoto();
+    const std::string victim = PathOf("outside/victim.jpg");
+    std::filesystem::copy_file(photo, victim);
+    const std::string victimBytes = ReadWholeFile(victim);
+    for (const NameRacer::Plant plant : {NameRacer::Plant::LinkOutside, NameRacer::Plant::Fifo}) {
+        for (const char* format : kRacedFormats) {
+            SCOPED_TRACE(std::string(plant == NameRacer::Plant::Fifo ? "pipe, " : "link, ") +
+                         format);
+            const std::string name = std::string("x.") + format;
+            const std::string part = PathOf("out/" + name + ".part");
+            SetCurrentImage(photo, PathOf("elsewhere.bmp"), kGatedMethod);
+            ErrorRecorder errors;
+            std::vector<std::string> made;
+            bool raced = false;
+            {
+                NameRacer racer(PathOf("out"), plant, victim);
+                RowHook() = [&racer, &raced](int row) {
+                    if (row == 0)
+                        raced = racer.WaitForReplacement(kLongestRace);
+                };
+                const Deadline deadline(kLongestSave, "Save As");
+                EXPECT_FALSE(SaveAs(PathOf("out/" + name)));
+                RowHook() = nullptr;
+                made = racer.Made();
+            }
+            wxLog::FlushActive();
+            EXPECT_TRUE(raced);
+            EXPECT_EQ(made, std::vector<std::string>{name + ".part"});
+            EXPECT_EQ(errors.errors,
+                      std::vector<wxString>{wxString::FromUTF8(
+                          "The temporary file '" + part +
+                          "' was removed or replaced while the image was being saved; the "
+                          "image was not saved.")});
+            EXPECT_EQ(ReadWholeFile(victim), victimBytes);
+            EXPECT_EQ(InOut(), std::vector<std::string>{name + ".part"});
+            const std::filesystem::file_status atPart = std::filesystem::symlink_status(part);
+            if (plant == NameRacer::Plant::Fifo) {
+                EXPECT_EQ(atPart.type(), std::filesystem::file_type::fifo);
+            } else {
+                EXPECT_EQ(atPart.type(), std::filesystem::file_type::symlink);
+                std::error_code error;
+                EXPECT_EQ(std::filesystem::read_symlink(part, error), victim);
+            }
+            std::filesystem::remove_all(PathOf("out"));
+            std::filesystem::create_directory(PathOf("out"));
+        }
+    }
+}
+
+// "Create unique name" in a batch run, for outputs of 255 bytes that exist: the number takes the
+// place of the name's last whole characters, and the first free name that fits is used.
+TEST_F(SaveTemporaryFileTest, ABatchRunGivesTheLongestTargetsUniqueNamesThatFit) {
+    batch->SetIsBatch(true);
+    const std::string out = PathOf("out");
+    const std::string euro = "\xE2\x82\xAC"; // three bytes
+    const std::string letters(251, 'a');
+    const std::string withEuro = std::string(248, 'b') + euro;
+    for (const std::string& stem : {letters, withEuro}) {
+        EXPECT_TRUE(
+            batch->AddImageFile(wxString::FromUTF8(WriteImage(stem + ".tif", 6, 4, kGreen))));
+        batch->GetItems()[batch->GetItemCount() - 1]->SetMethodIndex(kNearestMethod);
+        WriteWholeFile(out + "/" + stem + ".png", "old");
+    }
+    WriteWholeFile(out + "/" + std::string(248, 'b') + "1.png", "taken");
+
+    wxString saveLog;
+    {
+        ScriptedDialogs dialogs;
+        dialogs.Expect(UseBatchSettings([&out](GlobalBatchSettingsDialog& dialog) {
+            dialog.GetFolderText()->SetValue(wxString::FromUTF8(out));
+            ChooseFormatKey(dialog, "png");
+            dialog.GetActionBox()->SetSelection(kFileExistsUniqueName);
+            EXPECT_TRUE(PressStartBatch(dialog));
+            return wxID_OK;
+        }));
+        dialogs.OnSaveDialog([&saveLog](SaveDialog& dialog) {
+            CloseWhenEnded(dialog,
+                           [&saveLog, &dialog] { saveLog = dialog.GetLogText()->GetValue(); });
+        });
+        RunBatch(*batch, nullptr);
+        EXPECT_EQ(dialogs.SaveDialogsShown(), 1);
+    }
+    EXPECT_NE(saveLog.find("Items saved: 2, skipped: 0, failed: 0"), wxString::npos) << saveLog;
+    const std::string firstUnique = std::string(250, 'a') + "1.png";
+    const std::string secondUnique = std::string(248, 'b') + "2.png";
+    EXPECT_EQ(ReadBack(out + "/" + firstUnique).width, 6u);
+    EXPECT_EQ(ReadBack(out + "/" + secondUnique).width, 6u);
+    EXPECT_EQ(ReadWholeFile(out + "/" + letters + ".png"), "old");
+    EXPECT_EQ(ReadWholeFile(out + "/" + withEuro + ".png"), "old");
+    std::vector<std::string> expected = {letters + ".png", withEuro + ".png",
+                                         std::string(248, 'b') + "1.png", firstUnique,
+                                         secondUnique};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(InOut(), expected);
 }

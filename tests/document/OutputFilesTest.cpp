@@ -2,9 +2,11 @@
 
 #include "framework/Translations.h"
 #include "imagelib/Win32DiskFileSys.h"
+#include "platform/MadeFile.h"
 #include "support/ErrorRecorder.h"
 #include "support/TempFolder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -15,16 +17,58 @@
 
 namespace {
 
-// A disk whose renames onto an existing name fail, as a full or vanished folder would.
+// A disk whose renames of the files it made fail for the reason given (0: none), as a full or
+// vanished folder would.
 class RefusingReplaceFileSys : public Win32DiskFileSys {
 public:
-    bool ReplaceFile(const char*, const char*) override { return false; }
+    explicit RefusingReplaceFileSys(int reason) : reason_(reason) {}
+    MadeFile::Outcome ReplaceWithMadeFile(MadeFile&, const char*) override {
+        errno = reason_;
+        return MadeFile::Outcome::Failed;
+    }
+
+private:
+    int reason_;
 };
+
+std::vector<std::string> SortedNames(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string Repeated(const std::string& text, int count) {
+    std::string result;
+    for (int i = 0; i < count; ++i)
+        result += text;
+    return result;
+}
+
+wxString PathOf(const std::unique_ptr<MadeFile>& made) {
+    return made ? wxString::FromUTF8(made->GetPath().c_str()) : wxString();
+}
+
+// The temporary file of a save to target as the save makes it, holding bytes.
+std::unique_ptr<MadeFile> MakePartFile(FileSys& fileSys, const std::string& target,
+                                       const std::string& bytes) {
+    std::unique_ptr<MadeFile> made;
+    IxaFilePtr file = CreatePartFile(fileSys, wxString::FromUTF8(target), 0, 0, made);
+    EXPECT_TRUE(file);
+    if (file) {
+        EXPECT_EQ(file->Write(bytes.data(), static_cast<int64_t>(bytes.size())),
+                  static_cast<int64_t>(bytes.size()));
+    }
+    return made;
+}
 
 // A disk that refuses every new file without saying why.
 class SilentRefusalFileSys : public Win32DiskFileSys {
 public:
-    IxaFilePtr CreateNewFile(const char*, uint32_t, uint32_t) override { return nullptr; }
+    IxaFilePtr CreateNewFile(const char*, uint32_t, uint32_t, std::unique_ptr<MadeFile>&) override {
+        return nullptr;
+    }
 };
 
 TEST(OutputFilesTest, UniqueNamesCountPastEveryTakenName) {
@@ -81,6 +125,7 @@ struct ReplaceCase {
     bool targetReadOnly;
     bool targetIsFolder;
     bool refuseRename;
+    int refusal; // errno of a refused rename
     bool expectedResult;
     const char* expectedTarget; // contents, or null when it is not a file
     bool partKept;
@@ -88,13 +133,15 @@ struct ReplaceCase {
 };
 
 const ReplaceCase kReplaceCases[] = {
-    {"no old target", false, false, false, false, true, "new", false, nullptr},
-    {"old target replaced", true, false, false, false, true, "new", false, nullptr},
-    {"read-only target", true, true, false, false, false, "old", true,
+    {"no old target", false, false, false, false, 0, true, "new", false, nullptr},
+    {"old target replaced", true, false, false, false, 0, true, "new", false, nullptr},
+    {"read-only target", true, true, false, false, 0, false, "old", true,
      "Unable to remove the file '%t'."},
-    {"folder at the target", true, false, true, false, false, nullptr, true,
+    {"folder at the target", true, false, true, false, 0, false, nullptr, true,
      "Unable to remove the file '%t'."},
-    {"rename refused", true, false, false, true, false, "old", false,
+    {"rename refused with a reason", true, false, false, true, ENOSPC, false, "old", false,
+     "Unable to rename '%p' to '%t': No space left on device."},
+    {"rename refused without a reason", true, false, false, true, 0, false, "old", false,
      "Unable to rename '%p' to '%t'."},
 };
 
@@ -109,13 +156,15 @@ TEST(OutputFilesTest, ReplacingTheTargetKeepsAWholeFileAtItsPath) {
             WriteWholeFile(target, "old");
         if (c.targetReadOnly)
             ::chmod(target.c_str(), 0444);
-        WriteWholeFile(part, "new");
 
         Win32DiskFileSys disk;
-        RefusingReplaceFileSys refusing;
+        RefusingReplaceFileSys refusing(c.refusal);
         FileSys& fileSys = c.refuseRename ? static_cast<FileSys&>(refusing) : disk;
+        const std::unique_ptr<MadeFile> partFile = MakePartFile(fileSys, target, "new");
+        ASSERT_EQ(PathOf(partFile), wxString::FromUTF8(part)) << c.message;
         ErrorRecorder recorder;
-        EXPECT_EQ(ReplaceTargetWithPartFile(fileSys, part, target), c.expectedResult) << c.message;
+        EXPECT_EQ(ReplaceTargetWithPartFile(fileSys, *partFile, target), c.expectedResult)
+            << c.message;
 
         if (c.expectedTarget != nullptr) {
             EXPECT_EQ(ReadWholeFile(target), c.expectedTarget) << c.message;
@@ -150,17 +199,17 @@ TEST(OutputFilesTest, APartFileThatCannotBeMadeIsReportedByItsTargetAndTheReason
     for (const auto& c : cases) {
         Win32DiskFileSys disk;
         ErrorRecorder recorder;
-        wxString partPath = "stale";
-        const IxaFilePtr file = CreatePartFile(disk, c.target, 0, 0, partPath);
+        std::unique_ptr<MadeFile> partFile;
+        const IxaFilePtr file = CreatePartFile(disk, c.target, 0, 0, partFile);
         if (c.reason == nullptr) {
             EXPECT_TRUE(file) << c.target;
-            EXPECT_EQ(partPath, wxString::FromUTF8(c.target + ".part"));
+            EXPECT_EQ(PathOf(partFile), wxString::FromUTF8(c.target + ".part"));
             EXPECT_TRUE(std::filesystem::is_regular_file(c.target + ".part")) << c.target;
             EXPECT_TRUE(recorder.errors.empty()) << c.target;
             continue;
         }
         EXPECT_FALSE(file) << c.target;
-        EXPECT_TRUE(partPath.empty()) << c.target;
+        EXPECT_FALSE(partFile) << c.target;
         ASSERT_EQ(recorder.errors.size(), 1u) << c.target;
         EXPECT_EQ(recorder.errors[0], wxString::FromUTF8("Unable to create the file '" + c.target +
                                                          "': " + c.reason + "."));
@@ -169,8 +218,8 @@ TEST(OutputFilesTest, APartFileThatCannotBeMadeIsReportedByItsTargetAndTheReason
     SilentRefusalFileSys silent;
     ErrorRecorder recorder;
     errno = EACCES;
-    wxString partPath;
-    EXPECT_FALSE(CreatePartFile(silent, folder / "made.png", 0, 0, partPath));
+    std::unique_ptr<MadeFile> partFile;
+    EXPECT_FALSE(CreatePartFile(silent, folder / "made.png", 0, 0, partFile));
     ASSERT_EQ(recorder.errors.size(), 1u);
     EXPECT_EQ(recorder.errors[0],
               wxString::FromUTF8("Unable to create the file '" + folder / "made.png" + "'."));
@@ -187,8 +236,8 @@ TEST(OutputFilesTest, TheReasonIsInTheInterfacesLanguageWhenTheSystemHasIt) {
     SetLanguage(german);
     Win32DiskFileSys disk;
     ErrorRecorder recorder;
-    wxString partPath;
-    EXPECT_FALSE(CreatePartFile(disk, target, 0, 0, partPath));
+    std::unique_ptr<MadeFile> partFile;
+    EXPECT_FALSE(CreatePartFile(disk, target, 0, 0, partFile));
     SetLanguage(0);
     ASSERT_EQ(recorder.errors.size(), 1u);
     EXPECT_EQ(recorder.errors[0],
@@ -233,11 +282,11 @@ TEST(OutputFilesTest, APartFileIsMadeNewBesideWhateverHasItsName) {
         }
         Win32DiskFileSys disk;
         ErrorRecorder recorder;
-        wxString partPath;
-        IxaFilePtr file = CreatePartFile(disk, target, 0, 0, partPath);
+        std::unique_ptr<MadeFile> partFile;
+        IxaFilePtr file = CreatePartFile(disk, target, 0, 0, partFile);
         ASSERT_TRUE(file) << c.message;
         EXPECT_TRUE(recorder.errors.empty()) << c.message;
-        EXPECT_EQ(partPath, wxString::FromUTF8(target + ".1.part")) << c.message;
+        EXPECT_EQ(PathOf(partFile), wxString::FromUTF8(target + ".1.part")) << c.message;
         EXPECT_EQ(file->Write("new", 3), 3) << c.message;
         file.reset();
         EXPECT_EQ(ReadWholeFile(target + ".1.part"), "new") << c.message;
@@ -267,9 +316,9 @@ TEST(OutputFilesTest, EveryTakenPartFileNameIsPassedOver) {
     WriteWholeFile(target + ".1.part", "b");
     std::filesystem::create_symlink(folder / "nowhere", target + ".2.part");
     Win32DiskFileSys disk;
-    wxString partPath;
-    EXPECT_TRUE(CreatePartFile(disk, target, 0, 0, partPath));
-    EXPECT_EQ(partPath, wxString::FromUTF8(target + ".3.part"));
+    std::unique_ptr<MadeFile> partFile;
+    EXPECT_TRUE(CreatePartFile(disk, target, 0, 0, partFile));
+    EXPECT_EQ(PathOf(partFile), wxString::FromUTF8(target + ".3.part"));
     EXPECT_EQ(ReadWholeFile(target + ".part"), "a");
     EXPECT_EQ(ReadWholeFile(target + ".1.part"), "b");
 }
@@ -293,11 +342,159 @@ TEST(OutputFilesTest, ATargetOfTheLongestNameGetsAShorterPartFile) {
         const std::string target = folder / c.name;
         Win32DiskFileSys disk;
         ErrorRecorder recorder;
-        wxString partPath;
-        EXPECT_TRUE(CreatePartFile(disk, wxString::FromUTF8(target), 0, 0, partPath)) << c.message;
+        std::unique_ptr<MadeFile> partFile;
+        EXPECT_TRUE(CreatePartFile(disk, wxString::FromUTF8(target), 0, 0, partFile)) << c.message;
         EXPECT_TRUE(recorder.errors.empty()) << c.message;
-        EXPECT_EQ(partPath, wxString::FromUTF8(folder / c.expectedPart)) << c.message;
+        EXPECT_EQ(PathOf(partFile), wxString::FromUTF8(folder / c.expectedPart)) << c.message;
         EXPECT_TRUE(std::filesystem::is_regular_file(folder / c.expectedPart)) << c.message;
+    }
+}
+
+// Anyone who may write into the output folder can put something else at the temporary file's
+// name while the save writes through its own descriptor. The save then neither renames that
+// onto the target nor removes it, reads nothing through it, and says that the image was not
+// saved; the target keeps its old bytes.
+TEST(OutputFilesTest, WhateverTookThePartFilesPlaceIsNeitherRenamedNorRemoved) {
+    enum class Taker { OtherFile, LinkOutside, Fifo, Folder, Nothing };
+    const struct {
+        const char* message;
+        Taker taker;
+    } takers[] = {
+        {"another file", Taker::OtherFile},
+        {"a link to a file outside", Taker::LinkOutside},
+        {"a pipe", Taker::Fifo},
+        {"a folder", Taker::Folder},
+        {"nothing", Taker::Nothing},
+    };
+    for (const bool replacing : {true, false}) {
+        for (const auto& c : takers) {
+            SCOPED_TRACE(std::string(replacing ? "replace, " : "discard, ") + c.message);
+            TempFolder folder;
+            std::filesystem::create_directory(folder / "out");
+            const std::string target = folder / "out/photo.png";
+            const std::string part = target + ".part";
+            const std::string victim = folder / "victim.txt";
+            WriteWholeFile(victim, "precious");
+            WriteWholeFile(target, "old");
+            Win32DiskFileSys disk;
+            const std::unique_ptr<MadeFile> partFile = MakePartFile(disk, target, "new");
+            ASSERT_TRUE(partFile);
+            std::filesystem::remove(part);
+            switch (c.taker) {
+            case Taker::OtherFile:
+                WriteWholeFile(part, "planted");
+                break;
+            case Taker::LinkOutside:
+                std::filesystem::create_symlink(victim, part);
+                break;
+            case Taker::Fifo:
+                ASSERT_EQ(::mkfifo(part.c_str(), 0666), 0);
+                break;
+            case Taker::Folder:
+                std::filesystem::create_directory(part);
+                break;
+            case Taker::Nothing:
+                break;
+            }
+            ErrorRecorder recorder;
+            if (replacing) {
+                EXPECT_FALSE(ReplaceTargetWithPartFile(disk, *partFile, target));
+            } else {
+                DiscardPartFile(disk, *partFile);
+            }
+            ASSERT_EQ(recorder.errors.size(), 1u);
+            EXPECT_EQ(recorder.errors[0],
+                      wxString::FromUTF8("The temporary file '" + part +
+                                         "' was removed or replaced while the image was being "
+                                         "saved; the image was not saved."));
+            EXPECT_EQ(ReadWholeFile(target), "old");
+            EXPECT_EQ(ReadWholeFile(victim), "precious");
+            switch (c.taker) {
+            case Taker::OtherFile:
+                EXPECT_EQ(ReadWholeFile(part), "planted");
+                break;
+            case Taker::LinkOutside:
+                EXPECT_EQ(std::filesystem::read_symlink(part), victim);
+                break;
+            case Taker::Fifo:
+                EXPECT_TRUE(std::filesystem::is_fifo(part));
+                break;
+            case Taker::Folder:
+                EXPECT_TRUE(std::filesystem::is_directory(part));
+                break;
+            case Taker::Nothing:
+                EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(part)));
+                break;
+            }
+        }
+    }
+}
+
+// A save left alone renames its own file onto the target, or removes it when the save failed.
+TEST(OutputFilesTest, APartFileLeftInPlaceIsRenamedOrRemoved) {
+    TempFolder folder;
+    const std::string target = folder / "photo.png";
+    Win32DiskFileSys disk;
+    ErrorRecorder recorder;
+    const std::unique_ptr<MadeFile> saved = MakePartFile(disk, target, "new");
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(ReplaceTargetWithPartFile(disk, *saved, target));
+    EXPECT_EQ(ReadWholeFile(target), "new");
+    const std::unique_ptr<MadeFile> failed = MakePartFile(disk, target, "half");
+    ASSERT_TRUE(failed);
+    DiscardPartFile(disk, *failed);
+    EXPECT_TRUE(recorder.errors.empty());
+    EXPECT_EQ(SortedNames(folder.Path()), std::vector<std::string>{"photo.png"});
+}
+
+// "Create unique name" puts a number before the extension. Where the name would then be longer
+// than the folder takes (255 bytes), the name before the number is cut, between two characters
+// of UTF-8, so that the first free name that fits is used.
+TEST(OutputFilesTest, UniqueNamesOfTheLongestTargetsFitTheFolder) {
+    const std::string euro = "\xE2\x82\xAC"; // three bytes in UTF-8
+    const std::string e = "\xC3\xA9";        // two bytes
+    const struct {
+        const char* message;
+        std::string name;                 // 255 bytes with its extension
+        std::vector<std::string> present; // besides the target
+        std::string expected;
+    } cases[] = {
+        {"letters", std::string(251, 'a') + ".png", {}, std::string(250, 'a') + "1.png"},
+        {"letters, first taken",
+         std::string(251, 'a') + ".png",
+         {std::string(250, 'a') + "1.png"},
+         std::string(250, 'a') + "2.png"},
+        {"letters, nine taken",
+         std::string(251, 'a') + ".png",
+         {std::string(250, 'a') + "1.png", std::string(250, 'a') + "2.png",
+          std::string(250, 'a') + "3.png", std::string(250, 'a') + "4.png",
+          std::string(250, 'a') + "5.png", std::string(250, 'a') + "6.png",
+          std::string(250, 'a') + "7.png", std::string(250, 'a') + "8.png",
+          std::string(250, 'a') + "9.png"},
+         std::string(249, 'a') + "10.png"},
+        {"a three-byte character at the cut",
+         std::string(248, 'a') + euro + ".png",
+         {},
+         std::string(248, 'a') + "1.png"},
+        {"two-byte characters throughout",
+         "a" + Repeated(e, 125) + ".png",
+         {},
+         "a" + Repeated(e, 124) + "1.png"},
+        {"a short name is not cut", "photo.tif", {"photo1.tif"}, "photo2.tif"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.name.size() == 255u || c.name == "photo.tif") << c.message;
+        TempFolder folder;
+        WriteWholeFile(folder / c.name, "old");
+        for (const std::string& name : c.present)
+            WriteWholeFile(folder / name, "old");
+        const wxFileName unique =
+            FindUniqueOutputFile(wxFileName(wxString::FromUTF8(folder / c.name)));
+        EXPECT_EQ(std::string(unique.GetFullPath().utf8_str()), folder / c.expected) << c.message;
+        EXPECT_LE(std::string(unique.GetFullName().utf8_str()).size(), 255u) << c.message;
+        // The name is one the folder takes.
+        WriteWholeFile(std::string(unique.GetFullPath().utf8_str()), "new");
+        EXPECT_EQ(ReadWholeFile(folder / c.expected), "new") << c.message;
     }
 }
 

@@ -30,6 +30,7 @@
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
@@ -138,14 +139,18 @@ private:
 class InjectingFileSys : public Win32DiskFileSys {
 public:
     explicit InjectingFileSys(bool refuseRename) : refuseRename_(refuseRename) {}
-    IxaFilePtr CreateNewFile(const char* path, uint32_t typeCode, uint32_t creatorCode) override {
-        IxaFilePtr file = Win32DiskFileSys::CreateNewFile(path, typeCode, creatorCode);
+    IxaFilePtr CreateNewFile(const char* path, uint32_t typeCode, uint32_t creatorCode,
+                             std::unique_ptr<MadeFile>& made) override {
+        IxaFilePtr file = Win32DiskFileSys::CreateNewFile(path, typeCode, creatorCode, made);
         if (!file)
             return file;
         return IxaFilePtr(new ArmableFile(std::move(file), g_diskFull));
     }
-    bool ReplaceFile(const char* from, const char* to) override {
-        return !refuseRename_ && Win32DiskFileSys::ReplaceFile(from, to);
+    MadeFile::Outcome ReplaceWithMadeFile(MadeFile& made, const char* to) override {
+        if (!refuseRename_)
+            return Win32DiskFileSys::ReplaceWithMadeFile(made, to);
+        errno = EACCES;
+        return MadeFile::Outcome::Failed;
     }
 
 private:
@@ -441,7 +446,7 @@ const FailureCase kFailureCases[] = {
     {"the encoder cannot finish the directory", "tif", kHoldingMethod, 4, true, false, false, false,
      "%c"},
     {"the rename is refused", "png", 0, 4, false, true, false, false,
-     "Unable to rename '%p' to '%t'."},
+     "Unable to rename '%p' to '%t': Permission denied."},
     {"the target is read-only", "png", 0, 4, false, false, true, true,
      "Unable to remove the file '%t'."},
     {"the method stops early", "png", kShortMethod, 4, false, false, false, false,
