@@ -109,13 +109,6 @@ std::unique_ptr<PosixFile> PosixFile::CreateExclusive(const char* path, unsigned
     return std::unique_ptr<PosixFile>(new PosixFile(fd));
 }
 
-std::unique_ptr<PosixFile> PosixFile::CreateUniqueBeside(const char* target, std::string& path) {
-    std::unique_ptr<MadeFile> made;
-    std::unique_ptr<PosixFile> file = CreateUniqueBeside(target, made);
-    path = made ? made->GetPath() : std::string();
-    return file;
-}
-
 std::unique_ptr<PosixFile> PosixFile::CreateUniqueBeside(const char* target,
                                                          std::unique_ptr<MadeFile>& made) {
     static std::atomic<unsigned> counter{0};

@@ -31,9 +31,7 @@ public:
     static std::unique_ptr<PosixFile> CreateExclusive(const char* path, unsigned permissions,
                                                       std::unique_ptr<MadeFile>& made);
     // A new file of a name not taken before, in the folder of target (a name that would be too
-    // long for the folder is cut); path receives its name.
-    static std::unique_ptr<PosixFile> CreateUniqueBeside(const char* target, std::string& path);
-    // As CreateUniqueBeside; made receives the new file's name tied to the file.
+    // long for the folder is cut); made receives the new file's name tied to the file.
     static std::unique_ptr<PosixFile> CreateUniqueBeside(const char* target,
                                                          std::unique_ptr<MadeFile>& made);
 

@@ -1,4 +1,5 @@
 #include "platform/PosixFile.h"
+#include "platform/MadeFile.h"
 
 #include "support/TempFolder.h"
 
@@ -204,9 +205,10 @@ TEST(PosixFileTest, UniqueFilesBesideATargetAreDistinctAndInItsFolder) {
     std::string target = folder / "out.tif";
     std::set<std::string> names;
     for (int i = 0; i < 3; ++i) {
-        std::string name;
-        auto file = PosixFile::CreateUniqueBeside(target.c_str(), name);
-        ASSERT_TRUE(file);
+        std::unique_ptr<MadeFile> made;
+        auto file = PosixFile::CreateUniqueBeside(target.c_str(), made);
+        ASSERT_TRUE(file && made);
+        const std::string name = made->GetPath();
         EXPECT_EQ(name.rfind(target, 0), 0u) << name;
         EXPECT_TRUE(std::filesystem::is_regular_file(name)) << name;
         names.insert(name);
@@ -222,9 +224,10 @@ TEST(PosixFileTest, UniqueFilesBesideATargetOfTheLongestNameFitTheFolder) {
     const std::string target = folder / std::string(255, 'a');
     std::set<std::string> names;
     for (int i = 0; i < 2; ++i) {
-        std::string name;
-        auto file = PosixFile::CreateUniqueBeside(target.c_str(), name);
-        ASSERT_TRUE(file) << std::strerror(errno);
+        std::unique_ptr<MadeFile> made;
+        auto file = PosixFile::CreateUniqueBeside(target.c_str(), made);
+        ASSERT_TRUE(file && made) << std::strerror(errno);
+        const std::string name = made->GetPath();
         EXPECT_EQ(std::filesystem::path(name).parent_path(), folder.Path()) << name;
         EXPECT_LE(std::filesystem::path(name).filename().string().size(), 255u) << name;
         EXPECT_TRUE(std::filesystem::is_regular_file(name)) << name;
