@@ -195,16 +195,16 @@ void amMethodSettings::AddCustomPreset(amMethodPreset* preset) {
     AddPreset(preset, count > 0 ? count - 1 : -1);
 }
 
-void amMethodSettings::SaveCustomPreset(const amMethodPreset& preset) const {
+bool amMethodSettings::SaveCustomPreset(const amMethodPreset& preset) const {
     const Filter* method = GetResizeMethod(methodIndex_);
     if (!method)
-        return;
+        return false;
     std::unique_ptr<wxConfigBase> config = CreateAppConfig(false);
     if (!config)
-        return;
+        return false;
     config->SetPath("Custom presets/" + method->GetKey() + "/" +
                     EncodePresetGroupName(preset.GetName()));
-    config->Write("Settings", preset.ToOptionString());
+    return config->Write("Settings", preset.ToOptionString());
 }
 
 void amMethodSettings::DeleteCustomPreset(int index) {

@@ -63,7 +63,8 @@ public:
     void SetDefaultPresetName(const wxString& name);
     amMethodPreset* GetDefaultPreset() const;
     void AddCustomPreset(amMethodPreset* preset); // before "Custom-made"; not stored
-    void SaveCustomPreset(const amMethodPreset& preset) const;
+    // False when the settings did not take it: RegistryLastRefusal says why.
+    bool SaveCustomPreset(const amMethodPreset& preset) const;
     void DeleteCustomPreset(int index);
 
 protected:
