@@ -218,7 +218,9 @@ void amMethodSettings::DeleteCustomPreset(int index) {
     std::unique_ptr<wxConfigBase> config = CreateAppConfig(false);
     if (config) {
         config->SetPath("Custom presets/" + method->GetKey());
-        config->DeleteGroup(EncodePresetGroupName(preset->GetName()));
+        // Listed as long as the settings hold it, as it will be at the next start.
+        if (!config->DeleteGroup(EncodePresetGroupName(preset->GetName())))
+            return;
     }
     lists->presets.DeleteAt(index);
 }

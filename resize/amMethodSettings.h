@@ -65,6 +65,7 @@ public:
     void AddCustomPreset(amMethodPreset* preset); // before "Custom-made"; not stored
     // False when the settings did not take it: RegistryLastRefusal says why.
     bool SaveCustomPreset(const amMethodPreset& preset) const;
+    // A user preset only; one the settings refuse to give up stays.
     void DeleteCustomPreset(int index);
 
 protected:

@@ -161,6 +161,33 @@ TEST_F(SettingsHeldByAnotherCopyTest, SavePresetSaysWhyAndListsNoPresetTheSettin
     EXPECT_FALSE(wxIsBusy());
 }
 
+// A command without an action of its own is one as the event loop hands it over: here Remove
+// Preset, whose box comes from the log once the command is done.
+TEST_F(SettingsHeldByAnotherCopyTest, RemovePresetKeepsThePresetTheSettingsHoldAndSaysSoOnce) {
+    ProvideExampleImage();
+    StartApp();
+    amResizeMethodPanel& page = PreparePreset(kBilinear, "3");
+    wxTEST_DIALOG(savetest::Click(page.GetSavePresetButton()), ExpectTextEntry("Kept"));
+    DeliverQueued();
+    ASSERT_EQ(page.GetPresetChoice()->GetStringSelection(), "Kept");
+    ASSERT_TRUE(page.GetRemovePresetButton()->IsEnabled());
+
+    OtherProcessLock other(LockFile(), kLongestHoldMs);
+    ASSERT_TRUE(other.AwaitHeld());
+    SeenMessageBox said;
+    wxTEST_DIALOG(
+        {
+            savetest::Click(page.GetRemovePresetButton());
+            DeliverQueued();
+        },
+        ExpectMessageBox(wxID_OK, said));
+    EXPECT_EQ(said.message, kSettingsHeld);
+    EXPECT_EQ(said.caption, kWarningCaption);
+    EXPECT_NE(GetResizeMethod(kBilinear)->FindPreset("Kept", false), nullptr);
+    EXPECT_NE(page.GetPresetChoice()->FindString("Kept"), wxNOT_FOUND);
+    EXPECT_TRUE(other.StillHeld()) << "Remove Preset waited until the other process let go";
+}
+
 TEST_F(SettingsHeldByAnotherCopyTest, SavePresetSaysWhyInTheInterfacesLanguage) {
     ProvideExampleImage();
     StartApp();
