@@ -329,11 +329,14 @@ void MainFrame::AssignMnemonics() {
 }
 
 bool MainFrame::SaveSettingsOnClose(bool canVeto) {
+    app_.BeginClosing();
     if (canVeto) {
         const bool batchMode = app_.IsBatchMode();
         wxString closedFile;
-        if (!app_.CloseBatchAsking(&closedFile))
+        if (!app_.CloseBatchAsking(&closedFile)) {
+            app_.CancelClosing();
             return false;
+        }
         // The next start reopens the most recent batch file: for a batch never saved that
         // would be another batch than the one the user left.
         WriteAppSettingBool(AppSetting::BatchWasOpen, batchMode && !closedFile.empty());

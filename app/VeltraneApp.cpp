@@ -17,6 +17,7 @@
 #include "document/ResampleJobMain.h"
 #include "document/amUpdateViewHint.h"
 #include "framework/ProductInstallation.h"
+#include "framework/SettingsAction.h"
 #include "framework/UpdateCheck.h"
 #include "framework/WindowOnScreen.h"
 #include "framework/twCommandProcessor.h"
@@ -66,6 +67,11 @@ VeltraneApp::~VeltraneApp() {
 
 // Start-up and exit -----------------------------------------------------------------------
 
+bool VeltraneApp::OnInit() {
+    startupSettings_ = std::make_unique<SettingsAction>();
+    return qlImageApp::OnInit();
+}
+
 bool VeltraneApp::OnStartup() {
     StartApplicationServices(parser_);
     parser_.SetLogo(BuildLogo(GetAppName(), GetVersionText()));
@@ -84,9 +90,13 @@ bool VeltraneApp::OnStartup() {
     CallAfter([this, startFile, openStartImage] {
         startupCall_ =
             std::make_unique<OnScreenCall>(mainFrame_, [this, startFile, openStartImage] {
+                // Said once the window can be seen, before anything else asks the user.
+                if (startupSettings_)
+                    startupSettings_->SayOnce(mainFrame_);
                 if (openStartImage)
                     OpenStartImage(startFile);
                 RemindOfUpdates();
+                EndStartupSettings();
                 starting_ = false;
             });
     });
@@ -148,14 +158,39 @@ void VeltraneApp::RemindOfUpdates() {
     wxQueueEvent(mainFrame_, new wxCommandEvent(wxEVT_MENU, kMenuCheckForUpdates));
 }
 
+void VeltraneApp::EndStartupSettings() {
+    if (startupSettings_)
+        startupSettings_->SayOnce(mainFrame_);
+    startupSettings_.reset();
+}
+
+void VeltraneApp::BeginClosing() {
+    EndStartupSettings();
+    if (!exitSettings_)
+        exitSettings_ = std::make_unique<SettingsAction>();
+}
+
+void VeltraneApp::CancelClosing() {
+    if (exitSettings_)
+        exitSettings_->SayOnce(mainFrame_);
+    exitSettings_.reset();
+}
+
 int VeltraneApp::OnExit() {
+    if (!exitSettings_)
+        exitSettings_ = std::make_unique<SettingsAction>();
     SaveServicesAtExit();
+    // The main window is gone, and a box now would hold the exit up: the standard error, which
+    // the desktop keeps in its log, is told instead.
+    exitSettings_->SayOnce(nullptr);
+    exitSettings_.reset();
     return qlImageApp::OnExit();
 }
 
 void VeltraneApp::OnMainFrameDestroyed() {
     // Start-up waits for the window no longer.
     startupCall_.reset();
+    startupSettings_.reset();
     currentBatch_->AttachWindow(nullptr);
     mainFrame_ = nullptr;
 }

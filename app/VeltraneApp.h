@@ -18,6 +18,7 @@ class FileSys;
 class MainFrame;
 class OnScreenCall;
 class RecentBatches;
+class SettingsAction;
 class ResampleJobMain;
 class amDocManager;
 class amFilterDocSelection;
@@ -28,12 +29,19 @@ public:
     VeltraneApp();
     ~VeltraneApp() override;
 
+    // The framework's start-up and the program's are one action for the settings until
+    // start-up's last steps have run.
+    bool OnInit() override;
     // Start-up, after the framework's own: services, the main window, the current batch,
     // then, once the main loop runs and the main window is on the screen, the start file or
     // the example image and the update reminder.
     bool OnStartup() override;
     // True until start-up's last steps have run.
     bool IsStarting() const { return starting_; }
+    // The main window closes: from here to the end of the exit the settings changes are one
+    // action. A close the user cancels ends it again.
+    void BeginClosing();
+    void CancelClosing();
     // After the main loop: stores what the services keep at exit.
     int OnExit() override;
 
@@ -119,6 +127,8 @@ private:
     // The start file, else the example image.
     void OpenStartImage(const wxString& startFile);
     void RemindOfUpdates();
+    // Says over the main window, once, when another copy of the program held the settings.
+    void EndStartupSettings();
 
     // Opens the file into the new document and loads its pixels; false when either fails.
     static bool LoadImageDocument(FilterDoc& document, const wxString& path);
@@ -132,6 +142,8 @@ private:
     wxCmdLineParser parser_;
     std::unique_ptr<RecentBatches> recentBatches_;
     std::unique_ptr<OnScreenCall> startupCall_;
+    std::unique_ptr<SettingsAction> startupSettings_;
+    std::unique_ptr<SettingsAction> exitSettings_;
     bool starting_ = false;
     wxString unreachableStartFile_;
     std::unique_ptr<CurrentBatch> currentBatch_;

@@ -11,6 +11,7 @@
 #include "document/amUpdateViewHint.h"
 #include "framework/DialogLayout.h"
 #include "framework/MessageBoxes.h"
+#include "framework/SettingsAction.h"
 #include "framework/TranslatedMessageDialog.h"
 #include "framework/Translations.h"
 #include "framework/ValueChangedEvent.h"
@@ -32,6 +33,11 @@ constexpr int kTopRowGap = 6;
 constexpr int kButtonsBorder = 5;
 constexpr int kButtonsGap = 5;
 constexpr const char* kDetailsHidden = ">>";
+
+void TakeValues(amMethodPreset& preset, const Filter& values) {
+    for (int i = 0; i < preset.GetCount() && i < values.GetCount(); ++i)
+        preset.SetValue(i, *values.GetValueAt(i));
+}
 
 // The name typed last, offered again for the next preset while the program runs.
 wxString& LastPresetName() {
@@ -310,13 +316,30 @@ void amResizeMethodPanel::OnSavePreset(wxCommandEvent& event) {
     if (!AskForPresetToSave(existing, created))
         return;
     amMethodPreset& preset = created ? *created : *existing;
-    for (int i = 0; i < preset.GetCount() && i < values.GetCount(); ++i)
-        preset.SetValue(i, *values.GetValueAt(i));
+    // Stored before the list takes it: a preset the settings did not take is not listed as if
+    // they had, and the one it was to replace keeps its values.
+    amMethodPreset stored(method_, preset.GetName());
+    TakeValues(stored, values);
+    if (!StorePreset(stored))
+        return;
+    TakeValues(preset, values);
     if (created)
         method_.AddCustomPreset(created.release());
-    method_.SaveCustomPreset(preset);
     FillPresets();
     view_->UpdateFromDocuments(nullptr);
+}
+
+bool amResizeMethodPanel::StorePreset(const amMethodPreset& preset) {
+    const SettingsAction action;
+    if (method_.SaveCustomPreset(preset))
+        return true;
+    // Any other reason was logged by the settings.
+    if (LastChangeFoundSettingsHeld())
+        ShowWarning(wxString::Format(translate("The preset '%s' was not saved: another copy of "
+                                               "the program is holding the settings."),
+                                     preset.GetName()),
+                    this);
+    return false;
 }
 
 void amResizeMethodPanel::OnRemovePreset(wxCommandEvent& event) {

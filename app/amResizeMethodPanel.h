@@ -71,6 +71,8 @@ private:
     // Asks for a name until it is free (`created`), names a user preset to overwrite
     // (`existing`), or the user gives up (false).
     bool AskForPresetToSave(amMethodPreset*& existing, std::unique_ptr<amMethodPreset>& created);
+    // Writes the preset to the settings; false, having said why, when they did not take it.
+    bool StorePreset(const amMethodPreset& preset);
 
     amMethodView* view_;
     Filter& method_;

@@ -348,7 +348,9 @@ const char* const kEnglishTexts[] = {
     "The image could not be saved.",
     "the line is not an item command line (%s).",
     "The name '%s' was taken by an earlier item of this run; the image is saved as '%s'.",
+    "The preset '%s' was not saved: another copy of the program is holding the settings.",
     "The selected output format does not support large images.",
+    "The settings could not be saved: another copy of the program is holding them.",
     "The settings in the '%s' batch have changed.",
     "The temporary file '%s' was removed or replaced while the image was being saved; the image "
     "was not saved.",

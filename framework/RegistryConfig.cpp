@@ -103,6 +103,10 @@ bool RegistryConfig::SetValue(const wxString& key, const RegistryValue& value) {
     const auto [keyPath, name] = EntryOf(key);
     if (RegistrySetValue(RegistryHive::CurrentUser, keyPath, name, value))
         return true;
+    // The action that made the change says once that another copy holds the settings, rather
+    // than a line for each value.
+    if (RegistryLastRefusal() == RegistryRefusal::HeldElsewhere)
+        return false;
     wxLogError("Can't write the value '%s' of the settings key '%s'.", ReadOutsideText(name),
                ReadOutsideText(keyPath));
     return false;

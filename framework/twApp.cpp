@@ -3,6 +3,7 @@
 #include "framework/LayoutDirection.h"
 #include "framework/ProductTable.h"
 #include "framework/ProgramLog.h"
+#include "framework/SettingsAction.h"
 #include "framework/Translations.h"
 #include "framework/VendorKeyMigration.h"
 
@@ -25,12 +26,15 @@ public:
 
 } // namespace
 
-twApp::twApp() = default;
+twApp::twApp() {
+    Bind(wxEVT_IDLE, &twApp::OnIdle, this);
+}
 
 twApp::~twApp() = default;
 
 bool twApp::OnInit() {
     wxSystemOptions::SetOption("msw.remap", 0);
+    StartSettingsWaitsOfTheGuiThread();
     MigrateVendorKeys();
     if (argc > 1 && argv[1] == kNoVersionArgument)
         SetShowVersion(false);
@@ -54,6 +58,11 @@ int twApp::MainLoop() {
     const int exitCode = loop.Run();
     m_mainLoop = kept;
     return exitCode;
+}
+
+void twApp::OnIdle(wxIdleEvent& event) {
+    event.Skip();
+    EndSettingsTurn();
 }
 
 int twApp::FilterEvent(wxEvent& event) {

@@ -21,7 +21,9 @@ public:
     ~twApp() override;
 
     // Copies the settings of the earlier vendor over, notes "--noversion", keeps tooltips off
-    // the modal dialogs, then runs the program's start-up; false ends the process.
+    // the modal dialogs, then runs the program's start-up; false ends the process. From here on
+    // the GUI thread shows the busy cursor while it waits for the settings another copy of the
+    // program holds.
     bool OnInit() override;
     // Runs the customised main loop in place of the toolkit's until it ends.
     int MainLoop() override;
@@ -95,6 +97,8 @@ protected:
 
 private:
     static const twApp* Running();
+    // Whatever one turn of the event loop set off is one action for the settings' waits.
+    void OnIdle(wxIdleEvent& event);
 
     std::unique_ptr<AppSettingsTable> settingsTable_;
     std::vector<std::unique_ptr<CustomMsgPreProcessor>> preProcessors_;

@@ -3,6 +3,7 @@
 #include "platform/SafeUtf8.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <unordered_map>
 #include <utility>
@@ -663,20 +665,59 @@ std::optional<FileIdentity> SaveHive(RegistryHive hive, const std::string& folde
     return IdentityOf(info);
 }
 
+// The action whose changes the calling thread makes now: the innermost one begun, else the
+// thread's default one, else none, each change then being an action of its own.
+thread_local RegistryChangeAction::Wait* actionWait = nullptr;
+thread_local std::optional<RegistryChangeAction::Wait> defaultWait;
+thread_local RegistryRefusal lastRefusal = RegistryRefusal::None;
+std::atomic<void (*)(bool waiting)> waitObserver{nullptr};
+
+bool Refuse(RegistryRefusal why) {
+    lastRefusal = why;
+    return false;
+}
+
+// Tells the observer that a change waits, for as long as the object lives.
+class WaitingTold {
+public:
+    WaitingTold() : observer_(waitObserver.load(std::memory_order_relaxed)) {
+        if (observer_ != nullptr)
+            observer_(true);
+    }
+    ~WaitingTold() {
+        if (observer_ != nullptr)
+            observer_(false);
+    }
+    WaitingTold(const WaitingTold&) = delete;
+    WaitingTold& operator=(const WaitingTold&) = delete;
+
+private:
+    void (*observer_)(bool waiting);
+};
+
+// A copy of the program holds the lock for a few milliseconds: a change tries again at once,
+// then ever less often, so that a lock kept for long costs no more than a look now and then.
+constexpr std::chrono::milliseconds kFirstLockRetry{1};
+constexpr std::chrono::milliseconds kLongestLockRetry{20};
+
 // Holds the lock between processes on a hive's folder: a change reads the file, changes it and
 // writes it under the lock, so that no copy of the program writes over a change it has not read.
 // The lock is a file of its own, since every change replaces the hive's file. It is opened
 // without following a link and never written, and only its owner may open it, also in the
 // machine's folder: anyone who may read could otherwise hold it for good. Reads need no lock:
-// they find either the old file or the new one whole.
+// they find either the old file or the new one whole. While another process holds the lock, a
+// change waits no longer than its action may still wait.
 class HiveFileLock {
 public:
-    explicit HiveFileLock(const std::string& folder)
+    HiveFileLock(const std::string& folder, RegistryChangeAction::Wait& wait)
         : fd_(::open((HiveFile(folder) + ".lock").c_str(),
                      O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600)) {
         // A pipe or device put at the name is no lock file; opening it did not block.
         struct stat info {};
-        if (fd_ >= 0 && (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode) || !Lock()))
+        refusal_ = fd_ >= 0 && ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode)
+                       ? Take(wait)
+                       : RegistryRefusal::NotPermitted;
+        if (refusal_ != RegistryRefusal::None)
             Release();
     }
     ~HiveFileLock() { Release(); }
@@ -684,14 +725,50 @@ public:
     HiveFileLock& operator=(const HiveFileLock&) = delete;
 
     bool Held() const { return fd_ >= 0; }
+    RegistryRefusal Refusal() const { return refusal_; }
 
 private:
-    bool Lock() {
-        while (::flock(fd_, LOCK_EX) != 0) {
+    // Whether the lock was free and is now held; errno says why not.
+    bool TryTake() {
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
             if (errno != EINTR)
                 return false;
         }
         return true;
+    }
+    RegistryRefusal Take(RegistryChangeAction::Wait& wait) {
+        if (TryTake())
+            return RegistryRefusal::None;
+        if (errno != EWOULDBLOCK)
+            return RegistryRefusal::NotPermitted;
+        if (wait.left <= std::chrono::steady_clock::duration::zero()) {
+            wait.gaveUp = true;
+            return RegistryRefusal::HeldElsewhere;
+        }
+        return AwaitRelease(wait);
+    }
+    RegistryRefusal AwaitRelease(RegistryChangeAction::Wait& wait) {
+        using Clock = std::chrono::steady_clock;
+        const WaitingTold told;
+        const Clock::time_point start = Clock::now();
+        const Clock::time_point deadline = start + wait.left;
+        Clock::duration retry = kFirstLockRetry;
+        for (;;) {
+            const Clock::time_point now = Clock::now();
+            if (now >= deadline) {
+                wait.left = Clock::duration::zero();
+                wait.gaveUp = true;
+                return RegistryRefusal::HeldElsewhere;
+            }
+            std::this_thread::sleep_for(std::min(retry, deadline - now));
+            retry = std::min<Clock::duration>(retry * 2, kLongestLockRetry);
+            if (TryTake()) {
+                wait.left = std::max(Clock::duration::zero(), wait.left - (Clock::now() - start));
+                return RegistryRefusal::None;
+            }
+            if (errno != EWOULDBLOCK)
+                return RegistryRefusal::NotPermitted;
+        }
     }
     // Closing the last descriptor of the open file lets the lock go.
     void Release() {
@@ -701,6 +778,7 @@ private:
     }
 
     int fd_;
+    RegistryRefusal refusal_ = RegistryRefusal::None;
 };
 
 // The hive's tree as stored in the folder; read again when the folder changed since the last
@@ -730,28 +808,40 @@ template <class Reader> auto ReadHive(RegistryHive hive, Reader reader) {
     return reader(CurrentRoot(state, RegistryFolder(hive), false));
 }
 
+bool ChangesRefused(HiveState& state) {
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return state.refuseWrites;
+}
+
 // Applies a change to a copy of the tree as the file holds it now, under the lock between
 // processes, and keeps it only when the file took it, so that memory and file never disagree.
+// The lock is taken before the hive's mutex, so that this process's reads go on while another
+// process keeps it.
 template <class Change> bool ChangeHive(RegistryHive hive, Change change) {
     HiveState& state = StateOf(hive);
-    std::lock_guard<std::mutex> lock(state.mutex);
-    if (state.refuseWrites)
-        return false;
+    if (ChangesRefused(state))
+        return Refuse(RegistryRefusal::NotPermitted);
     const std::string folder = RegistryFolder(hive);
     if (folder.empty() || !MakeFolders(folder, hive == RegistryHive::LocalMachine ? 0755 : 0700))
-        return false;
-    const HiveFileLock fileLock(folder);
+        return Refuse(RegistryRefusal::NotPermitted);
+    RegistryChangeAction::Wait ownWait{kRegistryActionWait};
+    RegistryChangeAction::Wait& wait = actionWait != nullptr ? *actionWait
+                                       : defaultWait         ? *defaultWait
+                                                             : ownWait;
+    const HiveFileLock fileLock(folder, wait);
     if (!fileLock.Held())
-        return false;
+        return Refuse(fileLock.Refusal());
+    std::lock_guard<std::mutex> lock(state.mutex);
     Key& root = CurrentRoot(state, folder, true);
     Key changed = CopyTree(root);
     if (!change(changed))
-        return false;
+        return Refuse(RegistryRefusal::Invalid);
     const std::optional<FileIdentity> written = SaveHive(hive, folder, changed);
     if (!written)
-        return false;
+        return Refuse(RegistryRefusal::NotWritten);
     root = std::move(changed);
     state.file = *written;
+    lastRefusal = RegistryRefusal::None;
     return true;
 }
 
@@ -868,7 +958,7 @@ std::optional<RegistryValue> RegistryQueryValue(RegistryHive hive, const std::st
 bool RegistryCreateKey(RegistryHive hive, const std::string& keyPath) {
     const std::vector<std::string> parts = SplitKeyPath(keyPath);
     if (parts.size() > kDeepestKeyPath)
-        return false;
+        return Refuse(RegistryRefusal::Invalid);
     return ChangeHive(hive, [&](Key& root) {
         CreateKeyPath(root, parts);
         return true;
@@ -879,7 +969,7 @@ bool RegistrySetValue(RegistryHive hive, const std::string& keyPath, const std::
                       const RegistryValue& value) {
     const std::vector<std::string> parts = SplitKeyPath(keyPath);
     if (parts.size() > kDeepestKeyPath)
-        return false;
+        return Refuse(RegistryRefusal::Invalid);
     return ChangeHive(hive, [&](Key& root) {
         SetValueOf(CreateKeyPath(root, parts), name, value);
         return true;
@@ -891,7 +981,7 @@ bool RegistryCopyKey(RegistryHive hive, const std::string& sourcePath,
     const std::vector<std::string> source = SplitKeyPath(sourcePath);
     const std::vector<std::string> target = SplitKeyPath(targetPath);
     if (source.empty() || target.empty() || IsWithin(target, source) || IsWithin(source, target))
-        return false;
+        return Refuse(RegistryRefusal::Invalid);
     return ChangeHive(hive, [&](Key& root) {
         const Key* found = FindKeyOf(root, source, source.size());
         if (found == nullptr)
@@ -915,7 +1005,7 @@ bool RegistryDeleteValue(RegistryHive hive, const std::string& keyPath, const st
 bool RegistryDeleteKey(RegistryHive hive, const std::string& keyPath) {
     const std::vector<std::string> parts = SplitKeyPath(keyPath);
     if (parts.empty())
-        return false;
+        return Refuse(RegistryRefusal::Invalid);
     return ChangeHive(hive, [&](Key& root) {
         Key* parent = FindKeyOf(root, parts, parts.size() - 1);
         return parent != nullptr && parent->subkeys.Remove(parts.back());
@@ -938,7 +1028,7 @@ bool RegistryRenameValue(RegistryHive hive, const std::string& keyPath, const st
 bool RegistryRenameKey(RegistryHive hive, const std::string& keyPath, const std::string& newName) {
     const std::vector<std::string> parts = SplitKeyPath(keyPath);
     if (parts.empty() || newName.empty() || newName.find(kKeySeparator) != std::string::npos)
-        return false;
+        return Refuse(RegistryRefusal::Invalid);
     return ChangeHive(hive, [&](Key& root) {
         Key* parent = FindKeyOf(root, parts, parts.size() - 1);
         if (parent == nullptr)
@@ -953,4 +1043,34 @@ void RegistryRefuseWrites(RegistryHive hive, bool refuse) {
     HiveState& state = StateOf(hive);
     std::lock_guard<std::mutex> lock(state.mutex);
     state.refuseWrites = refuse;
+}
+
+RegistryRefusal RegistryLastRefusal() {
+    return lastRefusal;
+}
+
+RegistryChangeAction::RegistryChangeAction(std::chrono::milliseconds wait)
+    : own_{wait}, wait_(actionWait != nullptr ? actionWait : &own_),
+      outermost_(actionWait == nullptr) {
+    if (outermost_)
+        actionWait = &own_;
+}
+
+RegistryChangeAction::~RegistryChangeAction() {
+    if (outermost_)
+        actionWait = nullptr;
+}
+
+bool RegistryChangeAction::GaveUpWaiting() const {
+    return wait_->gaveUp;
+}
+
+bool RegistryRenewDefaultAction() {
+    const bool gaveUp = defaultWait && defaultWait->gaveUp;
+    defaultWait = RegistryChangeAction::Wait{kRegistryActionWait};
+    return gaveUp;
+}
+
+void RegistrySetWaitObserver(void (*observer)(bool waiting)) {
+    waitObserver.store(observer, std::memory_order_relaxed);
 }

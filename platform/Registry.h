@@ -10,12 +10,18 @@
 // over the old one; reads take in what another copy wrote within a millisecond.
 // So no copy loses another's changes, and none ever reads half a file.
 //
+// A copy holds the lock only for the moment its own change takes, but a copy that was stopped
+// (a debugger, Ctrl+Z, a network folder that froze) or any other process may keep it for good:
+// the changes of one action of the user wait for it at most kRegistryActionWait in all, and
+// then give up, saying why.
+//
 // Names and string values are UTF-8: the bytes of a file that are not the UTF-8 of a character
 // are read as U+FFFD.
 //
 // Key paths separate key names with '\'; empty parts are ignored, so
 // "Software\\Tarnwick\\" and "\\Software\\Tarnwick" name the same key.
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -60,9 +66,10 @@ std::optional<RegistryValue> RegistryQueryValue(RegistryHive hive, const std::st
 
 // Changes; each returns false and leaves the hive unchanged when the key or value
 // is missing, a name is not allowed, a key would lie deeper than kDeepestRegistryKeyPath,
-// the lock beside the hive's file cannot be taken, or the file cannot be written or would
-// not be read back whole: a key name or path longer than the bounds above, a line of more
-// than a megabyte or a file of more than 16 MB.
+// the lock beside the hive's file cannot be taken, another process holds it longer than the
+// action may still wait, or the file cannot be written or would not be read back whole: a key
+// name or path longer than the bounds above, a line of more than a megabyte or a file of more
+// than 16 MB. RegistryLastRefusal says which.
 bool RegistryCreateKey(RegistryHive hive, const std::string& keyPath);
 bool RegistrySetValue(RegistryHive hive, const std::string& keyPath, const std::string& name,
                       const RegistryValue& value); // creates the key when missing
@@ -79,3 +86,52 @@ bool RegistryRenameKey(RegistryHive hive, const std::string& keyPath, const std:
 
 // Makes every change of the hive fail as for a user without write rights.
 void RegistryRefuseWrites(RegistryHive hive, bool refuse);
+
+// Why the calling thread's last change returned false.
+enum class RegistryRefusal {
+    None,          // the last change was made
+    HeldElsewhere, // another process held the lock beside the file longer than the change waited
+    NotPermitted,  // the folder or the lock cannot be made or taken here, or changes are refused
+    Invalid,       // no such key or value, a name not allowed, a key beyond the bounds
+    NotWritten,    // the file could not be written
+};
+RegistryRefusal RegistryLastRefusal();
+
+// The longest that the changes of one action of the user wait, in all, for the lock another
+// process holds: a copy of the program holds it only for the milliseconds of its own change.
+constexpr std::chrono::milliseconds kRegistryActionWait{5000};
+
+// The changes the calling thread makes while the object lives are one action: together they
+// wait no longer than the given time for the lock another process holds. Once that time is
+// spent, each further change tries the lock once and gives up when it is held. An action begun
+// while another lives on the thread is part of that one, and ends before it.
+class RegistryChangeAction {
+public:
+    explicit RegistryChangeAction(std::chrono::milliseconds wait = kRegistryActionWait);
+    ~RegistryChangeAction();
+    RegistryChangeAction(const RegistryChangeAction&) = delete;
+    RegistryChangeAction& operator=(const RegistryChangeAction&) = delete;
+
+    // Whether one of its changes gave up because another process held the lock.
+    bool GaveUpWaiting() const;
+
+    // What the action may still wait, shared by the actions that are part of it.
+    struct Wait {
+        std::chrono::steady_clock::duration left;
+        bool gaveUp = false;
+    };
+
+private:
+    Wait own_;
+    Wait* wait_;
+    bool outermost_;
+};
+
+// Makes the changes the calling thread makes outside any action, from now until the next call,
+// one action; true when the changes of the one that ends gave up waiting. A thread that never
+// calls it makes each change outside an action an action of its own.
+bool RegistryRenewDefaultAction();
+
+// Told on the waiting thread when a change starts to wait for the lock another process holds,
+// and when it stops waiting; none by default.
+void RegistrySetWaitObserver(void (*observer)(bool waiting));

@@ -195,16 +195,16 @@ void amMethodSettings::AddCustomPreset(amMethodPreset* preset) {
     AddPreset(preset, count > 0 ? count - 1 : -1);
 }
 
-void amMethodSettings::SaveCustomPreset(const amMethodPreset& preset) const {
+bool amMethodSettings::SaveCustomPreset(const amMethodPreset& preset) const {
     const Filter* method = GetResizeMethod(methodIndex_);
     if (!method)
-        return;
+        return false;
     std::unique_ptr<wxConfigBase> config = CreateAppConfig(false);
     if (!config)
-        return;
+        return false;
     config->SetPath("Custom presets/" + method->GetKey() + "/" +
                     EncodePresetGroupName(preset.GetName()));
-    config->Write("Settings", preset.ToOptionString());
+    return config->Write("Settings", preset.ToOptionString());
 }
 
 void amMethodSettings::DeleteCustomPreset(int index) {
@@ -218,7 +218,9 @@ void amMethodSettings::DeleteCustomPreset(int index) {
     std::unique_ptr<wxConfigBase> config = CreateAppConfig(false);
     if (config) {
         config->SetPath("Custom presets/" + method->GetKey());
-        config->DeleteGroup(EncodePresetGroupName(preset->GetName()));
+        // Listed as long as the settings hold it, as it will be at the next start.
+        if (!config->DeleteGroup(EncodePresetGroupName(preset->GetName())))
+            return;
     }
     lists->presets.DeleteAt(index);
 }

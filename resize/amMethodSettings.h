@@ -63,7 +63,9 @@ public:
     void SetDefaultPresetName(const wxString& name);
     amMethodPreset* GetDefaultPreset() const;
     void AddCustomPreset(amMethodPreset* preset); // before "Custom-made"; not stored
-    void SaveCustomPreset(const amMethodPreset& preset) const;
+    // False when the settings did not take it: RegistryLastRefusal says why.
+    bool SaveCustomPreset(const amMethodPreset& preset) const;
+    // A user preset only; one the settings refuse to give up stays.
     void DeleteCustomPreset(int index);
 
 protected:

@@ -1,6 +1,7 @@
 #include "AppWindowTest.h"
 
 #include "framework/MessageBoxes.h"
+#include "support/CapturedStandardError.h"
 #include "support/LayoutCheck.h"
 #include "support/PrivateDisplay.h"
 #include "support/Screenshot.h"
@@ -113,37 +114,6 @@ private:
     const bool awaitFrame_;
     wxTimer timer_;
     int ticksShown_ = 0;
-};
-
-// What the process writes to its standard error while the object lives, kept in a file.
-class CapturedStandardError {
-public:
-    CapturedStandardError()
-        : saved_(::dup(STDERR_FILENO)),
-          file_(::open((folder_ / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)) {
-        std::fflush(stderr);
-        ::dup2(file_, STDERR_FILENO);
-    }
-    ~CapturedStandardError() { Restore(); }
-    CapturedStandardError(const CapturedStandardError&) = delete;
-    CapturedStandardError& operator=(const CapturedStandardError&) = delete;
-
-    // Gives standard error back and returns what was written meanwhile.
-    std::string Restore() {
-        if (saved_ >= 0) {
-            std::fflush(stderr);
-            ::dup2(saved_, STDERR_FILENO);
-            ::close(saved_);
-            ::close(file_);
-            saved_ = -1;
-        }
-        return ReadWholeFile(folder_ / "stderr.txt");
-    }
-
-private:
-    TempFolder folder_;
-    int saved_;
-    int file_;
 };
 
 // The lines of the text that GTK or GLib wrote as warnings or criticals.

@@ -3,11 +3,13 @@
 
 #include "platform/Registry.h"
 
+#include "support/OtherProcessLock.h"
 #include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <map>
@@ -16,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -172,8 +175,40 @@ private:
     std::map<std::string, long> seen_;
 };
 
+using Clock = std::chrono::steady_clock;
+
+// An action's wait in the tests that give one; the program's own actions wait
+// kRegistryActionWait.
+constexpr std::chrono::milliseconds kActionWait{1000};
+// Far beyond every wait of the store: a change that waits without limit ends only once the other
+// process let go by itself, long after its bound.
+constexpr int kLongestHoldMs = 120000;
+
+// How long the call took.
+template <class Call> Clock::duration TimeOf(Call call) {
+    const Clock::time_point start = Clock::now();
+    call();
+    return Clock::now() - start;
+}
+
+// What the store told of its waits, in order: true when a change began to wait, false when it
+// stopped.
+std::vector<bool>& ToldWaits() {
+    static std::vector<bool> told;
+    return told;
+}
+void NoteWait(bool waiting) {
+    ToldWaits().push_back(waiting);
+}
+
+RegistryValue Number(long number) {
+    return RegistryValue::FromNumber(number);
+}
+
 class RegistryAcrossProcessesTest : public ::testing::Test {
 protected:
+    std::string LockFile() const { return folders_.UserFolder() + "/registry.conf.lock"; }
+
     TemporaryConfigFolders folders_;
 };
 
@@ -234,4 +269,107 @@ TEST_F(RegistryAcrossProcessesTest, ManyChangesOfThreeCopiesAtOnceAreAllKeptInAW
                     RegistryValue::FromNumber(i);
         EXPECT_EQ(kept, kChangesEach) << prefix;
     }
+}
+
+// Found by a user's run: a copy stopped while it held the lock (Ctrl+Z, a debugger), or any
+// process that took it, kept every change of another copy waiting for as long as it held it.
+TEST_F(RegistryAcrossProcessesTest, AChangeGivesUpWhenAnotherProcessKeepsTheLockAndSaysWhy) {
+    ASSERT_TRUE(RegistrySetValue(kUser, kSharedKey, "Seed", Number(1)));
+    RegistrySetWaitObserver(NoteWait);
+    ASSERT_TRUE(RegistrySetValue(kUser, kSharedKey, "Free", Number(1)));
+    EXPECT_EQ(ToldWaits(), std::vector<bool>{}) << "a free lock is not waited for";
+    OtherProcessLock other(LockFile(), kLongestHoldMs);
+    ASSERT_TRUE(other.AwaitHeld());
+    EXPECT_EQ(RegistryQueryValue(kUser, kSharedKey, "Seed"), Number(1)) << "reads take no lock";
+
+    const Clock::duration waited =
+        TimeOf([] { EXPECT_FALSE(RegistrySetValue(kUser, kSharedKey, "Refused", Number(1))); });
+    RegistrySetWaitObserver(nullptr);
+    EXPECT_EQ(RegistryLastRefusal(), RegistryRefusal::HeldElsewhere);
+    EXPECT_TRUE(other.StillHeld()) << "the change waited until the other process let go";
+    EXPECT_GE(waited, kRegistryActionWait) << "a change outside an action waits the bound";
+    EXPECT_EQ(ToldWaits(), (std::vector<bool>{true, false}));
+    ReadSettingsAgain();
+    EXPECT_FALSE(RegistryQueryValue(kUser, kSharedKey, "Refused").has_value());
+    EXPECT_EQ(RegistryQueryValue(kUser, kSharedKey, "Free"), Number(1));
+}
+
+// A copy holds the lock for the moment of its own change: another copy waits for it and makes
+// its change, rather than give up.
+TEST_F(RegistryAcrossProcessesTest, ALockHeldForAMomentIsWaitedFor) {
+    ASSERT_TRUE(RegistrySetValue(kUser, kSharedKey, "Seed", Number(1)));
+    constexpr int kMomentMs = 200;
+    OtherProcessLock other(LockFile(), kMomentMs);
+    ASSERT_TRUE(other.AwaitHeld());
+    EXPECT_TRUE(RegistrySetValue(kUser, kSharedKey, "After", Number(2)));
+    EXPECT_EQ(RegistryLastRefusal(), RegistryRefusal::None);
+    EXPECT_EQ(RegistryQueryValue(kUser, kSharedKey, "After"), Number(2));
+}
+
+TEST_F(RegistryAcrossProcessesTest, TheChangesOfOneActionWaitForTheLockOnceInAll) {
+    ASSERT_TRUE(RegistrySetValue(kUser, kSharedKey, "Seed", Number(1)));
+    OtherProcessLock other(LockFile(), kLongestHoldMs);
+    ASSERT_TRUE(other.AwaitHeld());
+    {
+        RegistryChangeAction action(kActionWait);
+        EXPECT_GE(
+            TimeOf([] { EXPECT_FALSE(RegistrySetValue(kUser, kSharedKey, "A0", Number(0))); }),
+            kActionWait);
+        EXPECT_TRUE(action.GaveUpWaiting());
+        for (const char* name : {"A1", "A2"}) {
+            SCOPED_TRACE(name);
+            EXPECT_LT(TimeOf([name] {
+                          EXPECT_FALSE(RegistrySetValue(kUser, kSharedKey, name, Number(1)));
+                      }),
+                      kActionWait / 2);
+            EXPECT_EQ(RegistryLastRefusal(), RegistryRefusal::HeldElsewhere);
+        }
+        // An action begun within it is part of it, and waits no more either.
+        const RegistryChangeAction part(kActionWait);
+        EXPECT_TRUE(part.GaveUpWaiting());
+        EXPECT_LT(TimeOf([] { EXPECT_FALSE(RegistryCreateKey(kUser, kSharedKey + "\\A3")); }),
+                  kActionWait / 2);
+    }
+    EXPECT_TRUE(other.StillHeld());
+    // The next action waits again.
+    const RegistryChangeAction next(kActionWait);
+    EXPECT_FALSE(next.GaveUpWaiting());
+    EXPECT_GE(TimeOf([] { EXPECT_FALSE(RegistrySetValue(kUser, kSharedKey, "B0", Number(0))); }),
+              kActionWait);
+    EXPECT_TRUE(next.GaveUpWaiting());
+}
+
+TEST_F(RegistryAcrossProcessesTest, AnActionThatGaveUpStillMakesTheChangesThatFindTheLockFree) {
+    ASSERT_TRUE(RegistrySetValue(kUser, kSharedKey, "Seed", Number(1)));
+    const RegistryChangeAction action(kActionWait);
+    {
+        OtherProcessLock other(LockFile(), kLongestHoldMs);
+        ASSERT_TRUE(other.AwaitHeld());
+        EXPECT_FALSE(RegistrySetValue(kUser, kSharedKey, "Refused", Number(1)));
+    }
+    EXPECT_TRUE(RegistrySetValue(kUser, kSharedKey, "Kept", Number(2)));
+    EXPECT_TRUE(action.GaveUpWaiting());
+    ReadSettingsAgain();
+    EXPECT_EQ(RegistryQueryValue(kUser, kSharedKey, "Kept"), Number(2));
+}
+
+// The GUI thread makes what one turn of its event loop sets off one action, renewed at the end
+// of the turn. Another thread's changes outside an action are not touched by it.
+TEST_F(RegistryAcrossProcessesTest, AThreadsDefaultActionWaitsOnceUntilItIsRenewed) {
+    ASSERT_TRUE(RegistrySetValue(kUser, kSharedKey, "Seed", Number(1)));
+    OtherProcessLock other(LockFile(), kLongestHoldMs);
+    ASSERT_TRUE(other.AwaitHeld());
+    std::thread turns([] {
+        EXPECT_FALSE(RegistryRenewDefaultAction());
+        EXPECT_GE(
+            TimeOf([] { EXPECT_FALSE(RegistrySetValue(kUser, kSharedKey, "T0", Number(0))); }),
+            kRegistryActionWait);
+        EXPECT_LT(
+            TimeOf([] { EXPECT_FALSE(RegistrySetValue(kUser, kSharedKey, "T1", Number(1))); }),
+            kRegistryActionWait / 2);
+        EXPECT_TRUE(RegistryRenewDefaultAction()) << "the turn that ends gave up";
+        EXPECT_FALSE(RegistryRenewDefaultAction()) << "the turn after it made no change";
+    });
+    turns.join();
+    EXPECT_TRUE(other.StillHeld());
 }

@@ -214,6 +214,7 @@ TEST_F(RegistryTest, ALockThatCannotBeTakenRefusesChangesButNotReads) {
                   RegistryValue::FromString("old"));
         EXPECT_FALSE(
             RegistrySetValue(kMachine, kCommonKey, "Kept", RegistryValue::FromString("new")));
+        EXPECT_EQ(RegistryLastRefusal(), RegistryRefusal::NotPermitted);
         EXPECT_FALSE(RegistryCreateKey(kMachine, "Software\\Other"));
         EXPECT_EQ(RegistryQueryValue(kMachine, kCommonKey, "Kept"),
                   RegistryValue::FromString("old"));
@@ -226,6 +227,55 @@ TEST_F(RegistryTest, ALockThatCannotBeTakenRefusesChangesButNotReads) {
         // The user's settings take their lock in their own folder.
         EXPECT_TRUE(RegistrySetValue(kUser, kCommonKey, "Kept", RegistryValue::FromString("new")));
     }
+}
+
+TEST_F(RegistryTest, EachChangeSaysWhyItWasRefused) {
+    const std::string key = "Software\\Tarnwick\\Reasons";
+    ASSERT_TRUE(RegistrySetValue(kUser, key, "Kept", RegistryValue::FromNumber(1)));
+    EXPECT_EQ(RegistryLastRefusal(), RegistryRefusal::None);
+    const std::string deep = [] {
+        std::string path;
+        for (size_t level = 0; level <= kDeepestRegistryKeyPath; ++level)
+            path += "\\Level";
+        return path;
+    }();
+    const struct {
+        const char* what;
+        bool (*change)(const std::string& key, const std::string& deep);
+        RegistryRefusal why;
+    } cases[] = {
+        {"a missing value deleted",
+         [](const std::string& at, const std::string&) {
+             return RegistryDeleteValue(kUser, at, "Missing");
+         },
+         RegistryRefusal::Invalid},
+        {"a missing key renamed",
+         [](const std::string& at, const std::string&) {
+             return RegistryRenameKey(kUser, at + "\\Missing", "Other");
+         },
+         RegistryRefusal::Invalid},
+        {"a key too deep",
+         [](const std::string&, const std::string& tooDeep) {
+             return RegistryCreateKey(kUser, tooDeep);
+         },
+         RegistryRefusal::Invalid},
+        {"a hive that refuses writes",
+         [](const std::string& at, const std::string&) {
+             RegistryRefuseWrites(kUser, true);
+             const bool changed = RegistrySetValue(kUser, at, "New", RegistryValue::FromNumber(2));
+             RegistryRefuseWrites(kUser, false);
+             return changed;
+         },
+         RegistryRefusal::NotPermitted},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(RegistrySetValue(kUser, key, "Kept", RegistryValue::FromNumber(1)));
+        EXPECT_FALSE(c.change(key, deep));
+        EXPECT_EQ(RegistryLastRefusal(), c.why);
+    }
+    EXPECT_TRUE(RegistryDeleteValue(kUser, key, "Kept"));
+    EXPECT_EQ(RegistryLastRefusal(), RegistryRefusal::None);
 }
 
 TEST_F(RegistryTest, CopyingAKeyTakesEveryLevelAndKeepsTheSource) {

@@ -1,6 +1,7 @@
 #include "resize/amMethodPreset.h"
 
 #include "ResizeTestMethods.h"
+#include "platform/Registry.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ToolkitAssertsFail.h"
 
@@ -187,6 +188,27 @@ TEST_F(amMethodPresetTest, DeletingRemovesOnlyUserPresets) {
 
     Restart();
     EXPECT_EQ(Bilinear().GetAllPresets().size(), 3u);
+}
+
+// The list shows what the settings hold: a preset they did not take is not added, one they did
+// not give up is not removed, whatever kept them from it.
+TEST_F(amMethodPresetTest, TheListFollowsOnlyWhatTheSettingsTook) {
+    SaveUserPreset("Stays", 2.0f);
+    amMethodPreset refused(Bilinear(), "Refused");
+    RegistryRefuseWrites(RegistryHive::CurrentUser, true);
+    EXPECT_FALSE(Bilinear().SaveCustomPreset(refused));
+    EXPECT_EQ(RegistryLastRefusal(), RegistryRefusal::NotPermitted);
+    Bilinear().DeleteCustomPreset(2);
+    RegistryRefuseWrites(RegistryHive::CurrentUser, false);
+    EXPECT_EQ(Names(Bilinear().GetAllPresets()),
+              (std::vector<wxString>{"With Unsharp masking", "Without Unsharp masking", "Stays",
+                                     "Custom-made"}));
+
+    Restart();
+    EXPECT_EQ(Names(Bilinear().GetAllPresets()),
+              (std::vector<wxString>{"With Unsharp masking", "Without Unsharp masking", "Stays",
+                                     "Custom-made"}));
+    EXPECT_TRUE(Bilinear().SaveCustomPreset(refused));
 }
 
 // "-in -- --." set off an assertion of the toolkit's parser when it read the stored string.

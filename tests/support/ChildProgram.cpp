@@ -3,9 +3,11 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
 #include <string_view>
@@ -26,34 +28,60 @@ constexpr int kPollMs = 10;
 // taskbar, as a click on the close button is.
 constexpr long kSourceUser = 2;
 
-// The top-level windows that the window manager manages for the process.
-std::vector<Window> WindowsOf(Display* display, pid_t pid) {
-    std::vector<Window> found;
-    const Atom clientList = XInternAtom(display, "_NET_CLIENT_LIST", False);
-    const Atom windowPid = XInternAtom(display, "_NET_WM_PID", False);
-    Atom type = 0;
+// The items of a window's property of the type: bytes for a property of 8-bit items, longs for
+// one of 32-bit items, as Xlib gives them; none when the window has no such property.
+template <class Item>
+std::vector<Item> PropertyItems(Display* display, Window window, const char* property, Atom type,
+                                long longest) {
+    Atom actualType = 0;
     int format = 0;
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, DefaultRootWindow(display), clientList, 0, 4096, False,
-                           XA_WINDOW, &type, &format, &count, &after, &data) != Success ||
-        data == nullptr)
-        return found;
-    const auto* windows = reinterpret_cast<const Window*>(data);
-    for (unsigned long i = 0; i < count; ++i) {
-        unsigned char* pidData = nullptr;
-        unsigned long pidCount = 0;
-        if (XGetWindowProperty(display, windows[i], windowPid, 0, 1, False, XA_CARDINAL, &type,
-                               &format, &pidCount, &after, &pidData) == Success &&
-            pidData != nullptr && pidCount == 1 &&
-            *reinterpret_cast<const unsigned long*>(pidData) == static_cast<unsigned long>(pid))
-            found.push_back(windows[i]);
-        if (pidData != nullptr)
-            XFree(pidData);
+    std::vector<Item> items;
+    const int itemFormat = sizeof(Item) == 1 ? 8 : 32;
+    if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, longest,
+                           False, type, &actualType, &format, &count, &after, &data) == Success &&
+        data != nullptr && format == itemFormat) {
+        const auto* first = reinterpret_cast<const Item*>(data);
+        items.assign(first, first + count);
     }
-    XFree(data);
+    if (data != nullptr)
+        XFree(data);
+    return items;
+}
+
+// The top-level windows that the window manager manages for the process.
+std::vector<Window> WindowsOf(Display* display, pid_t pid) {
+    std::vector<Window> found;
+    for (const Window window : PropertyItems<Window>(display, DefaultRootWindow(display),
+                                                     "_NET_CLIENT_LIST", XA_WINDOW, 4096)) {
+        const std::vector<unsigned long> owner =
+            PropertyItems<unsigned long>(display, window, "_NET_WM_PID", XA_CARDINAL, 1);
+        if (owner.size() == 1 && owner[0] == static_cast<unsigned long>(pid))
+            found.push_back(window);
+    }
     return found;
+}
+
+// The window's title as the window manager shows it: the toolkit names it in UTF-8.
+std::string TitleOf(Display* display, Window window) {
+    const std::vector<char> title = PropertyItems<char>(
+        display, window, "_NET_WM_NAME", XInternAtom(display, "UTF8_STRING", False), 1024);
+    return std::string(title.begin(), title.end());
+}
+
+void AskToClose(Display* display, Window window) {
+    const Atom closeWindow = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = window;
+    request.xclient.message_type = closeWindow;
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = CurrentTime;
+    request.xclient.data.l[1] = kSourceUser;
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &request);
 }
 
 // A connection of its own to the display DISPLAY names, for one look or request.
@@ -75,7 +103,8 @@ private:
 
 } // namespace
 
-ChildProgram::ChildProgram(const std::string& path, const std::vector<std::string>& arguments) {
+ChildProgram::ChildProgram(const std::string& path, const std::vector<std::string>& arguments,
+                           const std::string& errorFile) {
     std::vector<std::string> all{path};
     all.insert(all.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -87,8 +116,14 @@ ChildProgram::ChildProgram(const std::string& path, const std::vector<std::strin
     for (std::string& entry : environment)
         envp.push_back(entry.data());
     envp.push_back(nullptr);
-    if (posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!errorFile.empty())
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
         pid_ = 0;
+    posix_spawn_file_actions_destroy(&actions);
 }
 
 ChildProgram::~ChildProgram() {
@@ -152,20 +187,49 @@ bool ChildProgram::CloseWindows() {
     if (display == nullptr || pid_ <= 0)
         return false;
     const std::vector<Window> windows = WindowsOf(display, pid_);
-    const Atom closeWindow = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
-    for (const Window window : windows) {
-        XEvent request{};
-        request.xclient.type = ClientMessage;
-        request.xclient.window = window;
-        request.xclient.message_type = closeWindow;
-        request.xclient.format = 32;
-        request.xclient.data.l[0] = CurrentTime;
-        request.xclient.data.l[1] = kSourceUser;
-        XSendEvent(display, DefaultRootWindow(display), False,
-                   SubstructureRedirectMask | SubstructureNotifyMask, &request);
-    }
+    for (const Window window : windows)
+        AskToClose(display, window);
     XFlush(display);
     return !windows.empty();
+}
+
+bool ChildProgram::CloseWindowsTitled(const std::string& title) {
+    const DisplayConnection connection;
+    Display* display = connection.Get();
+    if (display == nullptr || pid_ <= 0)
+        return false;
+    bool asked = false;
+    for (const Window window : WindowsOf(display, pid_)) {
+        if (TitleOf(display, window) == title) {
+            AskToClose(display, window);
+            asked = true;
+        }
+    }
+    XFlush(display);
+    return asked;
+}
+
+bool ChildProgram::AwaitWindowTitled(const std::string& title, int timeoutMs, bool shown) {
+    for (int waited = 0; pid_ > 0; waited += kPollMs) {
+        const std::vector<std::string> titles = WindowTitles();
+        if ((std::find(titles.begin(), titles.end(), title) != titles.end()) == shown)
+            return true;
+        int raw = 0;
+        if (waited >= timeoutMs || ::waitpid(pid_, &raw, WNOHANG) == pid_)
+            return false;
+        ::usleep(kPollMs * 1000);
+    }
+    return false;
+}
+
+std::vector<std::string> ChildProgram::WindowTitles() {
+    std::vector<std::string> titles;
+    const DisplayConnection connection;
+    if (connection.Get() == nullptr || pid_ <= 0)
+        return titles;
+    for (const Window window : WindowsOf(connection.Get(), pid_))
+        titles.push_back(TitleOf(connection.Get(), window));
+    return titles;
 }
 
 int ChildProgram::AwaitExit(int timeoutMs) {

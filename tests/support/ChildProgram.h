@@ -10,7 +10,9 @@
 
 class ChildProgram {
 public:
-    ChildProgram(const std::string& path, const std::vector<std::string>& arguments);
+    // With an error file, the program's standard error is written there.
+    ChildProgram(const std::string& path, const std::vector<std::string>& arguments,
+                 const std::string& errorFile = std::string());
     // Ends the program when it still runs.
     ~ChildProgram();
     ChildProgram(const ChildProgram&) = delete;
@@ -22,6 +24,13 @@ public:
     // Asks the window manager to close the program's top-level windows, as their close buttons
     // do; false when it has none.
     bool CloseWindows();
+    // The same for the program's windows of that title only.
+    bool CloseWindowsTitled(const std::string& title);
+    // Until the window manager manages a top-level window of the program with that title, or,
+    // not shown, until it manages none.
+    bool AwaitWindowTitled(const std::string& title, int timeoutMs, bool shown = true);
+    // The titles of the program's top-level windows, as the window manager shows them.
+    std::vector<std::string> WindowTitles();
     // The exit status once the program ended within the time; -1 when it did not exit by itself
     // within it (it is then killed).
     int AwaitExit(int timeoutMs);
