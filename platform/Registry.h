@@ -58,6 +58,12 @@ std::vector<std::string> RegistryValueNames(RegistryHive hive, const std::string
 std::optional<RegistryValue> RegistryQueryValue(RegistryHive hive, const std::string& keyPath,
                                                 const std::string& name);
 
+// A number that moves whenever the hive's tree is read from its file again: another process
+// changed the file (or the folder is another one) since this process last read it. This
+// process's own changes leave it. A look at the file as a read makes it, so that what keeps a
+// list read from the hive can tell cheaply whether another copy of the program changed it.
+unsigned long RegistryReadCount(RegistryHive hive);
+
 // Changes; each returns false and leaves the hive unchanged when the key or value
 // is missing, a name is not allowed, a key would lie deeper than kDeepestRegistryKeyPath,
 // the lock beside the hive's file cannot be taken, or the file cannot be written or would
