@@ -409,6 +409,8 @@ void MainFrame::OnActivate(wxActivateEvent& event) {
     if (!event.GetActive())
         return;
     app_.GetRecentBatches().TakeInStored();
+    if (methodView_)
+        methodView_->TakeInStoredPresets();
 }
 
 void MainFrame::OnUpdateUI(wxUpdateUIEvent& event) {

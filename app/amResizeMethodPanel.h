@@ -37,6 +37,8 @@ public:
     void ShowControlValues(const std::vector<ControlValue>& values);
 
     void FillPresets();
+    // Selects the entry of the preset of that name, where one is listed.
+    void SelectPresetNamed(const wxString& name);
     amPresetCombo* GetPresetChoice() const { return presetChoice_; }
     // The selected entry's preset; none without a selection.
     amMethodPreset* GetSelectedPreset() const;
@@ -69,8 +71,12 @@ private:
     void OnSavePreset(wxCommandEvent& event);
     void OnRemovePreset(wxCommandEvent& event);
     // Asks for a name until it is free (`created`), names a user preset to overwrite
-    // (`existing`), or the user gives up (false).
+    // (`existing`), or the user gives up (false). Names are looked up among the presets as
+    // stored at that moment, those another copy of the program saved included.
     bool AskForPresetToSave(amMethodPreset*& existing, std::unique_ptr<amMethodPreset>& created);
+    // The user preset to overwrite, or a new preset, for a name the user agreed to save under.
+    void TakePresetToSave(const wxString& name, amMethodPreset*& existing,
+                          std::unique_ptr<amMethodPreset>& created);
 
     amMethodView* view_;
     Filter& method_;

@@ -65,6 +65,10 @@ public:
     void AddCustomPreset(amMethodPreset* preset); // before "Custom-made"; not stored
     void SaveCustomPreset(const amMethodPreset& preset) const;
     void DeleteCustomPreset(int index);
+    // Takes in the user presets as the configuration holds them now, in its order, before
+    // "Custom-made": those saved elsewhere are added, those no longer stored are deleted, and
+    // values stored elsewhere replace their own. True when the list or a preset changed.
+    bool TakeInCustomPresets(wxConfigBase& config);
 
 protected:
     // One value per descriptor of the method, each enabled with 0.0.
