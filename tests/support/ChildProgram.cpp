@@ -2,7 +2,10 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -26,34 +29,80 @@ constexpr int kPollMs = 10;
 // taskbar, as a click on the close button is.
 constexpr long kSourceUser = 2;
 
-// The top-level windows that the window manager manages for the process.
-std::vector<Window> WindowsOf(Display* display, pid_t pid) {
-    std::vector<Window> found;
-    const Atom clientList = XInternAtom(display, "_NET_CLIENT_LIST", False);
-    const Atom windowPid = XInternAtom(display, "_NET_WM_PID", False);
+// The items of a window's property that holds 32-bit items of the type (windows, numbers);
+// none when the window has no such property.
+std::vector<unsigned long> PropertyItems(Display* display, Window window, const char* name,
+                                         Atom itemType) {
+    constexpr long kMostItems = 4096;
+    std::vector<unsigned long> items;
     Atom type = 0;
     int format = 0;
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, DefaultRootWindow(display), clientList, 0, 4096, False,
-                           XA_WINDOW, &type, &format, &count, &after, &data) != Success ||
-        data == nullptr)
-        return found;
-    const auto* windows = reinterpret_cast<const Window*>(data);
-    for (unsigned long i = 0; i < count; ++i) {
-        unsigned char* pidData = nullptr;
-        unsigned long pidCount = 0;
-        if (XGetWindowProperty(display, windows[i], windowPid, 0, 1, False, XA_CARDINAL, &type,
-                               &format, &pidCount, &after, &pidData) == Success &&
-            pidData != nullptr && pidCount == 1 &&
-            *reinterpret_cast<const unsigned long*>(pidData) == static_cast<unsigned long>(pid))
-            found.push_back(windows[i]);
-        if (pidData != nullptr)
-            XFree(pidData);
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, kMostItems, False,
+                           itemType, &type, &format, &count, &after, &data) == Success &&
+        data != nullptr && format == 32) {
+        // Xlib hands 32-bit items over as longs.
+        const auto* values = reinterpret_cast<const unsigned long*>(data);
+        items.assign(values, values + count);
     }
-    XFree(data);
+    if (data != nullptr)
+        XFree(data);
+    return items;
+}
+
+// The top-level windows that the window manager manages for the process.
+std::vector<Window> WindowsOf(Display* display, pid_t pid) {
+    std::vector<Window> found;
+    for (const unsigned long window :
+         PropertyItems(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW)) {
+        const std::vector<unsigned long> owner =
+            PropertyItems(display, window, "_NET_WM_PID", XA_CARDINAL);
+        if (owner.size() == 1 && owner.front() == static_cast<unsigned long>(pid))
+            found.push_back(window);
+    }
     return found;
+}
+
+// The window that has the keyboard, as the window manager names it; 0 for none.
+Window ActiveWindow(Display* display) {
+    const std::vector<unsigned long> active =
+        PropertyItems(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+    return active.size() == 1 ? active.front() : 0;
+}
+
+// Asks the window manager to give the window the keyboard, as the user's click on it does.
+void RequestActive(Display* display, Window window) {
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = window;
+    request.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = kSourceUser;
+    request.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    XFlush(display);
+}
+
+void FakeKey(Display* display, KeySym symbol, bool shift, bool control) {
+    const KeyCode code = XKeysymToKeycode(display, symbol);
+    if (code == 0)
+        return;
+    const KeyCode shiftCode = XKeysymToKeycode(display, XK_Shift_L);
+    const KeyCode controlCode = XKeysymToKeycode(display, XK_Control_L);
+    if (control)
+        XTestFakeKeyEvent(display, controlCode, True, CurrentTime);
+    if (shift)
+        XTestFakeKeyEvent(display, shiftCode, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    if (shift)
+        XTestFakeKeyEvent(display, shiftCode, False, CurrentTime);
+    if (control)
+        XTestFakeKeyEvent(display, controlCode, False, CurrentTime);
+    XSync(display, False);
 }
 
 // A connection of its own to the display DISPLAY names, for one look or request.
@@ -187,4 +236,76 @@ int ChildProgram::AwaitExit(int timeoutMs) {
         }
     }
     return status_;
+}
+
+bool ChildProgram::AwaitKeyboardInNewest(int count, int timeoutMs) {
+    bool asked = false;
+    for (int waited = 0; pid_ > 0; waited += kPollMs) {
+        {
+            const DisplayConnection connection;
+            Display* display = connection.Get();
+            if (display == nullptr)
+                return false;
+            const std::vector<Window> windows = WindowsOf(display, pid_);
+            if (static_cast<int>(windows.size()) == count) {
+                if (ActiveWindow(display) == windows.back())
+                    return true;
+                // A window manager may keep the keyboard where it was for a window that a
+                // process not in front opened.
+                if (!asked)
+                    RequestActive(display, windows.back());
+                asked = true;
+            }
+        }
+        if (waited >= timeoutMs)
+            return false;
+        ::usleep(kPollMs * 1000);
+    }
+    return false;
+}
+
+bool ChildProgram::WindowOrigin(int& x, int& y) {
+    const DisplayConnection connection;
+    Display* display = connection.Get();
+    if (display == nullptr || pid_ <= 0)
+        return false;
+    const std::vector<Window> windows = WindowsOf(display, pid_);
+    Window child = 0;
+    return !windows.empty() &&
+           XTranslateCoordinates(display, windows.front(), DefaultRootWindow(display), 0, 0, &x, &y,
+                                 &child) != 0;
+}
+
+void ChildProgram::Click(int x, int y) {
+    const DisplayConnection connection;
+    Display* display = connection.Get();
+    if (display == nullptr)
+        return;
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(display, Button1, True, CurrentTime);
+    XTestFakeButtonEvent(display, Button1, False, CurrentTime);
+    XSync(display, False);
+}
+
+void ChildProgram::Type(const std::string& text) {
+    const DisplayConnection connection;
+    Display* display = connection.Get();
+    if (display == nullptr)
+        return;
+    for (const char c : text) {
+        const auto letter = static_cast<unsigned char>(c);
+        // Latin-1 characters are their own key symbols; capitals are the small letters' keys
+        // with Shift.
+        const bool capital = std::isupper(letter) != 0;
+        FakeKey(display, static_cast<KeySym>(capital ? std::tolower(letter) : letter), capital,
+                false);
+    }
+}
+
+void ChildProgram::PressKey(const std::string& name, bool control) {
+    const DisplayConnection connection;
+    Display* display = connection.Get();
+    const KeySym symbol = XStringToKeysym(name.c_str());
+    if (display != nullptr && symbol != NoSymbol)
+        FakeKey(display, symbol, false, control);
 }
