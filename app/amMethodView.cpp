@@ -97,8 +97,11 @@ void amMethodView::TakeInStoredPresets(bool duringPresetCommand) {
         if (const amMethodPreset* preset = GetPage(static_cast<int>(i))->GetSelectedPreset())
             selected[i] = preset->GetName();
     }
+    // A user preset other than "Custom-made", the last entry.
     amResizeMethodPanel* shown = CurrentPage();
-    const bool shownUserPreset = shown != nullptr && shown->IsSelectedPresetUserDefined();
+    const bool shownUserPreset = shown != nullptr && shown->IsSelectedPresetUserDefined() &&
+                                 shown->GetPresetChoice()->GetSelection() <
+                                     static_cast<int>(shown->GetPresetChoice()->GetCount()) - 1;
     const std::vector<int> changed = ReadStoredPresetsAgain();
     if (changed.empty())
         return;
@@ -109,13 +112,12 @@ void amMethodView::TakeInStoredPresets(bool duringPresetCommand) {
         }
     }
     UpdateFromDocuments(nullptr);
-    // The documents keep the values of a user preset that went from under them; "Custom-made",
-    // now selected, takes them as well, so that picking it again gives them back.
+    // The documents keep the values of a user preset that went from under them or took other
+    // values; "Custom-made", now selected, takes them as well, so that picking it again gives
+    // them back.
     const std::vector<FilterDoc*> documents = GetSelectedDocuments();
     if (shownUserPreset && shown == CurrentPage() && !documents.empty() &&
-        documents.front()->GetMethodSettings() != nullptr &&
-        shown->GetMethod().FindPreset(selected[static_cast<size_t>(currentPage_)], false) ==
-            nullptr)
+        documents.front()->GetMethodSettings() != nullptr)
         KeepValuesInCustomMade(shown->GetMethod(), *documents.front()->GetMethodSettings(),
                                shown->GetPresetChoice()->GetSelection());
 }
