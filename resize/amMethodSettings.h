@@ -52,6 +52,10 @@ public:
 
     // Presets of this object's method (kept per method by the registry).
     static void RegisterSettings(Filter& prototype, wxConfigBase& config);
+    // Takes in the user presets as the configuration holds them now, in its order, before
+    // "Custom-made": those saved elsewhere are added, those no longer stored are deleted, and
+    // values stored elsewhere replace their own. True when the list or a preset changed.
+    bool TakeInCustomPresets(wxConfigBase& config);
     void AddPreset(amMethodPreset* preset, int index = -1); // the method's list owns it
     std::vector<amMethodPreset*> FilterPresets(int32_t value, int32_t mask) const;
     std::vector<amMethodPreset*> GetAllPresets() const;
@@ -65,10 +69,6 @@ public:
     void AddCustomPreset(amMethodPreset* preset); // before "Custom-made"; not stored
     void SaveCustomPreset(const amMethodPreset& preset) const;
     void DeleteCustomPreset(int index);
-    // Takes in the user presets as the configuration holds them now, in its order, before
-    // "Custom-made": those saved elsewhere are added, those no longer stored are deleted, and
-    // values stored elsewhere replace their own. True when the list or a preset changed.
-    bool TakeInCustomPresets(wxConfigBase& config);
 
 protected:
     // One value per descriptor of the method, each enabled with 0.0.

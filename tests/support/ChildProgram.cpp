@@ -5,7 +5,6 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -29,23 +28,23 @@ constexpr int kPollMs = 10;
 // taskbar, as a click on the close button is.
 constexpr long kSourceUser = 2;
 
-// The items of a window's property that holds 32-bit items of the type (windows, numbers);
-// none when the window has no such property.
-std::vector<unsigned long> PropertyItems(Display* display, Window window, const char* name,
-                                         Atom itemType) {
-    constexpr long kMostItems = 4096;
-    std::vector<unsigned long> items;
-    Atom type = 0;
+// The items of a window's property of the type: bytes for a property of 8-bit items, longs for
+// one of 32-bit items, as Xlib gives them; none when the window has no such property.
+template <class Item>
+std::vector<Item> PropertyItems(Display* display, Window window, const char* property, Atom type,
+                                long longest) {
+    Atom actualType = 0;
     int format = 0;
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, kMostItems, False,
-                           itemType, &type, &format, &count, &after, &data) == Success &&
-        data != nullptr && format == 32) {
-        // Xlib hands 32-bit items over as longs.
-        const auto* values = reinterpret_cast<const unsigned long*>(data);
-        items.assign(values, values + count);
+    std::vector<Item> items;
+    const int itemFormat = sizeof(Item) == 1 ? 8 : 32;
+    if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, longest,
+                           False, type, &actualType, &format, &count, &after, &data) == Success &&
+        data != nullptr && format == itemFormat) {
+        const auto* first = reinterpret_cast<const Item*>(data);
+        items.assign(first, first + count);
     }
     if (data != nullptr)
         XFree(data);
@@ -55,20 +54,37 @@ std::vector<unsigned long> PropertyItems(Display* display, Window window, const 
 // The top-level windows that the window manager manages for the process.
 std::vector<Window> WindowsOf(Display* display, pid_t pid) {
     std::vector<Window> found;
-    for (const unsigned long window :
-         PropertyItems(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW)) {
+    for (const Window window : PropertyItems<Window>(display, DefaultRootWindow(display),
+                                                     "_NET_CLIENT_LIST", XA_WINDOW, 4096)) {
         const std::vector<unsigned long> owner =
-            PropertyItems(display, window, "_NET_WM_PID", XA_CARDINAL);
-        if (owner.size() == 1 && owner.front() == static_cast<unsigned long>(pid))
+            PropertyItems<unsigned long>(display, window, "_NET_WM_PID", XA_CARDINAL, 1);
+        if (owner.size() == 1 && owner[0] == static_cast<unsigned long>(pid))
             found.push_back(window);
     }
     return found;
 }
 
+// A connection of its own to the display DISPLAY names, for one look or request.
+class DisplayConnection {
+public:
+    DisplayConnection() : display_(XOpenDisplay(nullptr)) {}
+    ~DisplayConnection() {
+        if (display_ != nullptr)
+            XCloseDisplay(display_);
+    }
+    DisplayConnection(const DisplayConnection&) = delete;
+    DisplayConnection& operator=(const DisplayConnection&) = delete;
+
+    Display* Get() const { return display_; }
+
+private:
+    Display* display_;
+};
+
 // The window that has the keyboard, as the window manager names it; 0 for none.
 Window ActiveWindow(Display* display) {
-    const std::vector<unsigned long> active =
-        PropertyItems(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+    const std::vector<Window> active = PropertyItems<Window>(display, DefaultRootWindow(display),
+                                                             "_NET_ACTIVE_WINDOW", XA_WINDOW, 1);
     return active.size() == 1 ? active.front() : 0;
 }
 
@@ -104,23 +120,6 @@ void FakeKey(Display* display, KeySym symbol, bool shift, bool control) {
         XTestFakeKeyEvent(display, controlCode, False, CurrentTime);
     XSync(display, False);
 }
-
-// A connection of its own to the display DISPLAY names, for one look or request.
-class DisplayConnection {
-public:
-    DisplayConnection() : display_(XOpenDisplay(nullptr)) {}
-    ~DisplayConnection() {
-        if (display_ != nullptr)
-            XCloseDisplay(display_);
-    }
-    DisplayConnection(const DisplayConnection&) = delete;
-    DisplayConnection& operator=(const DisplayConnection&) = delete;
-
-    Display* Get() const { return display_; }
-
-private:
-    Display* display_;
-};
 
 } // namespace
 
@@ -293,12 +292,10 @@ void ChildProgram::Type(const std::string& text) {
     if (display == nullptr)
         return;
     for (const char c : text) {
-        const auto letter = static_cast<unsigned char>(c);
-        // Latin-1 characters are their own key symbols; capitals are the small letters' keys
-        // with Shift.
-        const bool capital = std::isupper(letter) != 0;
-        FakeKey(display, static_cast<KeySym>(capital ? std::tolower(letter) : letter), capital,
-                false);
+        // ASCII characters are their own key symbols; capitals are the small letters' keys with
+        // Shift.
+        const bool capital = c >= 'A' && c <= 'Z';
+        FakeKey(display, static_cast<KeySym>(capital ? c - 'A' + 'a' : c), capital, false);
     }
 }
 
