@@ -70,13 +70,13 @@ private:
     void OnDetailsButton(wxCommandEvent& event);
     void OnSavePreset(wxCommandEvent& event);
     void OnRemovePreset(wxCommandEvent& event);
-    // Asks for a name until it is free (`created`), names a user preset to overwrite
-    // (`existing`), or the user gives up (false). Names are looked up among the presets as
-    // stored at that moment, those another copy of the program saved included.
-    bool AskForPresetToSave(amMethodPreset*& existing, std::unique_ptr<amMethodPreset>& created);
-    // The user preset to overwrite, or a new preset, for a name the user agreed to save under.
+    // The user preset to overwrite, or a new preset, for a name the user agreed to save under,
+    // among the presets as stored at that moment.
     void TakePresetToSave(const wxString& name, amMethodPreset*& existing,
                           std::unique_ptr<amMethodPreset>& created);
+    // Asks for a name until it is free (`created`), names a user preset to overwrite
+    // (`existing`), or the user gives up (false).
+    bool AskForPresetToSave(amMethodPreset*& existing, std::unique_ptr<amMethodPreset>& created);
 
     amMethodView* view_;
     Filter& method_;
