@@ -141,6 +141,7 @@ void MainFrame::BindEvents() {
     Bind(wxEVT_MENU, &MainFrame::OnAbout, this, kMenuAbout);
     Bind(wxEVT_MENU, &MainFrame::OnMenu, this);
     Bind(wxEVT_MENU_OPEN, &MainFrame::OnMenuOpen, this);
+    Bind(wxEVT_ACTIVATE, &MainFrame::OnActivate, this);
     Bind(wxEVT_UPDATE_UI, &MainFrame::OnUpdateUI, this);
     Bind(wxEVT_IDLE, &MainFrame::OnIdle, this);
     Bind(wxEVT_CHAR_HOOK, &MainFrame::OnCharHook, this);
@@ -347,7 +348,6 @@ bool MainFrame::SaveSettingsOnClose(bool canVeto) {
         previewTimer_.reset();
     }
     StopPreviewRender();
-    app_.GetRecentBatches().Save();
     WriteAppSettingString(AppSetting::OutputFormat, lastSaveAsFormat_);
     StoreUnits();
     WriteAppSettingBool(AppSetting::AutoPreview, IsAutoPreview());
@@ -401,7 +401,19 @@ void MainFrame::OnMenuOpen(wxMenuEvent& event) {
         batchView_->UpdateBatchMenu(menu);
         return;
     }
+    if (menu == fileMenu_)
+        app_.GetRecentBatches().TakeInStored();
     EnableMainMenuItems(*menu, GetMenuState());
+}
+
+void MainFrame::OnActivate(wxActivateEvent& event) {
+    event.Skip();
+    // The user may come from another copy of the program, which changed the lists.
+    if (!event.GetActive())
+        return;
+    app_.GetRecentBatches().TakeInStored();
+    if (methodView_)
+        methodView_->TakeInStoredPresets();
 }
 
 void MainFrame::OnUpdateUI(wxUpdateUIEvent& event) {

@@ -117,6 +117,7 @@ private:
     void OnAbout(wxCommandEvent& event);
     void OnMenu(wxCommandEvent& event);
     void OnMenuOpen(wxMenuEvent& event);
+    void OnActivate(wxActivateEvent& event);
     void OnUpdateUI(wxUpdateUIEvent& event);
     void OnIdle(wxIdleEvent& event);
     void OnCharHook(wxKeyEvent& event);

@@ -24,14 +24,16 @@ void SetShown(amMethodPreset& preset, bool shown) {
     preset.SetFlags(shown ? flags | PresetEnabled : flags & ~PresetEnabled);
 }
 
-void HideNamedPresets(const Filter& method, const wxString& names) {
-    const std::vector<amMethodPreset*> presets = method.GetAllPresets();
-    for (const wxString& name : wxSplit(names, kNameSeparator, '\0')) {
-        for (amMethodPreset* preset : presets) {
-            if (preset->GetName() == name)
-                SetShown(*preset, false);
-        }
+// Hides the presets of the names and shows the others; true when one changed.
+bool ShowUnnamedPresets(const Filter& method, const wxString& names) {
+    const wxArrayString hidden = wxSplit(names, kNameSeparator, '\0');
+    bool changed = false;
+    for (amMethodPreset* preset : method.GetAllPresets()) {
+        const bool shown = hidden.Index(preset->GetName()) == wxNOT_FOUND;
+        changed = changed || preset->IsShown() != shown;
+        SetShown(*preset, shown);
     }
+    return changed;
 }
 
 } // namespace
@@ -43,12 +45,14 @@ void LoadPreferences() {
 
 void LoadDisabledPresets() {
     std::unique_ptr<wxConfigBase> config = CreateAppConfig(false);
-    for (int index = 0; index < GetResizeMethodCount(); ++index) {
-        const Filter& method = *GetResizeMethod(index);
-        wxString names;
-        if (config->Read(DisabledPresetsKey(method), &names) && !names.empty())
-            HideNamedPresets(method, names);
-    }
+    for (int index = 0; index < GetResizeMethodCount(); ++index)
+        LoadDisabledPresets(*GetResizeMethod(index), *config);
+}
+
+bool LoadDisabledPresets(const Filter& method, wxConfigBase& config) {
+    wxString names;
+    config.Read(DisabledPresetsKey(method), &names);
+    return ShowUnnamedPresets(method, names);
 }
 
 std::vector<int> GetBuiltInPresetStates(int methodIndex) {

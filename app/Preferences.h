@@ -7,12 +7,16 @@
 
 #include <vector>
 
+class Filter;
 class wxConfigBase;
 
 // At start-up, once the methods are registered.
 void LoadPreferences();
 // Hides every preset whose name is stored as hidden; names of no preset are ignored.
 void LoadDisabledPresets();
+// Hides the method's presets whose names are stored as hidden and shows the others; true when a
+// preset was hidden or shown.
+bool LoadDisabledPresets(const Filter& method, wxConfigBase& config);
 
 // The built-in presets of a method, in their order: 1 shown, 0 hidden.
 std::vector<int> GetBuiltInPresetStates(int methodIndex);

@@ -57,6 +57,17 @@ int FollowEditInPresets(const amMethodSettings& method, const amMethodSettings& 
     return entry;
 }
 
+void KeepValuesInCustomMade(const amMethodSettings& method, const amMethodSettings& values,
+                            int entry) {
+    const std::vector<amMethodPreset*> enabled = method.GetEnabledPresets();
+    // A hidden "Custom-made" leaves another preset last, which keeps its values.
+    if (enabled.empty() || entry != static_cast<int>(enabled.size()) - 1 ||
+        enabled.back() != method.GetAllPresets().back())
+        return;
+    for (int i = 0; i < values.GetCount(); ++i)
+        enabled.back()->SetValue(i, *values.GetValueAt(i));
+}
+
 PresetButtonStates GetPresetButtonStates(int entry, int entryCount, bool userDefined,
                                          bool detailsShown) {
     PresetButtonStates states;

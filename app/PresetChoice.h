@@ -28,6 +28,11 @@ int MatchPresetEntry(const amMethodSettings& method, const amMethodSettings& val
 // "Custom-made" takes the edited value so that it collects the edits.
 int FollowEditInPresets(const amMethodSettings& method, const amMethodSettings& edited, int index);
 
+// When the entry is the last one ("Custom-made"), that preset takes every value of `values`, so
+// that picking it gives them back.
+void KeepValuesInCustomMade(const amMethodSettings& method, const amMethodSettings& values,
+                            int entry);
+
 struct PresetButtonStates {
     bool save = false;   // only for "Custom-made" with the details shown
     bool remove = false; // only for a user preset other than "Custom-made", details shown

@@ -1,10 +1,12 @@
 #pragma once
 
 // The batches opened or saved last, most recent first, as the File menu's Recent Batches
-// submenu lists them. The entries are stored in the configuration when the main window closes
-// and when the user clears the list.
+// submenu lists them. Each change is stored at once, made to the list as stored, so that the
+// batches another copy of the program added stay; the submenu takes in what another copy
+// stored when asked to.
 
 #include "app/MainMenuIds.h"
+#include "framework/StoredFileHistory.h"
 
 #include <wx/filehistory.h>
 #include <wx/string.h>
@@ -17,7 +19,8 @@ public:
 
     // Replaces the entries with the stored ones.
     void Load();
-    void Save();
+    // Loads the stored entries when another copy changed the settings since they were read.
+    void TakeInStored();
     // The submenu that lists the entries from now on, most recent first from the id
     // kMenuRecentBatchFirst on.
     void UseMenu(wxMenu* menu);
@@ -27,13 +30,13 @@ public:
     void Add(const wxString& path);
     // Removes the first entry that is exactly the path.
     void Remove(const wxString& path);
-    // Removes every entry and stores the empty list.
+    // Removes every entry, for every copy of the program.
     void Clear();
 
     size_t GetCount() const { return history_.GetCount(); }
-    wxString GetFile(size_t index) const { return history_.GetHistoryFile(index); }
-    wxFileHistory& GetHistory() { return history_; }
+    wxString GetFile(size_t index) const { return history_.GetFile(index); }
+    wxFileHistory& GetHistory() { return history_.GetHistory(); }
 
 private:
-    wxFileHistory history_;
+    StoredFileHistory history_;
 };

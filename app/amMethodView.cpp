@@ -3,6 +3,7 @@
 #include "app/FullPanel.h"
 #include "app/PresetChoice.h"
 #include "app/SelectionEdits.h"
+#include "app/StoredPresets.h"
 #include "app/amChoicebook.h"
 #include "app/amPresetCombo.h"
 #include "app/amResizeMethodPanel.h"
@@ -84,6 +85,41 @@ void amMethodView::RefreshPresetLists() {
     for (size_t i = 0; i < GetChoicebook()->GetPageCount(); ++i)
         GetPage(static_cast<int>(i))->FillPresets();
     UpdateFromDocuments(nullptr);
+}
+
+void amMethodView::TakeInStoredPresets(bool duringPresetCommand) {
+    if ((presetCommands_ > 0 && !duringPresetCommand) || !StoredPresetsChanged())
+        return;
+    // Named before the lists change: a preset gone from them is gone from memory as well.
+    const size_t pageCount = GetChoicebook()->GetPageCount();
+    std::vector<wxString> selected(pageCount);
+    for (size_t i = 0; i < pageCount; ++i) {
+        if (const amMethodPreset* preset = GetPage(static_cast<int>(i))->GetSelectedPreset())
+            selected[i] = preset->GetName();
+    }
+    // A user preset other than "Custom-made", the last entry.
+    amResizeMethodPanel* shown = CurrentPage();
+    const bool shownUserPreset = shown != nullptr && shown->IsSelectedPresetUserDefined() &&
+                                 shown->GetPresetChoice()->GetSelection() <
+                                     static_cast<int>(shown->GetPresetChoice()->GetCount()) - 1;
+    const std::vector<int> changed = ReadStoredPresetsAgain();
+    if (changed.empty())
+        return;
+    for (int index : changed) {
+        if (amResizeMethodPanel* page = GetPage(index)) {
+            page->FillPresets();
+            page->SelectPresetNamed(selected[static_cast<size_t>(index)]);
+        }
+    }
+    UpdateFromDocuments(nullptr);
+    // The documents keep the values of a user preset that went from under them or took other
+    // values; "Custom-made", now selected, takes them as well, so that picking it again gives
+    // them back.
+    const std::vector<FilterDoc*> documents = GetSelectedDocuments();
+    if (shownUserPreset && shown == CurrentPage() && !documents.empty() &&
+        documents.front()->GetMethodSettings() != nullptr)
+        KeepValuesInCustomMade(shown->GetMethod(), *documents.front()->GetMethodSettings(),
+                               shown->GetPresetChoice()->GetSelection());
 }
 
 void amMethodView::OnUpdate(wxView*, wxObject* hint) {

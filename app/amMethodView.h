@@ -34,6 +34,24 @@ public:
     int GetSelectedMethodIndex() const;
     // Fills every page's preset choice again, for presets hidden or shown in the preferences.
     void RefreshPresetLists();
+    // Takes in the presets another copy of the program saved, removed, hid or showed since they
+    // were read: the pages whose presets changed list them anew, each keeping the preset it
+    // selected where that is still there, and the page shown keeps to its documents, whose
+    // values stay. A Save Preset or Remove Preset running holds presets of the lists: then only
+    // it takes them in, where it holds none (duringPresetCommand).
+    void TakeInStoredPresets(bool duringPresetCommand = false);
+
+    // Marks a Save Preset or Remove Preset as running while it lives.
+    class PresetCommand {
+    public:
+        explicit PresetCommand(amMethodView& view) : view_(view) { ++view_.presetCommands_; }
+        ~PresetCommand() { --view_.presetCommands_; }
+        PresetCommand(const PresetCommand&) = delete;
+        PresetCommand& operator=(const PresetCommand&) = delete;
+
+    private:
+        amMethodView& view_;
+    };
 
     void OnUpdate(wxView* sender, wxObject* hint) override;
     void OnDraw(wxDC*) override {}
@@ -68,4 +86,5 @@ private:
     int presetIsUserDefined_ = -2;
     FullPanel* panel_ = nullptr;
     int currentPage_ = -1;
+    int presetCommands_ = 0;
 };

@@ -76,8 +76,15 @@ amResizeMethodPanel::amResizeMethodPanel(wxWindow* parent, amMethodView* view, F
     Bind(wxEVT_CHECKBOX, &amResizeMethodPanel::OnCheckBox, this);
     presetChoice_->Bind(wxEVT_CHOICE, &amResizeMethodPanel::OnPresetChosen, this);
     detailsButton_->Bind(wxEVT_BUTTON, &amResizeMethodPanel::OnDetailsButton, this);
-    saveButton_->Bind(wxEVT_BUTTON, &amResizeMethodPanel::OnSavePreset, this);
-    removeButton_->Bind(wxEVT_BUTTON, &amResizeMethodPanel::OnRemovePreset, this);
+    // While either button's command runs, it alone may bring the preset lists up to date.
+    saveButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) {
+        const amMethodView::PresetCommand running(*view_);
+        OnSavePreset(event);
+    });
+    removeButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) {
+        const amMethodView::PresetCommand running(*view_);
+        OnRemovePreset(event);
+    });
 }
 
 amResizeMethodPanel::~amResizeMethodPanel() = default;
@@ -147,6 +154,18 @@ void amResizeMethodPanel::ShowControlValues(const std::vector<ControlValue>& val
 
 void amResizeMethodPanel::FillPresets() {
     presetChoice_->Fill(method_);
+}
+
+void amResizeMethodPanel::SelectPresetNamed(const wxString& name) {
+    const std::vector<amMethodPreset*> presets = method_.GetAllPresets();
+    for (unsigned int entry = 0; entry < presetChoice_->GetCount(); ++entry) {
+        const int index = presetChoice_->GetPresetIndex(static_cast<int>(entry));
+        if (index >= 0 && index < static_cast<int>(presets.size()) &&
+            presets[static_cast<size_t>(index)]->GetName() == name) {
+            presetChoice_->SetSelection(static_cast<int>(entry));
+            return;
+        }
+    }
 }
 
 amMethodPreset* amResizeMethodPanel::GetSelectedPreset() const {
@@ -280,12 +299,15 @@ bool amResizeMethodPanel::AskForPresetToSave(amMethodPreset*& existing,
         LastPresetName() = name;
         if (name.empty())
             return false;
-        existing = FindPresetForName(method_, name);
-        if (existing == nullptr) {
-            created = std::make_unique<amMethodPreset>(method_, name);
+        // Another copy of the program may have saved a preset of this name since the list was
+        // read: that one is asked about as well.
+        view_->TakeInStoredPresets(true);
+        const amMethodPreset* found = FindPresetForName(method_, name);
+        if (found == nullptr) {
+            TakePresetToSave(name, existing, created);
             return true;
         }
-        if (!existing->IsUserDefined()) {
+        if (!found->IsUserDefined()) {
             ShowTranslatedMessage(
                 wxString::Format(translate("Preset '%s' already exists and can't be overwritten."),
                                  name),
@@ -299,10 +321,24 @@ bool amResizeMethodPanel::AskForPresetToSave(amMethodPreset*& existing,
         if (answer == wxCANCEL)
             return false;
         if (answer == wxYES) {
-            existing->SetName(name);
+            // What the other copy did while the question was open counts as well.
+            view_->TakeInStoredPresets(true);
+            TakePresetToSave(name, existing, created);
             return true;
         }
     }
+}
+
+void amResizeMethodPanel::TakePresetToSave(const wxString& name, amMethodPreset*& existing,
+                                           std::unique_ptr<amMethodPreset>& created) {
+    existing = FindPresetForName(method_, name);
+    if (existing != nullptr && existing->IsUserDefined()) {
+        // It takes the spelling just typed.
+        existing->SetName(name);
+        return;
+    }
+    existing = nullptr;
+    created = std::make_unique<amMethodPreset>(method_, name);
 }
 
 void amResizeMethodPanel::OnSavePreset(wxCommandEvent& event) {

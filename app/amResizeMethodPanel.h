@@ -37,6 +37,8 @@ public:
     void ShowControlValues(const std::vector<ControlValue>& values);
 
     void FillPresets();
+    // Selects the entry of the preset of that name, where one is listed.
+    void SelectPresetNamed(const wxString& name);
     amPresetCombo* GetPresetChoice() const { return presetChoice_; }
     // The selected entry's preset; none without a selection.
     amMethodPreset* GetSelectedPreset() const;
@@ -68,6 +70,10 @@ private:
     void OnDetailsButton(wxCommandEvent& event);
     void OnSavePreset(wxCommandEvent& event);
     void OnRemovePreset(wxCommandEvent& event);
+    // The user preset to overwrite, or a new preset, for a name the user agreed to save under,
+    // among the presets as stored at that moment.
+    void TakePresetToSave(const wxString& name, amMethodPreset*& existing,
+                          std::unique_ptr<amMethodPreset>& created);
     // Asks for a name until it is free (`created`), names a user preset to overwrite
     // (`existing`), or the user gives up (false).
     bool AskForPresetToSave(amMethodPreset*& existing, std::unique_ptr<amMethodPreset>& created);

@@ -1,14 +1,25 @@
 #pragma once
 
-// A file history's entries in the program's configuration, one group per history.
+// A file history's entries in the program's configuration, one group per history ("/Recent
+// Images", ...) holding "file1", "file2", ... most recent first, and the rules by which a change
+// makes a new list of entries from the stored one.
 
+#include <cstddef>
+#include <vector>
 #include <wx/string.h>
 
-class wxFileHistory;
+// The name of the entry at the index: "file1" for the first.
+wxString FileHistoryEntryName(size_t index);
 
-// Replaces the entries with those stored under the path ("/Recent Images", ...); the menus
-// the history uses list them.
-void LoadFileHistory(wxFileHistory& history, const wxString& path);
-// Stores the entries under the path in place of those stored before; an empty history
-// leaves no group behind.
-void SaveFileHistory(wxFileHistory& history, const wxString& path);
+// The stored entries, read as the toolkit's history reads them: from "file1" on, up to the first
+// missing or empty one, at most `maxFiles`.
+std::vector<wxString> ReadFileHistory(const wxString& path, size_t maxFiles);
+// Stores the entries in place of those stored before; an empty list leaves no group behind.
+void StoreFileHistory(const wxString& path, const std::vector<wxString>& entries);
+
+// The entries with the file first: an entry naming the same file (as the toolkit's history
+// compares names) leaves its place, and the oldest of a full list goes.
+std::vector<wxString> WithFileFirst(std::vector<wxString> entries, const wxString& file,
+                                    size_t maxFiles);
+// The entries without the first one whose text is exactly `text`.
+std::vector<wxString> WithoutEntry(std::vector<wxString> entries, const wxString& text);

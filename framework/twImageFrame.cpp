@@ -1,7 +1,7 @@
 #include "framework/twImageFrame.h"
 
 #include "framework/Config.h"
-#include "framework/FileHistoryStore.h"
+#include "framework/StoredFileHistory.h"
 #include "framework/Translations.h"
 #include "framework/WindowOnScreen.h"
 #include "framework/WindowPlacement.h"
@@ -58,6 +58,10 @@ twImageFrame::~twImageFrame() {
     StorePlacement();
 }
 
+const wxFileHistory* twImageFrame::GetRecentImages() const {
+    return recentImages_ ? &recentImages_->GetHistory() : nullptr;
+}
+
 void twImageFrame::RestoreAndShow(bool show) {
     std::optional<WindowPlacement> placement;
     wxString text;
@@ -111,12 +115,16 @@ void twImageFrame::CreateRecentImagesMenu(wxMenu* menu) {
     auto* submenu = new wxMenu;
     menu->Insert(static_cast<size_t>(position), wxID_ANY, translate("Recent Images"), submenu);
 
-    recentImages_ = std::make_unique<wxFileHistory>(kRecentImageCount, wxID_FILE1);
-    LoadFileHistory(*recentImages_, kRecentImagesPath);
+    recentImages_ =
+        std::make_unique<StoredFileHistory>(kRecentImagesPath, kRecentImageCount, wxID_FILE1);
+    recentImages_->Load();
+    recentImagesParent_ = menu;
     clearRecentImagesId_ = submenu->Append(wxID_ANY, translate("Clear Menu"))->GetId();
-    recentImages_->UseMenu(submenu);
-    recentImages_->AddFilesToMenu();
+    recentImages_->GetHistory().UseMenu(submenu);
+    recentImages_->GetHistory().AddFilesToMenu();
 
+    Bind(wxEVT_ACTIVATE, &twImageFrame::OnActivate, this);
+    Bind(wxEVT_MENU_OPEN, &twImageFrame::OnMenuOpen, this);
     Bind(wxEVT_MENU, &twImageFrame::OnClearRecentImages, this, clearRecentImagesId_);
     Bind(wxEVT_MENU, &twImageFrame::OnOpenRecentImage, this, wxID_FILE1,
          wxID_FILE1 + kRecentImageCount - 1);
@@ -124,28 +132,32 @@ void twImageFrame::CreateRecentImagesMenu(wxMenu* menu) {
 }
 
 void twImageFrame::AddRecentImage(const wxString& path) {
-    if (!recentImages_)
-        return;
-    recentImages_->AddFileToHistory(path);
-    SaveRecentImages();
+    if (recentImages_)
+        recentImages_->Add(path);
 }
 
-void twImageFrame::SaveRecentImages() {
-    if (recentImages_)
-        SaveFileHistory(*recentImages_, kRecentImagesPath);
+void twImageFrame::OnActivate(wxActivateEvent& event) {
+    if (event.GetActive())
+        recentImages_->TakeInStored();
+    event.Skip();
+}
+
+void twImageFrame::OnMenuOpen(wxMenuEvent& event) {
+    // Taken in as the menu holding the submenu opens, before the submenu shows its entries.
+    if (event.GetMenu() == recentImagesParent_)
+        recentImages_->TakeInStored();
+    event.Skip();
 }
 
 void twImageFrame::OnClearRecentImages(wxCommandEvent&) {
-    for (size_t count = recentImages_->GetCount(); count > 0; --count)
-        recentImages_->RemoveFileFromHistory(0);
-    SaveRecentImages();
+    recentImages_->Clear();
 }
 
 void twImageFrame::OnOpenRecentImage(wxCommandEvent& event) {
     const size_t index = static_cast<size_t>(event.GetId() - wxID_FILE1);
     auto* app = dynamic_cast<qlImageApp*>(wxTheApp);
     if (index < recentImages_->GetCount() && app != nullptr)
-        app->OpenImage(recentImages_->GetHistoryFile(index), false);
+        app->OpenImage(recentImages_->GetFile(index), false);
 }
 
 void twImageFrame::OnUpdateClearRecentImages(wxUpdateUIEvent& event) {

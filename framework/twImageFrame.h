@@ -1,13 +1,16 @@
 #pragma once
 
 // The framework's main window: it comes back where the user left it, maximised when that place
-// is gone, and keeps the Recent Images submenu with its history of nine files.
+// is gone, and keeps the Recent Images submenu with its history of nine files, which it shares
+// with the other copies of the program running at once.
 
 #include <memory>
 #include <wx/filehistory.h>
 #include <wx/frame.h>
 
+class StoredFileHistory;
 class wxMenu;
+class wxMenuEvent;
 
 class twImageFrame : public wxFrame {
 public:
@@ -26,13 +29,12 @@ public:
     // Inserts the Recent Images submenu after the second separator from the end of the menu;
     // a menu with fewer separators gets none.
     void CreateRecentImagesMenu(wxMenu* menu);
-    // Puts the file at the top of the recent images and stores them; nothing before the
-    // submenu exists.
+    // Puts the file at the top of the recent images as stored, with the images another copy
+    // of the program added; nothing before the submenu exists.
     void AddRecentImage(const wxString& path);
-    void SaveRecentImages();
 
     // Null before the submenu exists.
-    const wxFileHistory* GetRecentImages() const { return recentImages_.get(); }
+    const wxFileHistory* GetRecentImages() const;
     wxWindowID GetClearRecentImagesId() const { return clearRecentImagesId_; }
 
 private:
@@ -41,6 +43,10 @@ private:
 
     void OnMove(wxMoveEvent& event);
     void OnSize(wxSizeEvent& event);
+    // The submenu takes in the images another copy of the program added or cleared when the
+    // window comes to the front or its menu opens.
+    void OnActivate(wxActivateEvent& event);
+    void OnMenuOpen(wxMenuEvent& event);
     void OnClearRecentImages(wxCommandEvent& event);
     void OnOpenRecentImage(wxCommandEvent& event);
     void OnUpdateClearRecentImages(wxUpdateUIEvent& event);
@@ -51,6 +57,7 @@ private:
     // A hidden window no longer tells whether it is maximised, and the main window hides
     // itself before it is destroyed: the state is noted while it is still known.
     bool maximized_ = false;
-    std::unique_ptr<wxFileHistory> recentImages_;
+    std::unique_ptr<StoredFileHistory> recentImages_;
+    wxMenu* recentImagesParent_ = nullptr; // the menu that holds the submenu
     wxWindowID clearRecentImagesId_ = wxID_NONE;
 };

@@ -203,6 +203,9 @@ struct HiveState {
     std::chrono::steady_clock::time_point lookedAtFile;
     Key root;
     bool refuseWrites = false;
+    // Moves each time the tree is read from the file: at the first access, and whenever another
+    // process replaced the file or the folder changed. This process's own changes leave it.
+    unsigned long readCount = 0;
 };
 
 HiveState& StateOf(RegistryHive hive) {
@@ -798,6 +801,7 @@ Key& CurrentRoot(HiveState& state, const std::string& folder, bool forChange) {
         state.folder = folder;
         state.file = file;
         state.loaded = true;
+        ++state.readCount;
     }
     return state.root;
 }
@@ -1037,6 +1041,13 @@ bool RegistryRenameKey(RegistryHive hive, const std::string& keyPath, const std:
             return false;
         return parent->subkeys.Rename(parts.back(), newName);
     });
+}
+
+unsigned long RegistryReadCount(RegistryHive hive) {
+    HiveState& state = StateOf(hive);
+    std::lock_guard<std::mutex> lock(state.mutex);
+    CurrentRoot(state, RegistryFolder(hive), false);
+    return state.readCount;
 }
 
 void RegistryRefuseWrites(RegistryHive hive, bool refuse) {

@@ -58,6 +58,12 @@ std::string RegistryFoldedName(const std::string& name);
 // the machine's from AMP_MACHINE_CONFIG_DIR, else /etc/xdg/Tarnwick.
 std::string RegistryFolder(RegistryHive hive);
 
+// A number that moves whenever the hive's tree is read from its file again: another process
+// changed the file (or the folder is another one) since this process last read it. This
+// process's own changes leave it. A look at the file as a read makes it, so that what keeps a
+// list read from the hive can tell cheaply whether another copy of the program changed it.
+unsigned long RegistryReadCount(RegistryHive hive);
+
 bool RegistryKeyExists(RegistryHive hive, const std::string& keyPath);
 std::vector<std::string> RegistrySubkeyNames(RegistryHive hive, const std::string& keyPath);
 std::vector<std::string> RegistryValueNames(RegistryHive hive, const std::string& keyPath);

@@ -1,6 +1,7 @@
 #include "resize/ResizeMethodRegistry.h"
 
 #include "framework/Config.h"
+#include "framework/SettingsChangeWatch.h"
 #include "imagelib/PreviewCache.h"
 #include "resize/Filter.h"
 #include "resize/amMethodPreset.h"
@@ -13,6 +14,8 @@ namespace {
 DynList<Filter> g_methods;
 std::vector<std::unique_ptr<ResizeMethodLists>> g_methodLists;
 std::unique_ptr<PreviewCache> g_previewCache;
+// Made before the first method reads its presets.
+std::unique_ptr<SettingsChangeWatch> g_presetsWatch;
 
 constexpr uint32_t kNoMethodId = MakeMethodId(' ', ' ', ' ', ' ');
 constexpr uint32_t kVeltraneXlId = MakeMethodId('v', 'l', 'x', 'l');
@@ -39,6 +42,8 @@ void RegisterResizeMethod(Filter* prototype, wxConfigBase& config) {
         g_previewCache = std::make_unique<PreviewCache>();
     if (g_methods.IndexOf(prototype, 0) >= 0)
         return;
+    if (!g_presetsWatch)
+        g_presetsWatch = std::make_unique<SettingsChangeWatch>();
     amMethodSettings::RegisterSettings(*prototype, config);
     prototype->ResetToDefaults();
     g_methods.Add(prototype);
@@ -103,6 +108,11 @@ void UnregisterResizeMethods() {
         g_methodLists.pop_back();
     g_methods.DeleteAll();
     g_previewCache.reset();
+    g_presetsWatch.reset();
+}
+
+bool StoredPresetsChanged() {
+    return g_presetsWatch && g_presetsWatch->Changed();
 }
 
 PreviewCache* GetPreviewCache() {

@@ -24,6 +24,9 @@ int GetDefaultResizeMethodIndex();
 // New settings of the method (-1: the default method) holding its default preset's values.
 std::unique_ptr<Filter> CreateResizeMethodSettings(int index);
 void SaveDefaultPresetNames(); // at exit
+// Whether another copy of the program changed the settings since the methods read their
+// presets, at registration or when this last answered true; a look costs little.
+bool StoredPresetsChanged();
 void UnregisterResizeMethods();
 
 // The process-wide preview cache, present while methods are registered.

@@ -5,7 +5,11 @@
 #include "resize/Filter.h"
 #include "resize/ResizeMethodRegistry.h"
 
+#include <deque>
 #include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
 #include <wx/config.h>
 
 amMethodPreset::amMethodPreset(const amMethodSettings& method, const wxString& name) : name_(name) {
@@ -71,6 +75,71 @@ wxString DecodePresetGroupName(const wxString& groupName) {
 
 // The preset operations of a method's settings.
 
+namespace {
+
+// A user preset as the configuration holds it.
+struct StoredPreset {
+    wxString groupName;
+    wxString text; // the option string
+};
+
+// The user presets stored for the method, in the configuration's order; a group without a
+// readable "Settings" entry holds none.
+std::vector<StoredPreset> ReadStoredPresets(wxConfigBase& config, const wxString& methodKey) {
+    config.SetPath("/Custom presets/" + methodKey);
+    // Collected first: reading an entry below a group moves the enumeration's path.
+    std::vector<wxString> groups;
+    wxString group;
+    long cookie = 0;
+    for (bool more = config.GetFirstGroup(group, cookie); more;
+         more = config.GetNextGroup(group, cookie))
+        groups.push_back(group);
+    std::vector<StoredPreset> stored;
+    for (const wxString& groupName : groups) {
+        wxString text;
+        if (config.Read(groupName + "/Settings", &text))
+            stored.push_back({groupName, text});
+    }
+    return stored;
+}
+
+std::unique_ptr<amMethodPreset> MakeUserPreset(const amMethodSettings& method,
+                                               const StoredPreset& stored) {
+    auto preset = std::make_unique<amMethodPreset>(method, DecodePresetGroupName(stored.groupName));
+    preset->FromOptionString(stored.text);
+    preset->SetFlags(amMethodPreset::kUserFlags);
+    preset->SetStoredText(stored.text);
+    return preset;
+}
+
+// Gives the preset the values of its stored option string when that is not the one read last;
+// true when a value changed.
+bool TakeInStoredValues(amMethodPreset& preset, const wxString& text) {
+    if (text == preset.GetStoredText())
+        return false;
+    preset.SetStoredText(text);
+    amMethodPreset stored(preset, preset.GetName());
+    stored.FromOptionString(text);
+    if (preset.HasSameValues(stored.GetValues()))
+        return false;
+    for (int i = 0; i < preset.GetCount(); ++i)
+        preset.SetValue(i, *stored.GetValueAt(i));
+    return true;
+}
+
+// A preset's name as the settings compare the names of their groups: ASCII letters in either
+// case are the same.
+std::string FoldedName(const wxString& name) {
+    std::string folded(name.utf8_str());
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return folded;
+}
+
+} // namespace
+
 void amMethodSettings::RegisterSettings(Filter& prototype, wxConfigBase& config) {
     const int methodIndex = AddResizeMethodLists();
     prototype.SetMethodIndex(methodIndex);
@@ -95,23 +164,8 @@ void amMethodSettings::RegisterSettings(Filter& prototype, wxConfigBase& config)
 
     // User presets go before "Custom-made", the last one, in the configuration's order.
     int userPresetIndex = static_cast<int>(prototype.GetAllPresets().size()) - 1;
-    config.SetPath("/Custom presets/" + prototype.GetKey());
-    // Collected first: reading an entry below a group moves the enumeration's path.
-    std::vector<wxString> groups;
-    wxString group;
-    long cookie = 0;
-    for (bool more = config.GetFirstGroup(group, cookie); more;
-         more = config.GetNextGroup(group, cookie))
-        groups.push_back(group);
-    for (const wxString& groupName : groups) {
-        wxString optionString;
-        if (!config.Read(groupName + "/Settings", &optionString))
-            continue;
-        auto preset = std::make_unique<amMethodPreset>(prototype, DecodePresetGroupName(groupName));
-        preset->FromOptionString(optionString);
-        preset->SetFlags(amMethodPreset::kUserFlags);
-        prototype.AddPreset(preset.release(), userPresetIndex++);
-    }
+    for (const StoredPreset& stored : ReadStoredPresets(config, prototype.GetKey()))
+        prototype.AddPreset(MakeUserPreset(prototype, stored).release(), userPresetIndex++);
 }
 
 void amMethodSettings::AddPreset(amMethodPreset* preset, int index) {
@@ -223,4 +277,54 @@ void amMethodSettings::DeleteCustomPreset(int index) {
             return;
     }
     lists->presets.DeleteAt(index);
+}
+
+bool amMethodSettings::TakeInCustomPresets(wxConfigBase& config) {
+    ResizeMethodLists* lists = GetResizeMethodLists(methodIndex_);
+    const Filter* method = GetResizeMethod(methodIndex_);
+    if (!lists || !method || lists->presets.IsEmpty())
+        return false;
+    DynList<amMethodPreset>& presets = lists->presets;
+    const int customMadeIndex = presets.GetCount() - 1;
+    std::vector<amMethodPreset*> builtIn;
+    std::vector<amMethodPreset*> before;
+    // Names repeat only in a file edited by hand; each stored one then takes the next preset.
+    std::unordered_map<std::string, std::deque<amMethodPreset*>> byName;
+    for (int i = 0; i < customMadeIndex; ++i) {
+        amMethodPreset* preset = presets.GetAt(i);
+        if (!preset->IsUserDefined()) {
+            builtIn.push_back(preset);
+            continue;
+        }
+        before.push_back(preset);
+        byName[FoldedName(preset->GetName())].push_back(preset);
+    }
+    std::vector<amMethodPreset*> after;
+    bool valuesChanged = false;
+    for (const StoredPreset& stored : ReadStoredPresets(config, method->GetKey())) {
+        const auto same = byName.find(FoldedName(DecodePresetGroupName(stored.groupName)));
+        if (same == byName.end() || same->second.empty()) {
+            after.push_back(MakeUserPreset(*this, stored).release());
+            continue;
+        }
+        amMethodPreset* preset = same->second.front();
+        same->second.pop_front();
+        valuesChanged = TakeInStoredValues(*preset, stored.text) || valuesChanged;
+        after.push_back(preset);
+    }
+    if (after == before)
+        return valuesChanged;
+    amMethodPreset* customMade = presets.GetAt(customMadeIndex);
+    presets.Clear();
+    for (amMethodPreset* preset : builtIn)
+        presets.Add(preset);
+    for (amMethodPreset* preset : after)
+        presets.Add(preset);
+    presets.Add(customMade);
+    // What is no longer stored goes.
+    for (auto& [name, left] : byName) {
+        for (amMethodPreset* preset : left)
+            delete preset;
+    }
+    return true;
 }

@@ -30,9 +30,15 @@ public:
     void SetName(const wxString& name) { name_ = name; }
     wxString GetDisplayName() const;
 
+    // The option string of a user preset as last read from the settings: a stored one that
+    // differs may hold values another copy of the program saved.
+    const wxString& GetStoredText() const { return storedText_; }
+    void SetStoredText(const wxString& text) { storedText_ = text; }
+
 private:
     int32_t flags_ = kBuiltInFlags;
     wxString name_;
+    wxString storedText_;
 };
 
 // User presets are stored in configuration groups named after them; these keep a name with "/",

@@ -52,6 +52,10 @@ public:
 
     // Presets of this object's method (kept per method by the registry).
     static void RegisterSettings(Filter& prototype, wxConfigBase& config);
+    // Takes in the user presets as the configuration holds them now, in its order, before
+    // "Custom-made": those saved elsewhere are added, those no longer stored are deleted, and
+    // values stored elsewhere replace their own. True when the list or a preset changed.
+    bool TakeInCustomPresets(wxConfigBase& config);
     void AddPreset(amMethodPreset* preset, int index = -1); // the method's list owns it
     std::vector<amMethodPreset*> FilterPresets(int32_t value, int32_t mask) const;
     std::vector<amMethodPreset*> GetAllPresets() const;

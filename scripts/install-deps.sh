@@ -4,11 +4,12 @@ set -euo pipefail
 
 # The toolkit brings only DejaVu, which has no Japanese, Chinese or Korean letters: without the
 # fallback font those languages show boxes. The first start is tested under a window manager,
-# openbox, on a display of its own.
+# openbox, on a display of its own, where another copy of the program is driven through the
+# display's test extension (libxtst-dev).
 packages=(cmake g++ make pkg-config libwxgtk3.2-dev libgtk-3-dev libjpeg62-turbo-dev libpng-dev
   libtiff-dev zlib1g-dev libexiv2-dev liblcms2-dev libcurl4-openssl-dev libssl-dev libgtest-dev
   libgmock-dev libbenchmark-dev xvfb xauth xdg-utils locales exiv2 libimage-exiftool-perl
-  libtiff-tools clang-format git fonts-droid-fallback openbox)
+  libtiff-tools clang-format git fonts-droid-fallback openbox libxtst-dev)
 
 missing=()
 for p in "${packages[@]}"; do

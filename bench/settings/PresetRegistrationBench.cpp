@@ -1,8 +1,10 @@
 // Start-up's registration of the resize methods with their stored presets, from settings files
-// of many presets: each start reads every method's presets, whichever method it uses.
+// of many presets: each start reads every method's presets, whichever method it uses. And what
+// a copy does when another copy changed the settings: it takes in every method's presets again.
 
 #include "framework/Config.h"
 #include "platform/Registry.h"
+#include "resize/Filter.h"
 #include "resize/ResizeMethodRegistry.h"
 #include "resize/ResizeMethods.h"
 
@@ -40,17 +42,43 @@ void UseFolders(const std::string& user, const std::string& machine) {
     RegistryKeyExists(RegistryHive::LocalMachine, "Software");
 }
 
+// A temporary folder for a benchmark's settings, removed with them; empty when none was made.
+class SettingsFolder {
+public:
+    SettingsFolder() {
+        std::string root = (std::filesystem::temp_directory_path() / "amp-bench-XXXXXX").string();
+        if (::mkdtemp(root.data()) != nullptr)
+            root_ = root;
+    }
+    ~SettingsFolder() {
+        if (root_.empty())
+            return;
+        // The store is pointed away first, at a folder that is never made.
+        UseFolders(root_ + "/empty", root_ + "/empty");
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+    SettingsFolder(const SettingsFolder&) = delete;
+    SettingsFolder& operator=(const SettingsFolder&) = delete;
+
+    bool Made() const { return !root_.empty(); }
+    std::string operator/(const char* name) const { return root_ + "/" + name; }
+
+private:
+    std::string root_;
+};
+
 // Arguments: the user's presets, the machine's presets.
 void PresetRegistration(benchmark::State& state) {
     wxInitializer toolkit;
-    std::string root = (std::filesystem::temp_directory_path() / "amp-bench-XXXXXX").string();
-    if (::mkdtemp(root.data()) == nullptr) {
+    const SettingsFolder root;
+    if (!root.Made()) {
         state.SkipWithError("cannot create a temporary folder");
         return;
     }
-    const std::string user = root + "/user";
-    const std::string machine = root + "/machine";
-    const std::string empty = root + "/empty";
+    const std::string user = root / "user";
+    const std::string machine = root / "machine";
+    const std::string empty = root / "empty";
     WritePresets(user, state.range(0), "p");
     WritePresets(machine, state.range(1), "m");
     for (auto _ : state) {
@@ -64,10 +92,34 @@ void PresetRegistration(benchmark::State& state) {
         UnregisterResizeMethods();
         state.ResumeTiming();
     }
-    UseFolders(empty, empty);
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
 }
+
+// Argument: the user's presets. Each round another copy has changed one preset's values.
+void TakingInStoredPresets(benchmark::State& state) {
+    wxInitializer toolkit;
+    const SettingsFolder root;
+    if (!root.Made()) {
+        state.SkipWithError("cannot create a temporary folder");
+        return;
+    }
+    const std::string user = root / "user";
+    WritePresets(user, state.range(0), "p");
+    UseFolders(user, root / "empty");
+    std::unique_ptr<wxConfigBase> config = CreateConfig(kProgramKey, false);
+    RegisterResizeMethods(*config);
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        config->Write("/Custom presets/lanczos/p0/Settings",
+                      wxString::Format("-in %d", ++round % 2 == 0 ? 1 : 2));
+        state.ResumeTiming();
+        for (int index = 0; index < GetResizeMethodCount(); ++index)
+            GetResizeMethod(index)->TakeInCustomPresets(*config);
+    }
+    UnregisterResizeMethods();
+}
+
+BENCHMARK(TakingInStoredPresets)->Arg(20000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK(PresetRegistration)
     ->Args({20000, 0})

@@ -169,3 +169,32 @@ TEST_F(PresetChoiceTest, AnEntryGoesToTheDocumentsOfTheFirstMethodAndBecomesTheD
     EXPECT_FALSE(ApplyPresetEntry({&first}, 3));
     EXPECT_FALSE(ApplyPresetEntry({}, 0));
 }
+
+// Values a vanished preset left in the documents go into "Custom-made" only when that is the
+// entry selected, and never into a preset that a hidden "Custom-made" leaves last.
+TEST_F(PresetChoiceTest, CustomMadeKeepsTheValuesOnlyAsTheLastEntryShown) {
+    amMethodPreset* mine = AddUserPreset("Mine", true, 3.0f);
+    const amMethodPreset* customMade = Bilinear().GetAllPresets().back();
+    const std::unique_ptr<Filter> values = BilinearWith(true, 4.5f, 1.5f);
+    const struct {
+        const char* name;
+        bool customMadeShown;
+        int entry;
+        float customMadeIntensity;
+        float mineIntensity;
+    } cases[] = {
+        {"another entry", true, 2, 1.0f, 3.0f},
+        {"no entry", true, -1, 1.0f, 3.0f},
+        {"Custom-made hidden, Mine last", false, 2, 1.0f, 3.0f},
+        {"Custom-made, the last entry", true, 3, 4.5f, 3.0f},
+    };
+    for (const auto& c : cases) {
+        Bilinear().GetAllPresets().back()->SetFlags(
+            c.customMadeShown ? amMethodPreset::kCustomMadeFlags : PresetUserDefined);
+        Bilinear().GetAllPresets().back()->GetValueAt(kIntensity)->SetValue(1.0f);
+        KeepValuesInCustomMade(Bilinear(), *values, c.entry);
+        EXPECT_EQ(customMade->GetValue(kIntensity), c.customMadeIntensity) << c.name;
+        EXPECT_EQ(mine->GetValue(kIntensity), c.mineIntensity) << c.name;
+    }
+    EXPECT_EQ(customMade->GetValue(2), 1.5f);
+}

@@ -71,7 +71,6 @@ TEST_F(RecentBatchesTest, RemoveTakesOnlyAnEntryOfExactlyThatText) {
 TEST_F(RecentBatchesTest, EntriesLastFromOneRunToTheNext) {
     recent.Add("/b/old.amb");
     recent.Add("/b/new.amb");
-    recent.Save();
     RecentBatches next;
     next.Load();
     EXPECT_EQ(Entries(next), (std::vector<wxString>{"/b/new.amb", "/b/old.amb"}));
@@ -82,13 +81,38 @@ TEST_F(RecentBatchesTest, EntriesLastFromOneRunToTheNext) {
 
 TEST_F(RecentBatchesTest, ClearingStoresTheEmptyList) {
     recent.Add("/b/one.amb");
-    recent.Save();
     recent.Clear();
     EXPECT_EQ(recent.GetCount(), 0u);
     RecentBatches next;
     next.Load();
     EXPECT_EQ(next.GetCount(), 0u);
     EXPECT_FALSE(CreateAppConfig(false)->HasGroup("/Recent Batches"));
+}
+
+// Found by a user's run: two copies of the program each stored the list they had read at their
+// start, and the batches the other copy had opened meanwhile were gone.
+TEST_F(RecentBatchesTest, TwoCopiesKeepTheBatchesEachOpenedAndRemoveAndClearForBoth) {
+    RecentBatches other;
+    recent.Load();
+    other.Load();
+    recent.Add("/b/mine.amb");
+    other.Add("/b/theirs.amb");
+    EXPECT_EQ(Entries(other), (std::vector<wxString>{"/b/theirs.amb", "/b/mine.amb"}));
+    RecentBatches next;
+    next.Load();
+    EXPECT_EQ(Entries(next), (std::vector<wxString>{"/b/theirs.amb", "/b/mine.amb"}));
+
+    // A removal takes that entry from the list as stored, the other copy's entries kept.
+    recent.Remove("/b/mine.amb");
+    EXPECT_EQ(Entries(recent), std::vector<wxString>{"/b/theirs.amb"});
+    next.Load();
+    EXPECT_EQ(Entries(next), std::vector<wxString>{"/b/theirs.amb"});
+
+    // Clear Menu empties the list of both.
+    recent.Add("/b/again.amb");
+    other.Clear();
+    next.Load();
+    EXPECT_EQ(next.GetCount(), 0u);
 }
 
 // Menus need the toolkit on a display.

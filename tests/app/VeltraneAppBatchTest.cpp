@@ -6,6 +6,7 @@
 #include "app/RecentBatches.h"
 #include "app/amBatchPanel.h"
 #include "app/amBatchView.h"
+#include "support/AnotherCopy.h"
 
 #include <filesystem>
 #include <wx/log.h>
@@ -134,6 +135,28 @@ TEST_F(VeltraneAppBatchTest, ClearMenuEmptiesTheRecentBatchesAndThenIsDisabled) 
     EXPECT_EQ(app->GetRecentBatches().GetCount(), 0u);
     EXPECT_FALSE(OpenMenu(Frame().GetFileMenu())->IsEnabled(kMenuClearRecentBatches));
     EXPECT_EQ(Frame().GetRecentBatchesMenu()->FindItem(kMenuRecentBatchFirst), nullptr);
+}
+
+// Another copy of the program opens and clears batches while this one runs: the submenu shows
+// what it stored once the File menu opens or the window comes to the front.
+TEST_F(VeltraneAppBatchTest, RecentBatchesTakeInWhatAnotherCopyStored) {
+    StartApp();
+    app->AddRecentBatch(files / "mine.amb");
+    ASSERT_EQ(anothercopy::SetText("Recent Batches", "file1", files / "theirs.amb"), 0);
+    ASSERT_EQ(anothercopy::SetText("Recent Batches", "file2", files / "mine.amb"), 0);
+    EXPECT_TRUE(OpenMenu(Frame().GetFileMenu())->IsEnabled(kMenuClearRecentBatches));
+    ASSERT_EQ(app->GetRecentBatches().GetCount(), 2u);
+    EXPECT_EQ(app->GetRecentBatches().GetFile(0), wxString(files / "theirs.amb"));
+    const wxMenuItem* first = Frame().GetRecentBatchesMenu()->FindItem(kMenuRecentBatchFirst);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->GetItemLabelText().EndsWith("theirs.amb")) << first->GetItemLabelText();
+
+    ASSERT_EQ(anothercopy::DeleteKey("Recent Batches"), 0);
+    wxActivateEvent toTheFront(wxEVT_ACTIVATE, true);
+    Frame().ProcessWindowEvent(toTheFront);
+    EXPECT_EQ(app->GetRecentBatches().GetCount(), 0u);
+    EXPECT_EQ(Frame().GetRecentBatchesMenu()->FindItem(kMenuRecentBatchFirst), nullptr);
+    EXPECT_FALSE(OpenMenu(Frame().GetFileMenu())->IsEnabled(kMenuClearRecentBatches));
 }
 
 TEST_F(VeltraneAppBatchTest, TheNewBatchToolAndBatchNewReachTheSameCommand) {

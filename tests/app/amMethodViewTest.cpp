@@ -13,6 +13,7 @@
 #include "resize/ResizeMethodRegistry.h"
 #include "resize/ResizeMethods.h"
 #include "resize/amMethodPreset.h"
+#include "support/AnotherCopy.h"
 #include "support/InterfaceLanguage.h"
 
 #include <wx/button.h>
@@ -61,10 +62,20 @@ protected:
     wxTextCtrl* Field(int method, int index) {
         return Value(method, index).GetEdit()->GetTextField();
     }
+    // The bilinear page showing the document alone, with the details shown and the intensity
+    // typed, which no preset holds.
+    amResizeMethodPanel& EditOnBilinearPage(FilterDoc& document, const wxString& intensity) {
+        Select({&document});
+        amResizeMethodPanel& page = Page(kBilinear);
+        Click(page.GetDetailsButton());
+        Type(Field(kBilinear, kIntensity), intensity);
+        return page;
+    }
 
     amFilterDocSelection selection;
     std::vector<std::unique_ptr<FilterDoc>> items;
     std::unique_ptr<amMethodView> view;
+    ToolkitAssertsFail assertsFail;
 };
 
 } // namespace
@@ -327,4 +338,77 @@ TEST_F(amMethodViewTest, SavingUnderAUserPresetsNameAsksBeforeOverwriting) {
                   wxExpectModal<wxMessageDialog>(wxYES));
     EXPECT_EQ(mine->GetValue(kIntensity), 4.0f);
     EXPECT_EQ(mine->GetName(), "mine") << "the spelling just typed";
+}
+
+namespace {
+
+wxString StoredPresetText(const wxString& method, const wxString& name) {
+    return CreateAppConfig(false)->Read("/Custom presets/" + method + "/" + name + "/Settings",
+                                        "(none)");
+}
+
+} // namespace
+
+// Found by a user's run: of two copies of the program, the one started first did not know the
+// preset the other saved later, and saving its own under that name replaced it unasked.
+TEST_F(amMethodViewTest, APresetAnotherCopySavedSinceIsAskedAboutBeforeItIsReplaced) {
+    FilterDoc& first = AddItem(kBilinear);
+    Select({&first});
+    amResizeMethodPanel& page = Page(kBilinear);
+    Click(page.GetDetailsButton());
+    ASSERT_EQ(
+        anothercopy::SetText("Custom presets\\bilinear\\PresetZ", "Settings", "-in 2.5 -ra 1"), 0);
+    Type(Field(kBilinear, kIntensity), "4");
+
+    // No asks for another name; Cancel then saves nothing.
+    SeenMessageBox question;
+    wxTEST_DIALOG(Click(page.GetSavePresetButton()), ExpectTextEntry("PresetZ"),
+                  ExpectMessageBox(wxID_NO, question), ExpectTextEntry("", false));
+    EXPECT_EQ(question.message, "Preset 'PresetZ' already exists.\nDo you want to overwrite it?");
+    EXPECT_EQ(StoredPresetText("bilinear", "PresetZ"), "-in 2.5 -ra 1");
+    EXPECT_NE(page.GetPresetChoice()->FindString("PresetZ"), wxNOT_FOUND);
+    EXPECT_EQ(page.GetPresetChoice()->GetStringSelection(), "Custom-made");
+    EXPECT_EQ(first.GetMethodSettings()->GetValue(kIntensity), 4.0f);
+
+    // Yes replaces it.
+    wxTEST_DIALOG(Click(page.GetSavePresetButton()), ExpectTextEntry("PresetZ"),
+                  wxExpectModal<wxMessageDialog>(wxYES));
+    const amMethodPreset* replaced = GetResizeMethod(kBilinear)->FindPreset("PresetZ", false);
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_EQ(replaced->GetValue(kIntensity), 4.0f);
+    EXPECT_TRUE(StoredPresetText("bilinear", "PresetZ").StartsWith("-in 4 "))
+        << StoredPresetText("bilinear", "PresetZ");
+    EXPECT_EQ(page.GetPresetChoice()->GetStringSelection(), "PresetZ");
+}
+
+// What another copy of the program removed or hid is no longer offered once this copy takes in
+// the stored presets, as its main window does when it comes to the front; what it saved is.
+TEST_F(amMethodViewTest, PresetsAnotherCopyRemovedOrHidLeaveTheListsAndItsNewOnesCome) {
+    FilterDoc& first = AddItem(kBilinear);
+    amResizeMethodPanel& page = EditOnBilinearPage(first, "3");
+    wxTEST_DIALOG(Click(page.GetSavePresetButton()), ExpectTextEntry("Mine"));
+    ASSERT_EQ(page.GetPresetChoice()->GetStringSelection(), "Mine");
+    view->TakeInStoredPresets();
+    EXPECT_EQ(page.GetPresetChoice()->GetStringSelection(), "Mine") << "nothing changed";
+
+    ASSERT_EQ(anothercopy::DeleteKey("Custom presets\\bilinear\\Mine"), 0);
+    ASSERT_EQ(anothercopy::SetText("Resize Methods\\bilinear", "DisabledPresets",
+                                   "Without Unsharp masking"),
+              0);
+    ASSERT_EQ(anothercopy::SetText("Custom presets\\lanczos\\Theirs", "Settings", "-in 2 -ra 1"),
+              0);
+    EXPECT_NE(page.GetPresetChoice()->FindString("Mine"), wxNOT_FOUND) << "not read on its own";
+    view->TakeInStoredPresets();
+
+    wxChoice* choice = page.GetPresetChoice();
+    std::vector<wxString> entries;
+    for (unsigned int entry = 0; entry < choice->GetCount(); ++entry)
+        entries.push_back(choice->GetString(entry));
+    EXPECT_EQ(entries, (std::vector<wxString>{"With Unsharp masking *", "Custom-made"}));
+    // The document keeps its values, which "Custom-made", now selected, holds as well.
+    EXPECT_EQ(choice->GetStringSelection(), "Custom-made");
+    EXPECT_EQ(first.GetMethodSettings()->GetValue(kIntensity), 3.0f);
+    EXPECT_EQ(GetResizeMethod(kBilinear)->GetAllPresets().back()->GetValue(kIntensity), 3.0f);
+    EXPECT_TRUE(page.GetSavePresetButton()->IsEnabled());
+    EXPECT_NE(Page(kLanczos).GetPresetChoice()->FindString("Theirs"), wxNOT_FOUND);
 }

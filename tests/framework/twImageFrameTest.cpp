@@ -2,6 +2,7 @@
 #include "TestImageApp.h"
 #include "framework/Config.h"
 #include "framework/WindowPlacement.h"
+#include "support/AnotherCopy.h"
 #include "support/DisplaySession.h"
 #include "support/ScopedEnvironment.h"
 
@@ -51,6 +52,28 @@ protected:
         wxMenu* file = frame->GetMenuBar()->GetMenu(0);
         const int id = file->FindItem("Recent Images");
         return id == wxNOT_FOUND ? nullptr : file->FindItem(id)->GetSubMenu();
+    }
+
+    // A frame with its Recent Images submenu, the stored entries loaded.
+    twImageFrame* NewFrameWithRecentImages() {
+        twImageFrame* frame = NewFrame();
+        frame->CreateRecentImagesMenu(frame->GetMenuBar()->GetMenu(0));
+        return frame;
+    }
+
+    static std::vector<wxString> RecentImages(const twImageFrame* frame) {
+        std::vector<wxString> paths;
+        for (size_t index = 0; index < frame->GetRecentImages()->GetCount(); ++index)
+            paths.push_back(frame->GetRecentImages()->GetHistoryFile(index));
+        return paths;
+    }
+
+    // The labels of the submenu's items, "Clear Menu" and the separator included.
+    static std::vector<wxString> RecentImagesLabels(twImageFrame* frame) {
+        std::vector<wxString> labels;
+        for (const wxMenuItem* item : RecentImagesMenu(frame)->GetMenuItems())
+            labels.push_back(item->IsSeparator() ? "-" : item->GetItemLabelText());
+        return labels;
     }
 };
 
@@ -200,6 +223,55 @@ TEST_F(twImageFrameTest, ClearMenuEmptiesTheHistoryAndItsStoreAndDisablesItself)
     frame->UpdateWindowUI();
     EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(clearId));
     EXPECT_EQ(RecentImagesMenu(frame)->GetMenuItemCount(), 1u);
+    delete frame;
+}
+
+// Found by a user's run: of two copies of the program, the one that opened an image last stored
+// the list it had read at its start, and the image the other copy had opened meanwhile was gone.
+TEST_F(twImageFrameTest, TwoCopiesKeepTheImagesEachOpened) {
+    twImageFrame* first = NewFrameWithRecentImages();
+    twImageFrame* second = NewFrameWithRecentImages();
+    first->AddRecentImage("/photos/c.png");
+    second->AddRecentImage("/photos/c.jpg");
+    EXPECT_EQ(RecentImages(second), (std::vector<wxString>{"/photos/c.jpg", "/photos/c.png"}));
+    first->AddRecentImage("/photos/c.png");
+    EXPECT_EQ(RecentImages(first), (std::vector<wxString>{"/photos/c.png", "/photos/c.jpg"}));
+    delete first;
+    delete second;
+
+    twImageFrame* next = NewFrameWithRecentImages();
+    EXPECT_EQ(RecentImages(next), (std::vector<wxString>{"/photos/c.png", "/photos/c.jpg"}));
+    delete next;
+}
+
+TEST_F(twImageFrameTest, TheSubmenuTakesInWhatAnotherCopyStoredAtTheFrontOrAsTheMenuOpens) {
+    twImageFrame* frame = NewFrameWithRecentImages();
+    frame->AddRecentImage("/photos/mine.jpg");
+    ASSERT_EQ(anothercopy::SetText("Recent Images", "file1", "/photos/theirs.jpg"), 0);
+    ASSERT_EQ(anothercopy::SetText("Recent Images", "file2", "/photos/mine.jpg"), 0);
+
+    wxActivateEvent toTheFront(wxEVT_ACTIVATE, true);
+    frame->ProcessWindowEvent(toTheFront);
+    EXPECT_EQ(RecentImages(frame),
+              (std::vector<wxString>{"/photos/theirs.jpg", "/photos/mine.jpg"}));
+    const std::vector<wxString> labels = RecentImagesLabels(frame);
+    ASSERT_EQ(labels.size(), 4u);
+    EXPECT_EQ(labels[0], "Clear Menu");
+    EXPECT_EQ(labels[1], "-");
+    EXPECT_TRUE(labels[2].StartsWith("1 ") && labels[2].EndsWith("theirs.jpg")) << labels[2];
+    EXPECT_TRUE(labels[3].StartsWith("2 ") && labels[3].EndsWith("mine.jpg")) << labels[3];
+
+    // The other copy's Clear Menu empties this one's as well.
+    ASSERT_EQ(anothercopy::DeleteKey("Recent Images"), 0);
+    wxMenuEvent opened(wxEVT_MENU_OPEN, 0, frame->GetMenuBar()->GetMenu(0));
+    frame->ProcessWindowEvent(opened);
+    EXPECT_EQ(RecentImages(frame), std::vector<wxString>{});
+    EXPECT_EQ(RecentImagesLabels(frame), std::vector<wxString>{"Clear Menu"});
+    frame->UpdateWindowUI();
+    EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(frame->GetClearRecentImagesId()));
+
+    frame->AddRecentImage("/photos/next.jpg");
+    EXPECT_EQ(RecentImages(frame), std::vector<wxString>{"/photos/next.jpg"});
     delete frame;
 }
 

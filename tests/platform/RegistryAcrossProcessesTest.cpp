@@ -226,6 +226,27 @@ TEST_F(RegistryAcrossProcessesTest, ACopyThatReadBeforeAnotherWroteKeepsTheOther
     EXPECT_EQ(SharedNamesInTheFile(), (std::set<std::string>{"Seed", "A", "B0"}));
 }
 
+// What keeps a list read from the settings reads it again only when the count moved: it moves
+// when another copy changed the file, and neither for this process's own changes nor for a copy
+// that only read.
+TEST_F(RegistryAcrossProcessesTest, TheReadCountMovesWhenAnotherCopyChangedTheFile) {
+    ASSERT_TRUE(RegistrySetValue(kUser, kSharedKey, "Seed", RegistryValue::FromNumber(1)));
+    const unsigned long start = RegistryReadCount(kUser);
+    ASSERT_TRUE(RegistrySetValue(kUser, kSharedKey, "Own", RegistryValue::FromNumber(1)));
+    ASSERT_TRUE(RegistryDeleteValue(kUser, kSharedKey, "Own"));
+    EXPECT_EQ(RegistryReadCount(kUser), start) << "this process's own changes";
+
+    PeerCopy peer("B", 1);
+    ASSERT_TRUE(peer.AwaitRead());
+    EXPECT_EQ(RegistryReadCount(kUser), start) << "a copy that only read";
+    peer.Go();
+    ASSERT_EQ(peer.Finish(), 0);
+    const unsigned long changed = RegistryReadCount(kUser);
+    EXPECT_NE(changed, start) << "a copy that wrote";
+    EXPECT_EQ(RegistryQueryValue(kUser, kSharedKey, "B0"), RegistryValue::FromNumber(0));
+    EXPECT_EQ(RegistryReadCount(kUser), changed) << "nothing changed since";
+}
+
 TEST_F(RegistryAcrossProcessesTest, ThisCopySeesAndKeepsWhatAnotherWroteAfterItRead) {
     ASSERT_TRUE(RegistrySetValue(kUser, kSharedKey, "Seed", RegistryValue::FromNumber(1)));
     PeerCopy peer("B", 1);

@@ -335,3 +335,56 @@ TEST_F(amMethodPresetTest, PresetNamesWithPathCharactersStayInTheirGroup) {
     config->SetPath("/Custom presets/bilinear");
     EXPECT_EQ(config->GetNumberOfGroups(), 0u);
 }
+
+// Another copy of the program saves, changes and removes presets in the settings while this one
+// runs. Taking them in keeps the settings' order before "Custom-made", keeps each preset still
+// stored as the same object, and deletes only those no longer stored.
+TEST_F(amMethodPresetTest, TakingInStoredPresetsFollowsWhatAnotherCopySavedChangedAndRemoved) {
+    amMethodPreset* kept = SaveUserPreset("Kept", 1.5f);
+    SaveUserPreset("Gone", 2.0f);
+    amMethodPreset* changed = SaveUserPreset("Changed", 2.5f);
+    const std::unique_ptr<wxConfigBase> config = CreateAppConfig(false);
+    EXPECT_FALSE(Bilinear().TakeInCustomPresets(*config)) << "nothing stored elsewhere";
+
+    config->DeleteGroup("/Custom presets/bilinear/Gone");
+    config->Write("/Custom presets/bilinear/Changed/Settings", "-in 4.5 -ra 3");
+    config->Write("/Custom presets/bilinear/Theirs/Settings", "-nousm -in 1 -ra 1");
+    EXPECT_TRUE(Bilinear().TakeInCustomPresets(*config));
+
+    EXPECT_EQ(Names(Bilinear().GetAllPresets()),
+              (std::vector<wxString>{"With Unsharp masking", "Without Unsharp masking", "Kept",
+                                     "Changed", "Theirs", "Custom-made"}));
+    EXPECT_EQ(Bilinear().FindPreset("Kept", false), kept);
+    EXPECT_EQ(kept->GetValue(1), 1.5f);
+    EXPECT_EQ(Bilinear().FindPreset("Changed", false), changed);
+    EXPECT_EQ(changed->GetValue(1), 4.5f);
+    const amMethodPreset* theirs = Bilinear().FindPreset("Theirs", false);
+    ASSERT_NE(theirs, nullptr);
+    EXPECT_EQ(theirs->GetFlags(), 3);
+    EXPECT_FALSE(theirs->IsEnabled(0)) << "unsharp masking off";
+    EXPECT_EQ(theirs->GetValue(1), 1.0f);
+    EXPECT_EQ(Bilinear().GetAllPresets().back()->GetFlags(), 7) << "Custom-made stays last";
+
+    // The same values written another way are no change.
+    config->Write("/Custom presets/bilinear/Kept/Settings", "-ra 3.0000 -in 1.50");
+    EXPECT_FALSE(Bilinear().TakeInCustomPresets(*config));
+    EXPECT_EQ(kept->GetValue(1), 1.5f);
+
+    // This copy's next preset still goes before "Custom-made", and a restart reads the same list.
+    SaveUserPreset("Mine", 3.0f);
+    const std::vector<wxString> names = Names(Bilinear().GetAllPresets());
+    Restart();
+    EXPECT_EQ(Names(Bilinear().GetAllPresets()), names);
+}
+
+// Every other copy's preset may go at once; the built-in ones and "Custom-made" never do.
+TEST_F(amMethodPresetTest, TakingInNoStoredPresetsLeavesTheBuiltInOnesAndCustomMade) {
+    SaveUserPreset("First", 1.5f);
+    SaveUserPreset("Second", 2.5f);
+    const std::unique_ptr<wxConfigBase> config = CreateAppConfig(false);
+    config->DeleteGroup("/Custom presets");
+    EXPECT_TRUE(Bilinear().TakeInCustomPresets(*config));
+    EXPECT_EQ(
+        Names(Bilinear().GetAllPresets()),
+        (std::vector<wxString>{"With Unsharp masking", "Without Unsharp masking", "Custom-made"}));
+}

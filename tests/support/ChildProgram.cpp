@@ -2,6 +2,8 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -100,6 +102,46 @@ public:
 private:
     Display* display_;
 };
+
+// The window that has the keyboard, as the window manager names it; 0 for none.
+Window ActiveWindow(Display* display) {
+    const std::vector<Window> active = PropertyItems<Window>(display, DefaultRootWindow(display),
+                                                             "_NET_ACTIVE_WINDOW", XA_WINDOW, 1);
+    return active.size() == 1 ? active.front() : 0;
+}
+
+// Asks the window manager to give the window the keyboard, as the user's click on it does.
+void RequestActive(Display* display, Window window) {
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = window;
+    request.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = kSourceUser;
+    request.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    XFlush(display);
+}
+
+void FakeKey(Display* display, KeySym symbol, bool shift, bool control) {
+    const KeyCode code = XKeysymToKeycode(display, symbol);
+    if (code == 0)
+        return;
+    const KeyCode shiftCode = XKeysymToKeycode(display, XK_Shift_L);
+    const KeyCode controlCode = XKeysymToKeycode(display, XK_Control_L);
+    if (control)
+        XTestFakeKeyEvent(display, controlCode, True, CurrentTime);
+    if (shift)
+        XTestFakeKeyEvent(display, shiftCode, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    if (shift)
+        XTestFakeKeyEvent(display, shiftCode, False, CurrentTime);
+    if (control)
+        XTestFakeKeyEvent(display, controlCode, False, CurrentTime);
+    XSync(display, False);
+}
 
 } // namespace
 
@@ -251,4 +293,74 @@ int ChildProgram::AwaitExit(int timeoutMs) {
         }
     }
     return status_;
+}
+
+bool ChildProgram::AwaitKeyboardInNewest(int count, int timeoutMs) {
+    bool asked = false;
+    for (int waited = 0; pid_ > 0; waited += kPollMs) {
+        {
+            const DisplayConnection connection;
+            Display* display = connection.Get();
+            if (display == nullptr)
+                return false;
+            const std::vector<Window> windows = WindowsOf(display, pid_);
+            if (static_cast<int>(windows.size()) == count) {
+                if (ActiveWindow(display) == windows.back())
+                    return true;
+                // A window manager may keep the keyboard where it was for a window that a
+                // process not in front opened.
+                if (!asked)
+                    RequestActive(display, windows.back());
+                asked = true;
+            }
+        }
+        if (waited >= timeoutMs)
+            return false;
+        ::usleep(kPollMs * 1000);
+    }
+    return false;
+}
+
+bool ChildProgram::WindowOrigin(int& x, int& y) {
+    const DisplayConnection connection;
+    Display* display = connection.Get();
+    if (display == nullptr || pid_ <= 0)
+        return false;
+    const std::vector<Window> windows = WindowsOf(display, pid_);
+    Window child = 0;
+    return !windows.empty() &&
+           XTranslateCoordinates(display, windows.front(), DefaultRootWindow(display), 0, 0, &x, &y,
+                                 &child) != 0;
+}
+
+void ChildProgram::Click(int x, int y) {
+    const DisplayConnection connection;
+    Display* display = connection.Get();
+    if (display == nullptr)
+        return;
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(display, Button1, True, CurrentTime);
+    XTestFakeButtonEvent(display, Button1, False, CurrentTime);
+    XSync(display, False);
+}
+
+void ChildProgram::Type(const std::string& text) {
+    const DisplayConnection connection;
+    Display* display = connection.Get();
+    if (display == nullptr)
+        return;
+    for (const char c : text) {
+        // ASCII characters are their own key symbols; capitals are the small letters' keys with
+        // Shift.
+        const bool capital = c >= 'A' && c <= 'Z';
+        FakeKey(display, static_cast<KeySym>(capital ? c - 'A' + 'a' : c), capital, false);
+    }
+}
+
+void ChildProgram::PressKey(const std::string& name, bool control) {
+    const DisplayConnection connection;
+    Display* display = connection.Get();
+    const KeySym symbol = XStringToKeysym(name.c_str());
+    if (display != nullptr && symbol != NoSymbol)
+        FakeKey(display, symbol, false, control);
 }

@@ -35,6 +35,24 @@ public:
     // within it (it is then killed).
     int AwaitExit(int timeoutMs);
 
+    // The user's hand on the program's windows, through the display's test extension: what it
+    // types and clicks reaches the window that has the keyboard or lies under the pointer, as
+    // the user's keys and clicks do.
+    //
+    // Until the program has `count` top-level windows and the newest of them has the keyboard,
+    // which it is asked for as a click on it would; false when not within the time.
+    bool AwaitKeyboardInNewest(int count, int timeoutMs);
+    // The top-left corner of the program's first top-level window on the screen; false without
+    // one.
+    bool WindowOrigin(int& x, int& y);
+    // Clicks the left button at that point of the screen.
+    void Click(int x, int y);
+    // Types the letters, digits and spaces of the text.
+    void Type(const std::string& text);
+    // Presses and lets go a key named as the display names them ("Return", "a"), with Control
+    // held when asked.
+    void PressKey(const std::string& name, bool control = false);
+
 private:
     std::vector<std::string> EnvironmentWithSuppressions();
 
