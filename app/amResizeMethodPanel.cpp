@@ -332,11 +332,8 @@ bool amResizeMethodPanel::AskForPresetToSave(amMethodPreset*& existing,
 void amResizeMethodPanel::TakePresetToSave(const wxString& name, amMethodPreset*& existing,
                                            std::unique_ptr<amMethodPreset>& created) {
     existing = FindPresetForName(method_, name);
-    if (existing != nullptr && existing->IsUserDefined()) {
-        // It takes the spelling just typed.
-        existing->SetName(name);
+    if (existing != nullptr && existing->IsUserDefined())
         return;
-    }
     existing = nullptr;
     created = std::make_unique<amMethodPreset>(method_, name);
 }
@@ -353,11 +350,13 @@ void amResizeMethodPanel::OnSavePreset(wxCommandEvent& event) {
         return;
     amMethodPreset& preset = created ? *created : *existing;
     // Stored before the list takes it: a preset the settings did not take is not listed as if
-    // they had, and the one it was to replace keeps its values.
-    amMethodPreset stored(method_, preset.GetName());
+    // they had, and the one it was to replace keeps its values and its spelling.
+    amMethodPreset stored(method_, LastPresetName());
     TakeValues(stored, values);
     if (!StorePreset(stored))
         return;
+    // A replaced preset takes the spelling just typed.
+    preset.SetName(LastPresetName());
     TakeValues(preset, values);
     if (created)
         method_.AddCustomPreset(created.release());

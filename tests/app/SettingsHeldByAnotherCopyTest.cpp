@@ -145,17 +145,19 @@ TEST_F(SettingsHeldByAnotherCopyTest, SavePresetSaysWhyAndListsNoPresetTheSettin
     EXPECT_EQ(page->GetPresetChoice()->FindString("Held1"), wxNOT_FOUND);
     EXPECT_EQ(method.GetAllPresets().size(), presetCount);
 
-    // Replacing a stored preset: the one in the list keeps the values the settings hold.
+    // Replacing a stored preset, typed in other letters: the one in the list keeps the values
+    // and the spelling the settings hold.
     SeenMessageBox question;
     SeenMessageBox refusedOverwrite;
-    wxTEST_DIALOG(savetest::Click(page->GetSavePresetButton()), ExpectTextEntry("Kept"),
+    wxTEST_DIALOG(savetest::Click(page->GetSavePresetButton()), ExpectTextEntry("KEPT"),
                   ExpectMessageBox(wxID_YES, question),
                   ExpectMessageBox(wxID_OK, refusedOverwrite));
     DeliverQueued();
-    EXPECT_EQ(refusedOverwrite.message, "The preset 'Kept' was not saved: another copy of the "
+    EXPECT_EQ(refusedOverwrite.message, "The preset 'KEPT' was not saved: another copy of the "
                                         "program is holding the settings.");
     const amMethodPreset* kept = method.FindPreset("Kept", false);
     ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->GetName(), "Kept");
     EXPECT_EQ(kept->GetValue(kIntensity), 3.0f);
     EXPECT_TRUE(other.StillHeld()) << "Save Preset waited until the other process let go";
     EXPECT_FALSE(wxIsBusy());
