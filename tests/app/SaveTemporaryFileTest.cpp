@@ -11,11 +11,11 @@
 #include "BatchSettingsDriver.h"
 
 #include "support/Deadline.h"
-#include "support/DecodedPixels.h"
 #include "support/ErrorRecorder.h"
 #include "support/NameRacer.h"
 #include "support/OrientedJpeg.h"
 #include "support/PathOccupants.h"
+#include "support/RgbPixels.h"
 
 #include <algorithm>
 #include <chrono>
@@ -229,7 +229,7 @@ TEST_F(SaveTemporaryFileTest, ABatchRunLeavesEveryFileOfATemporaryNameAsItWas) {
 // pixels (the photo doubled by the nearest neighbour) and the photo's metadata.
 TEST_F(SaveTemporaryFileTest, SaveAsLeftAloneWritesTheRightPixelsAndMetadataThroughOneFile) {
     const std::string photo = WritePhoto();
-    const DecodedPixels source = DecodePixels(photo);
+    const RgbPixels source = ReadRgbPixels(photo);
     ASSERT_TRUE(source.ok);
     for (const char* format : kRacedFormats) {
         SCOPED_TRACE(format);
@@ -250,7 +250,7 @@ TEST_F(SaveTemporaryFileTest, SaveAsLeftAloneWritesTheRightPixelsAndMetadataThro
         EXPECT_TRUE(errors.errors.empty()) << errors.errors.front();
         EXPECT_EQ(made, std::vector<std::string>{name + ".part"});
         const double difference =
-            MeanDifferenceFromEnlarged(DecodePixels(PathOf("out/" + name)), source, 2);
+            MeanDifferenceFromEnlarged(ReadRgbPixels(PathOf("out/" + name)), source, 2);
         if (std::string(format) == "jpg") {
             EXPECT_GE(difference, 0.0);
             EXPECT_LT(difference, kJpegMeanTolerance);

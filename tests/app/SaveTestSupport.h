@@ -33,6 +33,7 @@
 
 #include "support/DisplaySession.h"
 #include "support/RecordingLauncherTest.h"
+#include "support/RgbPixels.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 
@@ -223,21 +224,13 @@ struct ReadBackImage {
 };
 
 inline ReadBackImage ReadBack(const std::string& path) {
+    const RgbPixels pixels = ReadRgbPixels(path);
     ReadBackImage image;
-    std::unique_ptr<FileSys> disk = CreateDiskFileSys();
-    IxaFilePtr file = disk->OpenRead(path.c_str());
-    if (!file)
-        return image;
-    std::unique_ptr<FormatDecoder> decoder = CreateDecoderByProbing(file.get());
-    if (!decoder || !decoder->Begin())
-        return image;
-    image.width = decoder->GetImageInfo()->GetWidth();
-    image.height = decoder->GetImageInfo()->GetHeight();
-    ImageLine line(static_cast<int>(image.width), PF_RGB_24, nullptr, nullptr);
-    image.ok = decoder->ReadLine(line);
-    if (image.ok)
-        std::copy(line.GetData(), line.GetData() + 3, image.firstPixel.begin());
-    DeleteFormatDecoder(decoder);
+    image.ok = pixels.ok;
+    image.width = pixels.width;
+    image.height = pixels.height;
+    if (image.ok && pixels.rgb.size() >= image.firstPixel.size())
+        std::copy(pixels.rgb.begin(), pixels.rgb.begin() + 3, image.firstPixel.begin());
     return image;
 }
 

@@ -9,9 +9,9 @@
 #include "imagelib/codecs/PngCodec.h"
 #include "imagelib/codecs/TifCodec.h"
 
-#include "support/DecodedPixels.h"
 #include "support/NameRacer.h"
 #include "support/PathOccupants.h"
+#include "support/RgbPixels.h"
 #include "support/TempFolder.h"
 #include "support/ToolRun.h"
 
@@ -102,7 +102,7 @@ protected:
 };
 
 TEST_F(AmpImageSharedFolderTest, ASaveLeftAloneWritesTheRightPixelsAndMetadataThroughOneFile) {
-    const DecodedPixels source = DecodePixels(source_);
+    const RgbPixels source = ReadRgbPixels(source_);
     ASSERT_TRUE(source.ok);
     ASSERT_EQ(source.width, kSourceWidth);
     ASSERT_EQ(source.height, kSourceHeight);
@@ -121,7 +121,7 @@ TEST_F(AmpImageSharedFolderTest, ASaveLeftAloneWritesTheRightPixelsAndMetadataTh
         }
         EXPECT_EQ(made, std::vector<std::string>{name + ".part"});
         const double difference =
-            MeanDifferenceFromEnlarged(DecodePixels(out_ + "/" + name), source, kScale);
+            MeanDifferenceFromEnlarged(ReadRgbPixels(out_ + "/" + name), source, kScale);
         if (std::string(format) == "jpg") {
             EXPECT_GE(difference, 0.0);
             EXPECT_LT(difference, kJpegMeanTolerance);
@@ -177,7 +177,7 @@ TEST_F(AmpImageSharedFolderTest, WhatIsPutInPlaceOfTheSavesFilesIsLeftAloneAndTh
                 if (result.status == 0) {
                     // The racer came too late: the save was done before anything took its place.
                     EXPECT_EQ(atTarget.type(), fs::file_type::regular);
-                    const DecodedPixels written = DecodePixels(target);
+                    const RgbPixels written = ReadRgbPixels(target);
                     EXPECT_TRUE(written.ok);
                     EXPECT_EQ(written.width, kSourceWidth * kScale);
                 } else {

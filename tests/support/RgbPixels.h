@@ -16,15 +16,15 @@
 #include <string>
 #include <vector>
 
-struct DecodedPixels {
+struct RgbPixels {
     bool ok = false;
     unsigned width = 0;
     unsigned height = 0;
     std::vector<uint8_t> rgb;
 };
 
-inline DecodedPixels DecodePixels(const std::string& path) {
-    DecodedPixels image;
+inline RgbPixels ReadRgbPixels(const std::string& path) {
+    RgbPixels image;
     std::unique_ptr<FileSys> disk = CreateDiskFileSys();
     IxaFilePtr file = disk->OpenRead(path.c_str());
     if (!file)
@@ -47,7 +47,7 @@ inline DecodedPixels DecodePixels(const std::string& path) {
 
 // The mean difference per channel between the image and the source enlarged `factor` times by
 // the nearest neighbour; -1 when the image cannot be that enlargement by its size.
-inline double MeanDifferenceFromEnlarged(const DecodedPixels& image, const DecodedPixels& source,
+inline double MeanDifferenceFromEnlarged(const RgbPixels& image, const RgbPixels& source,
                                          unsigned factor) {
     if (!image.ok || !source.ok || image.width != source.width * factor ||
         image.height != source.height * factor)
