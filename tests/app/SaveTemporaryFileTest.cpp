@@ -87,6 +87,33 @@ protected:
 
     std::vector<std::string> InOut() const { return SortedNamesIn(PathOf("out")); }
 
+    // Adds the image file to the batch, resized with the method.
+    void AddItem(const std::string& source, int method) {
+        EXPECT_TRUE(batch->AddImageFile(wxString::FromUTF8(source)));
+        batch->GetItems()[batch->GetItemCount() - 1]->SetMethodIndex(method);
+    }
+
+    // Runs the batch into the folder as PNG files, existing outputs met with the action; the
+    // save dialog's log.
+    wxString RunBatchAsPng(const std::string& out, FileExistsAction action) {
+        wxString saveLog;
+        ScriptedDialogs dialogs;
+        dialogs.Expect(UseBatchSettings([&out, action](GlobalBatchSettingsDialog& dialog) {
+            dialog.GetFolderText()->SetValue(wxString::FromUTF8(out));
+            ChooseFormatKey(dialog, "png");
+            dialog.GetActionBox()->SetSelection(action);
+            EXPECT_TRUE(PressStartBatch(dialog));
+            return wxID_OK;
+        }));
+        dialogs.OnSaveDialog([&saveLog](SaveDialog& dialog) {
+            CloseWhenEnded(dialog,
+                           [&saveLog, &dialog] { saveLog = dialog.GetLogText()->GetValue(); });
+        });
+        RunBatch(*batch, nullptr);
+        EXPECT_EQ(dialogs.SaveDialogsShown(), 1);
+        return saveLog;
+    }
+
     // The photo the racing saves start from: 40 x 30 pixels with Exif and XMP, outside the
     // output folder.
     std::string WritePhoto() {
@@ -170,42 +197,22 @@ TEST_F(SaveTemporaryFileTest, SaveAsWritesATargetOfTheLongestName) {
 TEST_F(SaveTemporaryFileTest, ABatchRunLeavesEveryFileOfATemporaryNameAsItWas) {
     batch->SetIsBatch(true);
     const std::string out = PathOf("out");
-    const auto add = [this](const std::string& source, int method) {
-        EXPECT_TRUE(batch->AddImageFile(wxString::FromUTF8(source)));
-        batch->GetItems()[batch->GetItemCount() - 1]->SetMethodIndex(method);
-    };
     const char* const occupied[] = {"a", "b", "c", "d"};
     for (size_t index = 0; index < std::size(kOccupantCases); ++index) {
         const std::string name = occupied[index];
-        add(WriteImage(name + ".tif", 6, 4, kGreen), kNearestMethod);
+        AddItem(WriteImage(name + ".tif", 6, 4, kGreen), kNearestMethod);
         occupants->Place(kOccupantCases[index].occupant, out + "/" + name + ".png.part");
     }
-    add(WriteImage("f.tif", 6, 4, kGreen), kNearestMethod);
+    AddItem(WriteImage("f.tif", 6, 4, kGreen), kNearestMethod);
     const std::string laterSource = out + "/f.png.part";
     std::filesystem::rename(WriteImage("later.tif", 8, 2, kGreen), laterSource);
     const std::string laterBytes = ReadWholeFile(laterSource);
-    add(laterSource, kNearestMethod);
-    add(WriteImage(LongestName('n', ".tif"), 6, 4, kGreen), kNearestMethod);
+    AddItem(laterSource, kNearestMethod);
+    AddItem(WriteImage(LongestName('n', ".tif"), 6, 4, kGreen), kNearestMethod);
     occupants->Place(Occupant::File, out + "/g.png.part");
-    add(WriteImage("g.tif", 6, 4, kGreen), kRowlessMethod);
+    AddItem(WriteImage("g.tif", 6, 4, kGreen), kRowlessMethod);
 
-    wxString saveLog;
-    {
-        ScriptedDialogs dialogs;
-        dialogs.Expect(UseBatchSettings([&out](GlobalBatchSettingsDialog& dialog) {
-            dialog.GetFolderText()->SetValue(wxString::FromUTF8(out));
-            ChooseFormatKey(dialog, "png");
-            dialog.GetActionBox()->SetSelection(kFileExistsSkip);
-            EXPECT_TRUE(PressStartBatch(dialog));
-            return wxID_OK;
-        }));
-        dialogs.OnSaveDialog([&saveLog](SaveDialog& dialog) {
-            CloseWhenEnded(dialog,
-                           [&saveLog, &dialog] { saveLog = dialog.GetLogText()->GetValue(); });
-        });
-        RunBatch(*batch, nullptr);
-        EXPECT_EQ(dialogs.SaveDialogsShown(), 1);
-    }
+    const wxString saveLog = RunBatchAsPng(out, kFileExistsSkip);
     EXPECT_NE(saveLog.find("Items saved: 7, skipped: 0, failed: 1"), wxString::npos) << saveLog;
     for (size_t index = 0; index < std::size(kOccupantCases); ++index) {
         SCOPED_TRACE(kOccupantCases[index].label);
@@ -331,30 +338,12 @@ TEST_F(SaveTemporaryFileTest, ABatchRunGivesTheLongestTargetsUniqueNamesThatFit)
     const std::string letters(251, 'a');
     const std::string withEuro = std::string(248, 'b') + euro;
     for (const std::string& stem : {letters, withEuro}) {
-        EXPECT_TRUE(
-            batch->AddImageFile(wxString::FromUTF8(WriteImage(stem + ".tif", 6, 4, kGreen))));
-        batch->GetItems()[batch->GetItemCount() - 1]->SetMethodIndex(kNearestMethod);
+        AddItem(WriteImage(stem + ".tif", 6, 4, kGreen), kNearestMethod);
         WriteWholeFile(out + "/" + stem + ".png", "old");
     }
     WriteWholeFile(out + "/" + std::string(248, 'b') + "1.png", "taken");
 
-    wxString saveLog;
-    {
-        ScriptedDialogs dialogs;
-        dialogs.Expect(UseBatchSettings([&out](GlobalBatchSettingsDialog& dialog) {
-            dialog.GetFolderText()->SetValue(wxString::FromUTF8(out));
-            ChooseFormatKey(dialog, "png");
-            dialog.GetActionBox()->SetSelection(kFileExistsUniqueName);
-            EXPECT_TRUE(PressStartBatch(dialog));
-            return wxID_OK;
-        }));
-        dialogs.OnSaveDialog([&saveLog](SaveDialog& dialog) {
-            CloseWhenEnded(dialog,
-                           [&saveLog, &dialog] { saveLog = dialog.GetLogText()->GetValue(); });
-        });
-        RunBatch(*batch, nullptr);
-        EXPECT_EQ(dialogs.SaveDialogsShown(), 1);
-    }
+    const wxString saveLog = RunBatchAsPng(out, kFileExistsUniqueName);
     EXPECT_NE(saveLog.find("Items saved: 2, skipped: 0, failed: 0"), wxString::npos) << saveLog;
     const std::string firstUnique = std::string(250, 'a') + "1.png";
     const std::string secondUnique = std::string(248, 'b') + "2.png";

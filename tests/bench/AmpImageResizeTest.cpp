@@ -20,7 +20,6 @@
 #include <optional>
 #include <signal.h>
 #include <spawn.h>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -50,16 +49,7 @@ protected:
 
     // The "key value" lines amp-image info prints about a file.
     std::map<std::string, std::string> Info(const std::string& path) {
-        std::map<std::string, std::string> info;
-        const RunResult result = Run("info '" + path + "'");
-        std::istringstream lines(result.out);
-        std::string line;
-        while (std::getline(lines, line)) {
-            const size_t space = line.find(' ');
-            if (space != std::string::npos)
-                info[line.substr(0, space)] = line.substr(space + 1);
-        }
-        return info;
+        return InfoFields(Run("info '" + path + "'").out);
     }
 
     std::string Output(const std::string& name) const { return dir_ + "/" + name; }

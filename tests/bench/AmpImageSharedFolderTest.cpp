@@ -22,7 +22,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -78,15 +77,7 @@ protected:
     }
     // The "key value" lines amp-image info prints about a file.
     std::map<std::string, std::string> Info(const std::string& path) {
-        std::map<std::string, std::string> info;
-        std::istringstream lines(Run({"info", path}).out);
-        std::string line;
-        while (std::getline(lines, line)) {
-            const size_t space = line.find(' ');
-            if (space != std::string::npos)
-                info[line.substr(0, space)] = line.substr(space + 1);
-        }
-        return info;
+        return InfoFields(Run({"info", path}).out);
     }
     void EmptyOut() {
         fs::remove_all(out_);

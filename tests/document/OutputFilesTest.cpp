@@ -4,12 +4,13 @@
 #include "imagelib/Win32DiskFileSys.h"
 #include "platform/MadeFile.h"
 #include "support/ErrorRecorder.h"
+#include "support/PathOccupants.h"
 #include "support/TempFolder.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -30,14 +31,6 @@ public:
 private:
     int reason_;
 };
-
-std::vector<std::string> SortedNames(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 std::string Repeated(const std::string& text, int count) {
     std::string result;
@@ -249,63 +242,24 @@ TEST(OutputFilesTest, TheReasonIsInTheInterfacesLanguageWhenTheSystemHasIt) {
 // is made new under the next free name, never through a link nor over a file or folder found
 // there.
 TEST(OutputFilesTest, APartFileIsMadeNewBesideWhateverHasItsName) {
-    enum class Occupant { File, LinkToFile, DanglingLink, Folder };
-    const struct {
-        const char* message;
-        Occupant occupant;
-    } cases[] = {
-        {"the user's file", Occupant::File},
-        {"a link to a file elsewhere", Occupant::LinkToFile},
-        {"a link that points nowhere", Occupant::DanglingLink},
-        {"a folder", Occupant::Folder},
-    };
-    for (const auto& c : cases) {
+    for (const OccupantCase& c : kOccupantCases) {
+        SCOPED_TRACE(c.label);
         TempFolder folder;
         std::filesystem::create_directory(folder / "out");
         const std::string target = folder / "out/photo.png";
-        const std::string taken = target + ".part";
-        const std::string victim = folder / "victim.txt";
-        WriteWholeFile(victim, "precious");
-        switch (c.occupant) {
-        case Occupant::File:
-            WriteWholeFile(taken, "my notes");
-            break;
-        case Occupant::LinkToFile:
-            std::filesystem::create_symlink(victim, taken);
-            break;
-        case Occupant::DanglingLink:
-            std::filesystem::create_symlink(folder / "nowhere", taken);
-            break;
-        case Occupant::Folder:
-            std::filesystem::create_directory(taken);
-            break;
-        }
+        const PathOccupants occupants(folder.Path());
+        occupants.Place(c.occupant, target + ".part");
         Win32DiskFileSys disk;
         ErrorRecorder recorder;
         std::unique_ptr<MadeFile> partFile;
         IxaFilePtr file = CreatePartFile(disk, target, 0, 0, partFile);
-        ASSERT_TRUE(file) << c.message;
-        EXPECT_TRUE(recorder.errors.empty()) << c.message;
-        EXPECT_EQ(PathOf(partFile), wxString::FromUTF8(target + ".1.part")) << c.message;
-        EXPECT_EQ(file->Write("new", 3), 3) << c.message;
+        ASSERT_TRUE(file);
+        EXPECT_TRUE(recorder.errors.empty());
+        EXPECT_EQ(PathOf(partFile), wxString::FromUTF8(target + ".1.part"));
+        EXPECT_EQ(file->Write("new", 3), 3);
         file.reset();
-        EXPECT_EQ(ReadWholeFile(target + ".1.part"), "new") << c.message;
-        EXPECT_EQ(ReadWholeFile(victim), "precious") << c.message;
-        EXPECT_FALSE(std::filesystem::exists(folder / "nowhere")) << c.message;
-        switch (c.occupant) {
-        case Occupant::File:
-            EXPECT_EQ(ReadWholeFile(taken), "my notes") << c.message;
-            break;
-        case Occupant::LinkToFile:
-            EXPECT_EQ(std::filesystem::read_symlink(taken), victim) << c.message;
-            break;
-        case Occupant::DanglingLink:
-            EXPECT_EQ(std::filesystem::read_symlink(taken), folder / "nowhere") << c.message;
-            break;
-        case Occupant::Folder:
-            EXPECT_TRUE(std::filesystem::is_empty(taken)) << c.message;
-            break;
-        }
+        EXPECT_EQ(ReadWholeFile(target + ".1.part"), "new");
+        occupants.ExpectUntouched(c.occupant, target + ".part");
     }
 }
 
@@ -355,47 +309,29 @@ TEST(OutputFilesTest, ATargetOfTheLongestNameGetsAShorterPartFile) {
 // onto the target nor removes it, reads nothing through it, and says that the image was not
 // saved; the target keeps its old bytes.
 TEST(OutputFilesTest, WhateverTookThePartFilesPlaceIsNeitherRenamedNorRemoved) {
-    enum class Taker { OtherFile, LinkOutside, Fifo, Folder, Nothing };
     const struct {
-        const char* message;
-        Taker taker;
+        const char* label;
+        std::optional<Occupant> taker;
     } takers[] = {
-        {"another file", Taker::OtherFile},
-        {"a link to a file outside", Taker::LinkOutside},
-        {"a pipe", Taker::Fifo},
-        {"a folder", Taker::Folder},
-        {"nothing", Taker::Nothing},
+        {"another file", Occupant::File}, {"a link to a file outside", Occupant::LinkOutside},
+        {"a pipe", Occupant::Pipe},       {"a folder", Occupant::Folder},
+        {"nothing", std::nullopt},
     };
     for (const bool replacing : {true, false}) {
         for (const auto& c : takers) {
-            SCOPED_TRACE(std::string(replacing ? "replace, " : "discard, ") + c.message);
+            SCOPED_TRACE(std::string(replacing ? "replace, " : "discard, ") + c.label);
             TempFolder folder;
             std::filesystem::create_directory(folder / "out");
             const std::string target = folder / "out/photo.png";
             const std::string part = target + ".part";
-            const std::string victim = folder / "victim.txt";
-            WriteWholeFile(victim, "precious");
+            const PathOccupants occupants(folder.Path());
             WriteWholeFile(target, "old");
             Win32DiskFileSys disk;
             const std::unique_ptr<MadeFile> partFile = MakePartFile(disk, target, "new");
             ASSERT_TRUE(partFile);
             std::filesystem::remove(part);
-            switch (c.taker) {
-            case Taker::OtherFile:
-                WriteWholeFile(part, "planted");
-                break;
-            case Taker::LinkOutside:
-                std::filesystem::create_symlink(victim, part);
-                break;
-            case Taker::Fifo:
-                ASSERT_EQ(::mkfifo(part.c_str(), 0666), 0);
-                break;
-            case Taker::Folder:
-                std::filesystem::create_directory(part);
-                break;
-            case Taker::Nothing:
-                break;
-            }
+            if (c.taker)
+                occupants.Place(*c.taker, part);
             ErrorRecorder recorder;
             if (replacing) {
                 EXPECT_FALSE(ReplaceTargetWithPartFile(disk, *partFile, target));
@@ -408,24 +344,10 @@ TEST(OutputFilesTest, WhateverTookThePartFilesPlaceIsNeitherRenamedNorRemoved) {
                                          "' was removed or replaced while the image was being "
                                          "saved; the image was not saved."));
             EXPECT_EQ(ReadWholeFile(target), "old");
-            EXPECT_EQ(ReadWholeFile(victim), "precious");
-            switch (c.taker) {
-            case Taker::OtherFile:
-                EXPECT_EQ(ReadWholeFile(part), "planted");
-                break;
-            case Taker::LinkOutside:
-                EXPECT_EQ(std::filesystem::read_symlink(part), victim);
-                break;
-            case Taker::Fifo:
-                EXPECT_TRUE(std::filesystem::is_fifo(part));
-                break;
-            case Taker::Folder:
-                EXPECT_TRUE(std::filesystem::is_directory(part));
-                break;
-            case Taker::Nothing:
+            if (c.taker)
+                occupants.ExpectUntouched(*c.taker, part);
+            else
                 EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(part)));
-                break;
-            }
         }
     }
 }
@@ -444,7 +366,7 @@ TEST(OutputFilesTest, APartFileLeftInPlaceIsRenamedOrRemoved) {
     ASSERT_TRUE(failed);
     DiscardPartFile(disk, *failed);
     EXPECT_TRUE(recorder.errors.empty());
-    EXPECT_EQ(SortedNames(folder.Path()), std::vector<std::string>{"photo.png"});
+    EXPECT_EQ(SortedNamesIn(folder.Path()), std::vector<std::string>{"photo.png"});
 }
 
 // "Create unique name" puts a number before the extension. Where the name would then be longer

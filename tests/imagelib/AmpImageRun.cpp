@@ -2,7 +2,8 @@
 
 #include "CodecRoundTrip.h"
 
-#include <sstream>
+#include "support/ToolRun.h"
+
 #include <sys/stat.h>
 
 namespace {
@@ -10,16 +11,7 @@ const std::string kTool = std::string(AMP_BINARY_DIR) + "/bench/amp-image";
 } // namespace
 
 std::map<std::string, std::string> AmpImageInfo(const std::string& path) {
-    std::map<std::string, std::string> fields;
-    std::istringstream lines(RunCommand(Quoted(kTool) + " info " + Quoted(path)));
-    std::string line;
-    while (std::getline(lines, line)) {
-        const size_t space = line.find(' ');
-        if (space != std::string::npos) {
-            fields[line.substr(0, space)] = line.substr(space + 1);
-        }
-    }
-    return fields;
+    return InfoFields(RunCommand(Quoted(kTool) + " info " + Quoted(path)));
 }
 
 bool AmpImageConvert(const std::string& from, const std::string& to) {

@@ -85,6 +85,27 @@ protected:
         return content;
     }
 
+    // Writes the BGR rows to a disk with 100 bytes of room whose user frees room and retries
+    // once asked: the disk, as the write left it.
+    static void WriteRetryingOnFullDisk(const ImageInfo& info, const std::vector<uint8_t>& rows,
+                                        codectest::DiskRecord& retried) {
+        retried.spaceLeft = 100;
+        gDisk = &retried;
+        gQuestions = 0;
+        DiskFullHandler = DiskFullAnswer;
+        std::unique_ptr<FormatEncoder> encoder = CreateFormatEncoder("jpg");
+        ASSERT_TRUE(encoder->Begin(codectest::NewRecordingFile(retried), info));
+        const int width = static_cast<int>(info.GetWidth());
+        for (int y = 0; y < static_cast<int>(info.GetHeight()); ++y) {
+            ImageLine line(width, PF_BGR_24,
+                           const_cast<uint8_t*>(rows.data()) + static_cast<size_t>(y) * width * 3,
+                           nullptr);
+            ASSERT_TRUE(encoder->WriteLine(line)) << y;
+        }
+        EXPECT_TRUE(encoder->End());
+        EXPECT_EQ(gQuestions, 1);
+    }
+
     TempFolder folder_;
 };
 
@@ -175,20 +196,7 @@ TEST_F(JpgEncoderTest, AFullDiskFailsWithTheLibrarysMessageUnlessRetried) {
     EXPECT_TRUE(full.closed);
 
     codectest::DiskRecord retried;
-    retried.spaceLeft = 100;
-    gDisk = &retried;
-    gQuestions = 0;
-    DiskFullHandler = DiskFullAnswer;
-    {
-        std::unique_ptr<FormatEncoder> encoder = CreateFormatEncoder("jpg");
-        ASSERT_TRUE(encoder->Begin(codectest::NewRecordingFile(retried), info));
-        for (int y = 0; y < 64; ++y) {
-            ImageLine line(64, PF_BGR_24, const_cast<uint8_t*>(rows.data()) + y * 64 * 3, nullptr);
-            ASSERT_TRUE(encoder->WriteLine(line)) << y;
-        }
-        EXPECT_TRUE(encoder->End());
-    }
-    EXPECT_EQ(gQuestions, 1);
+    WriteRetryingOnFullDisk(info, rows, retried);
     reference::JpegContent content;
     EXPECT_TRUE(reference::ReadJpeg(retried.bytes, content));
     EXPECT_EQ(content.width, 64);
@@ -489,20 +497,7 @@ TEST_F(JpgEncoderTest, AFullDiskWhileTheMarkersAreWrittenFailsTheImageUnlessRetr
     EXPECT_TRUE(full.closed);
 
     codectest::DiskRecord retried;
-    retried.spaceLeft = 100;
-    gDisk = &retried;
-    gQuestions = 0;
-    DiskFullHandler = DiskFullAnswer;
-    {
-        std::unique_ptr<FormatEncoder> encoder = CreateFormatEncoder("jpg");
-        ASSERT_TRUE(encoder->Begin(codectest::NewRecordingFile(retried), info));
-        for (int y = 0; y < 16; ++y) {
-            ImageLine line(16, PF_BGR_24, const_cast<uint8_t*>(rows.data()) + y * 16 * 3, nullptr);
-            ASSERT_TRUE(encoder->WriteLine(line)) << y;
-        }
-        EXPECT_TRUE(encoder->End());
-    }
-    EXPECT_EQ(gQuestions, 1);
+    WriteRetryingOnFullDisk(info, rows, retried);
     EXPECT_EQ(js::XmpPacket(SegmentsOf(retried.bytes)), data.xmpPacket);
     reference::JpegContent content;
     EXPECT_TRUE(reference::ReadJpeg(retried.bytes, content));

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <spawn.h>
 #include <string_view>
 #include <sys/wait.h>
@@ -208,19 +209,23 @@ std::vector<std::string> ChildProgram::EnvironmentWithSuppressions() {
     return environment;
 }
 
-bool ChildProgram::AwaitWindow(int timeoutMs) {
+bool ChildProgram::AwaitWhileRunning(int timeoutMs, const std::function<bool()>& reached) {
     for (int waited = 0; pid_ > 0; waited += kPollMs) {
-        {
-            const DisplayConnection connection;
-            if (connection.Get() != nullptr && !WindowsOf(connection.Get(), pid_).empty())
-                return true;
-        }
+        if (reached())
+            return true;
         int raw = 0;
         if (waited >= timeoutMs || ::waitpid(pid_, &raw, WNOHANG) == pid_)
             return false;
         ::usleep(kPollMs * 1000);
     }
     return false;
+}
+
+bool ChildProgram::AwaitWindow(int timeoutMs) {
+    return AwaitWhileRunning(timeoutMs, [this] {
+        const DisplayConnection connection;
+        return connection.Get() != nullptr && !WindowsOf(connection.Get(), pid_).empty();
+    });
 }
 
 bool ChildProgram::CloseWindows() {
@@ -252,16 +257,10 @@ bool ChildProgram::CloseWindowsTitled(const std::string& title) {
 }
 
 bool ChildProgram::AwaitWindowTitled(const std::string& title, int timeoutMs, bool shown) {
-    for (int waited = 0; pid_ > 0; waited += kPollMs) {
+    return AwaitWhileRunning(timeoutMs, [this, &title, shown] {
         const std::vector<std::string> titles = WindowTitles();
-        if ((std::find(titles.begin(), titles.end(), title) != titles.end()) == shown)
-            return true;
-        int raw = 0;
-        if (waited >= timeoutMs || ::waitpid(pid_, &raw, WNOHANG) == pid_)
-            return false;
-        ::usleep(kPollMs * 1000);
-    }
-    return false;
+        return (std::find(titles.begin(), titles.end(), title) != titles.end()) == shown;
+    });
 }
 
 std::vector<std::string> ChildProgram::WindowTitles() {

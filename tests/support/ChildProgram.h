@@ -4,6 +4,7 @@
 // test's environment, and seen and closed through its windows as the user sees and closes them:
 // the window manager on that display names the windows and closes them.
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -55,6 +56,8 @@ public:
 
 private:
     std::vector<std::string> EnvironmentWithSuppressions();
+    // Until reached() holds, polled; false when the time passed first or the program ended.
+    bool AwaitWhileRunning(int timeoutMs, const std::function<bool()>& reached);
 
     pid_t pid_ = 0;
     int status_ = -1;

@@ -10,15 +10,17 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
-enum class Occupant { File, LinkOutside, DanglingLink, Folder };
+enum class Occupant { File, LinkOutside, DanglingLink, Folder, Pipe };
 
 struct OccupantCase {
     const char* label;
     Occupant occupant;
 };
 
+// What every save is tried with; a pipe is left for the tests of a file taken away once made.
 constexpr OccupantCase kOccupantCases[] = {
     {"the user's file", Occupant::File},
     {"a link to a file outside the folder", Occupant::LinkOutside},
@@ -62,6 +64,9 @@ public:
             std::filesystem::create_directory(path);
             WriteWholeFile(path + "/inside", kUsersNotes);
             break;
+        case Occupant::Pipe:
+            ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0) << path;
+            break;
         }
     }
 
@@ -84,6 +89,9 @@ public:
         case Occupant::Folder:
             EXPECT_TRUE(std::filesystem::is_directory(path)) << path;
             EXPECT_EQ(ReadWholeFile(path + "/inside"), kUsersNotes) << path;
+            break;
+        case Occupant::Pipe:
+            EXPECT_TRUE(std::filesystem::is_fifo(std::filesystem::symlink_status(path))) << path;
             break;
         }
         EXPECT_EQ(ReadWholeFile(victim_), kPrecious);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <map>
 #include <poll.h>
 #include <spawn.h>
 #include <sstream>
@@ -28,6 +29,19 @@ inline std::string ReadText(const std::string& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The "key value" lines amp-image info prints about a file, by key.
+inline std::map<std::string, std::string> InfoFields(const std::string& printed) {
+    std::map<std::string, std::string> fields;
+    std::istringstream lines(printed);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t space = line.find(' ');
+        if (space != std::string::npos)
+            fields[line.substr(0, space)] = line.substr(space + 1);
+    }
+    return fields;
 }
 
 // Runs `tool` with the (already quoted) arguments; its stdout and stderr pass through files in
