@@ -85,6 +85,13 @@ protected:
         return content;
     }
 
+    // The write stopped with the library's one message, and its file was closed.
+    static void ExpectFailedForAFullDisk(const codectest::DiskRecord& full) {
+        EXPECT_STREQ(LastCodecMessage.GetText(), "Output file write error --- out of disk space?");
+        EXPECT_EQ(codectest::ReportCounter::errors, 1);
+        EXPECT_TRUE(full.closed);
+    }
+
     // Writes the BGR rows to a disk with 100 bytes of room whose user frees room and retries
     // once asked: the disk, as the write left it.
     static void WriteRetryingOnFullDisk(const ImageInfo& info, const std::vector<uint8_t>& rows,
@@ -191,9 +198,7 @@ TEST_F(JpgEncoderTest, AFullDiskFailsWithTheLibrarysMessageUnlessRetried) {
         EXPECT_FALSE(written);
         EXPECT_FALSE(encoder->End());
     }
-    EXPECT_STREQ(LastCodecMessage.GetText(), "Output file write error --- out of disk space?");
-    EXPECT_EQ(codectest::ReportCounter::errors, 1);
-    EXPECT_TRUE(full.closed);
+    ExpectFailedForAFullDisk(full);
 
     codectest::DiskRecord retried;
     WriteRetryingOnFullDisk(info, rows, retried);
@@ -492,9 +497,7 @@ TEST_F(JpgEncoderTest, AFullDiskWhileTheMarkersAreWrittenFailsTheImageUnlessRetr
         EXPECT_FALSE(encoder->Begin(codectest::NewRecordingFile(full), info));
         EXPECT_FALSE(encoder->End());
     }
-    EXPECT_STREQ(LastCodecMessage.GetText(), "Output file write error --- out of disk space?");
-    EXPECT_EQ(codectest::ReportCounter::errors, 1);
-    EXPECT_TRUE(full.closed);
+    ExpectFailedForAFullDisk(full);
 
     codectest::DiskRecord retried;
     WriteRetryingOnFullDisk(info, rows, retried);
