@@ -2,6 +2,7 @@
 
 #include "framework/Config.h"
 #include "framework/Translations.h"
+#include "platform/Registry.h"
 #include "resize/Filter.h"
 #include "resize/ResizeMethodRegistry.h"
 
@@ -127,15 +128,9 @@ bool TakeInStoredValues(amMethodPreset& preset, const wxString& text) {
     return true;
 }
 
-// A preset's name as the settings compare the names of their groups: ASCII letters in either
-// case are the same.
+// A preset's name as the settings compare the names of their groups.
 std::string FoldedName(const wxString& name) {
-    std::string folded(name.utf8_str());
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return folded;
+    return RegistryFoldedName(std::string(name.utf8_str()));
 }
 
 } // namespace
