@@ -23,6 +23,13 @@ constexpr uint8_t kStartOfScan = 0xDA;
 // Below this come the markers that stand alone or that no JPEG reader accepts.
 constexpr uint8_t kFirstSegmentMarker = 0xC0;
 constexpr uint8_t kFirstRestartMarker = 0xD0;
+constexpr uint8_t kLastRestartMarker = 0xD7;
+// The arithmetic coder's marker, which stands alone as the restart markers do.
+constexpr uint8_t kTemporaryMarker = 0x01;
+// After an 0xFF, this byte says the 0xFF is data, not a marker.
+constexpr uint8_t kStuffedZero = 0x00;
+// Bytes that are not segments are passed over in pieces of this size.
+constexpr int64_t kScanChunkBytes = 4096;
 constexpr int kApp1 = JPEG_APP0 + 1;
 constexpr int kApp13 = JPEG_APP0 + 13;
 constexpr int64_t kMarkerBytes = 2;
@@ -70,11 +77,42 @@ bool StartsWith(const std::vector<uint8_t>& head, const std::string& signature) 
            std::memcmp(head.data(), signature.data(), signature.size()) == 0;
 }
 
-// Markers without a length (the restart markers, the start and the end of the image) and the
-// start of the image data end the metadata.
+// Markers that stand alone: the decoder passes over them and goes on to the next segment.
+bool StandsAlone(uint8_t marker) {
+    return marker == kTemporaryMarker ||
+           (marker >= kFirstRestartMarker && marker <= kLastRestartMarker);
+}
+
+// The start and the end of the image, the start of the image data and the markers no JPEG
+// reader accepts end the metadata.
 bool EndsTheSegments(uint8_t marker) {
-    return marker < kFirstSegmentMarker ||
-           (marker >= kFirstRestartMarker && marker <= kStartOfScan);
+    return marker < kFirstSegmentMarker || (marker >= kStartOfImage && marker <= kStartOfScan);
+}
+
+// Where the next marker's code lies, at or after `at`, found as the decoder finds it: bytes
+// before an 0xFF are passed over, so are the fill bytes 0xFF before the code, and an 0xFF
+// followed by 0x00 is data. -1 when the stream ends first. The bytes are read in pieces, so that
+// a long run of them costs little.
+int64_t FindMarkerCode(IxaFile& stream, int64_t at, int64_t size) {
+    if (!stream.SeekChecked(at, kSeekFromStart)) {
+        return -1;
+    }
+    uint8_t chunk[kScanChunkBytes];
+    bool afterPrefix = false;
+    while (at < size) {
+        const int64_t count = stream.Read(chunk, std::min(kScanChunkBytes, size - at));
+        if (count <= 0) {
+            return -1;
+        }
+        for (int64_t i = 0; i < count; ++i) {
+            if (afterPrefix && chunk[i] != kMarkerPrefix && chunk[i] != kStuffedZero) {
+                return at + i;
+            }
+            afterPrefix = chunk[i] == kMarkerPrefix;
+        }
+        at += count;
+    }
+    return -1;
 }
 
 void JoinPhotoshopSegment(IxaFile& stream, int64_t at, uint64_t count, FoundSegments& found) {
@@ -110,34 +148,38 @@ void TakeSegment(IxaFile& stream, uint8_t marker, int64_t at, uint64_t count,
 }
 
 // Every length is checked against the stream before anything is read or allocated; a segment
-// that runs past the end, or anything that is not a segment, ends the walk.
+// that runs past the end ends the walk, as does a marker that ends the segments.
 FoundSegments ReadSegments(IxaFile& stream) {
     FoundSegments found;
     const int64_t size = stream.GetSize();
-    uint8_t head[4];
-    if (!stream.SeekChecked(0, kSeekFromStart) || !stream.ReadExact(head, kMarkerBytes) ||
-        head[0] != kMarkerPrefix || head[1] != kStartOfImage) {
+    uint8_t start[kMarkerBytes];
+    if (!stream.SeekChecked(0, kSeekFromStart) || !stream.ReadExact(start, kMarkerBytes) ||
+        start[0] != kMarkerPrefix || start[1] != kStartOfImage) {
         return found;
     }
     int64_t at = kMarkerBytes;
-    for (int visited = 0; visited < kMaxSegments && at + 4 <= size; ++visited) {
-        if (!stream.SeekChecked(at, kSeekFromStart) || !stream.ReadExact(head, 4) ||
-            head[0] != kMarkerPrefix) {
+    for (int visited = 0; visited < kMaxSegments; ++visited) {
+        const int64_t codeAt = FindMarkerCode(stream, at, size);
+        uint8_t code = 0;
+        if (codeAt < 0 || !stream.SeekChecked(codeAt, kSeekFromStart) ||
+            !stream.ReadExact(&code, 1)) {
             break;
         }
-        if (head[1] == kMarkerPrefix) {
-            ++at; // a fill byte before the marker
+        if (StandsAlone(code)) {
+            at = codeAt + 1;
             continue;
         }
-        if (EndsTheSegments(head[1])) {
+        uint8_t lengthBytes[kLengthBytes];
+        if (EndsTheSegments(code) || !stream.ReadExact(lengthBytes, kLengthBytes)) {
             break;
         }
-        const uint64_t length = (static_cast<uint64_t>(head[2]) << 8) | head[3];
-        if (length < kLengthBytes || static_cast<uint64_t>(size - at - kMarkerBytes) < length) {
+        const uint64_t length = (static_cast<uint64_t>(lengthBytes[0]) << 8) | lengthBytes[1];
+        if (length < kLengthBytes || static_cast<uint64_t>(size - codeAt - 1) < length) {
             break;
         }
-        TakeSegment(stream, head[1], at + 4, length - kLengthBytes, found);
-        at += kMarkerBytes + static_cast<int64_t>(length);
+        const int64_t payloadAt = codeAt + 1 + static_cast<int64_t>(kLengthBytes);
+        TakeSegment(stream, code, payloadAt, length - kLengthBytes, found);
+        at = codeAt + 1 + static_cast<int64_t>(length);
     }
     return found;
 }

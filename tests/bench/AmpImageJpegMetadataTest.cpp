@@ -221,6 +221,48 @@ TEST_F(AmpImageJpegMetadataTest, EachBlockIsCarriedOnItsOwnAndTurnedImagesStandU
     }
 }
 
+// A few stray bytes ahead of a segment, as a photo editor leaves them before its XMP: the decoder
+// passes over them, and so do the reading and the save, which carry every block behind them.
+TEST_F(AmpImageJpegMetadataTest, EveryBlockBehindStrayBytesIsCarried) {
+    const std::string stray(16, '\0');
+    const std::string packet = Packet("");
+    const struct {
+        const char* name;
+        std::string segments;
+    } cases[] = {
+        {"after-jfif", stray + ExifSegment({}) + XmpSegment(packet) + IptcSegment()},
+        {"before-xmp", ExifSegment({}) + IptcSegment() + stray + XmpSegment(packet)},
+    };
+    std::vector<std::string> outputs;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string input = folder_ / (std::string(c.name) + ".jpg");
+        orientedjpeg::WritePictureWith(input, c.segments);
+        const auto info = InfoFields(Run("info '" + input + "'").out);
+        EXPECT_EQ(info.at("exif"), "1");
+        EXPECT_EQ(info.at("iptc"), "1");
+        EXPECT_EQ(info.at("xmp"), std::to_string(packet.size()));
+
+        const std::string name = std::string(c.name) + ".jpg";
+        const RunResult result = Save(input, name, false);
+        ASSERT_EQ(result.status, 0) << result.err;
+        const std::vector<js::FileSegment> segments = js::HeaderSegments(ReadWholeFile(Out(name)));
+        EXPECT_EQ(js::Ifd0Values(js::ExifTiff(segments), kTagMake),
+                  std::vector<std::string>{std::string("UserCamera\0", 11)});
+        EXPECT_EQ(js::IptcValues(js::IptcOfResources(js::PhotoshopResources(segments))),
+                  (std::vector<std::pair<std::string, std::string>>{{"2:120", kCaption}}));
+        EXPECT_EQ(js::XmpPacket(segments), packet);
+        outputs.push_back(Out(name));
+    }
+    const auto table =
+        ExifToolTable(outputs, {"EXIF:Make", "IPTC:Caption-Abstract", "XMP-xmp:CreatorTool"});
+    ASSERT_EQ(table.size(), outputs.size()) << "exiftool reads every output";
+    for (size_t i = 0; i < table.size(); ++i) {
+        SCOPED_TRACE(outputs[i]);
+        EXPECT_EQ(table[i], (std::vector<std::string>{"UserCamera", kCaption, "UserTool"}));
+    }
+}
+
 // The names the folder's files were made or opened under while it was watched.
 class FolderWatch {
 public:

@@ -521,6 +521,42 @@ TEST_F(JpgDecoderTest, EachMetadataBlockIsReadOnItsOwn) {
     }
 }
 
+// Bytes that are no marker between two segments are passed over as the decoder passes over them
+// (up to an 0xFF that is followed by neither 0x00 nor 0xFF), and so are the markers that stand
+// alone: every block behind them is read, and the picture decodes whole.
+TEST_F(JpgDecoderTest, StrayBytesBetweenSegmentsCostNoBlock) {
+    const std::string blocks = MakeOnlyExif() + CaptionIptc() + XmpOf(kXmpPacket);
+    const std::string stray(16, '\0');
+    // Bytes with 0xFF in them: data (0xFF 0x00), then fill bytes before the next marker.
+    const std::string strayWithPrefixes("\x12\xFF\x00\x34\xFF\x00\xFF\xFF", 8);
+    std::string junk;
+    while (junk.size() < (4u << 20))
+        junk += std::string("\x00\x5A\xFF\x00\x33", 5);
+    const struct {
+        const char* label;
+        std::string segments;
+    } cases[] = {
+        {"stray bytes after the JFIF segment", stray + blocks},
+        {"stray bytes before the XMP", MakeOnlyExif() + CaptionIptc() + stray + XmpOf(kXmpPacket)},
+        {"stray bytes after each segment",
+         MakeOnlyExif() + stray + CaptionIptc() + stray + XmpOf(kXmpPacket) + stray},
+        {"0xFF 0x00 and fill bytes among them", strayWithPrefixes + blocks},
+        {"a restart marker between two segments",
+         MakeOnlyExif() + "\xFF\xD3" + CaptionIptc() + XmpOf(kXmpPacket)},
+        {"megabytes of them", junk + blocks},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const DecodedImage image = DecodeImageBytes(JpegWithSegments(c.segments), "jpg");
+        ASSERT_TRUE(image.begun);
+        EXPECT_TRUE(image.allRows);
+        const ReadBlocks read = BlocksOf(image.info->GetMetadata());
+        EXPECT_EQ(read.make, "Maker");
+        EXPECT_EQ(read.caption, "a caption");
+        EXPECT_EQ(read.xmp, kXmpPacket);
+    }
+}
+
 // The segments are outside bytes: a length past the end, fill bytes, resources that never end
 // and more segments than any file holds end the reading or are passed over quickly, and the
 // stream is left where it was.
