@@ -113,6 +113,10 @@ void BufferedFile::UnmapView() {
     file_->UnmapView();
 }
 
+std::unique_ptr<IxaFileCopy> BufferedFile::CopyWhole() {
+    return file_->CopyWhole();
+}
+
 void BufferedFile::GetName(IxaString& name) {
     file_->GetName(name);
 }

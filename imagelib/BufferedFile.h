@@ -25,6 +25,8 @@ public:
     // Drops the window and returns the wrapped file's view.
     const uint8_t* MapView() override;
     void UnmapView() override;
+    // The wrapped file's copy: writes go straight through, so it holds every byte.
+    std::unique_ptr<IxaFileCopy> CopyWhole() override;
     void GetName(IxaString& name) override;
 
 private:

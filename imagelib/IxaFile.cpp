@@ -2,8 +2,10 @@
 
 #include "imagelib/BufferedFile.h"
 #include "imagelib/IxaStringList.h"
+#include "platform/PosixFile.h"
 
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace {
@@ -203,6 +205,36 @@ bool IxaFile::WriteLines(const IxaStringList& list, int start, int count, LineEn
         ok = WriteText(list[i].GetText(), last && !terminateLast ? kLineEndNone : lineEnd);
     }
     return ok;
+}
+
+IxaFileCopy::IxaFileCopy(std::unique_ptr<PrivateFileView> view) : view_(std::move(view)) {}
+
+IxaFileCopy::IxaFileCopy(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
+
+IxaFileCopy::~IxaFileCopy() = default;
+
+uint8_t* IxaFileCopy::GetData() {
+    return view_ ? view_->Data() : bytes_.data();
+}
+
+int64_t IxaFileCopy::GetSize() const {
+    return view_ ? static_cast<int64_t>(view_->Length()) : static_cast<int64_t>(bytes_.size());
+}
+
+std::unique_ptr<IxaFileCopy> IxaFile::CopyWhole() {
+    const int64_t size = GetSize();
+    const int64_t position = Tell();
+    if (size <= 0 || static_cast<uint64_t>(size) > SIZE_MAX)
+        return nullptr;
+    std::vector<uint8_t> bytes;
+    try {
+        bytes.resize(static_cast<size_t>(size));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    const bool read = SeekChecked(0, kSeekFromStart) && ReadExact(bytes.data(), size);
+    Seek(position, kSeekFromStart);
+    return read ? std::make_unique<IxaFileCopy>(std::move(bytes)) : nullptr;
 }
 
 const uint8_t* IxaFile::Map() {

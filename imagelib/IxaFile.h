@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class IxaString;
 class IxaStringList;
+class PrivateFileView;
 
 enum FileOpenMode {
     kFileCreateReadWrite = 0, // read and write, created or truncated
@@ -33,6 +35,24 @@ enum ReadLinesFlags {
     kReadTrailingEmpty = 2, // a file ending in CR or LF gives one more, empty item
 };
 
+// The bytes of a whole file, which their owner may change without changing the file: a view of a
+// file on disk whose pages take memory of their own only where they change, or the bytes read.
+class IxaFileCopy {
+public:
+    explicit IxaFileCopy(std::unique_ptr<PrivateFileView> view);
+    explicit IxaFileCopy(std::vector<uint8_t> bytes);
+    ~IxaFileCopy();
+    IxaFileCopy(const IxaFileCopy&) = delete;
+    IxaFileCopy& operator=(const IxaFileCopy&) = delete;
+
+    uint8_t* GetData();
+    int64_t GetSize() const;
+
+private:
+    std::unique_ptr<PrivateFileView> view_;
+    std::vector<uint8_t> bytes_;
+};
+
 // Random-access file with 64-bit size and position, through which every codec reads and writes.
 // A file is made by a factory and deletes itself on Close (CloseFile); IxaFilePtr does that.
 class IxaFile {
@@ -52,6 +72,9 @@ public:
     // A read-only view of the whole file, or none.
     virtual const uint8_t* MapView() = 0;
     virtual void UnmapView() = 0;
+    // A copy of the whole file to change in memory; the position stays. Files on disk are
+    // mapped, others read. None for an empty file or when no copy can be made.
+    virtual std::unique_ptr<IxaFileCopy> CopyWhole();
     // The path; empty for files without one.
     virtual void GetName(IxaString& name);
 

@@ -74,6 +74,11 @@ void Win32DiskFile::UnmapView() {
         file_->UnmapView();
 }
 
+std::unique_ptr<IxaFileCopy> Win32DiskFile::CopyWhole() {
+    std::unique_ptr<PrivateFileView> view = file_ ? file_->MapPrivateView() : nullptr;
+    return view ? std::make_unique<IxaFileCopy>(std::move(view)) : nullptr;
+}
+
 void Win32DiskFile::GetName(IxaString& name) {
     name.Assign(path_.GetText());
 }

@@ -25,6 +25,8 @@ public:
     // Maps the whole file once and returns the same view until UnmapView.
     const uint8_t* MapView() override;
     void UnmapView() override;
+    // A private view of the file: the pages changed are copied.
+    std::unique_ptr<IxaFileCopy> CopyWhole() override;
     void GetName(IxaString& name) override;
 
 private:

@@ -202,17 +202,21 @@ bool PosixFile::TruncateAtPosition() {
     return position >= 0 && ::ftruncate(fd, position) == 0;
 }
 
+PrivateFileView::~PrivateFileView() {
+    ::munmap(start_, length_);
+}
+
 const uint8_t* PosixFile::MapView() {
     if (view != nullptr)
         return static_cast<const uint8_t*>(view);
-    int64_t size = Size();
-    if (size <= 0 || static_cast<uint64_t>(size) > SIZE_MAX)
+    size_t length = MappableLength();
+    if (length == 0)
         return nullptr;
-    void* mapped = ::mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_PRIVATE, fd, 0);
+    void* mapped = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, 0);
     if (mapped == MAP_FAILED)
         return nullptr;
     view = mapped;
-    viewLength = static_cast<size_t>(size);
+    viewLength = length;
     return static_cast<const uint8_t*>(view);
 }
 
@@ -221,4 +225,19 @@ void PosixFile::UnmapView() {
         ::munmap(view, viewLength);
     view = nullptr;
     viewLength = 0;
+}
+
+std::unique_ptr<PrivateFileView> PosixFile::MapPrivateView() {
+    size_t length = MappableLength();
+    if (length == 0)
+        return nullptr;
+    void* mapped = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    return std::make_unique<PrivateFileView>(mapped, length);
+}
+
+size_t PosixFile::MappableLength() {
+    int64_t size = Size();
+    return size > 0 && static_cast<uint64_t>(size) <= SIZE_MAX ? static_cast<size_t>(size) : 0;
 }

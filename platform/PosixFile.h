@@ -6,6 +6,23 @@
 
 class MadeFile;
 
+// A view of a whole file that its owner may change: a page is copied when it is first written,
+// and the file never sees the change. Unmapped when it goes.
+class PrivateFileView {
+public:
+    PrivateFileView(void* start, size_t length) : start_(start), length_(length) {}
+    ~PrivateFileView();
+    PrivateFileView(const PrivateFileView&) = delete;
+    PrivateFileView& operator=(const PrivateFileView&) = delete;
+
+    uint8_t* Data() const { return static_cast<uint8_t*>(start_); }
+    size_t Length() const { return length_; }
+
+private:
+    void* start_;
+    size_t length_;
+};
+
 // One open regular file on disk: the descriptor under the image library's disk file.
 // Transfers loop over partial results and interrupted calls, so a count below the one
 // asked for means end of file (reading) or a real failure such as a full disk (writing).
@@ -53,9 +70,13 @@ public:
     // One read-only view of the whole file, kept until UnmapView; none for an empty file.
     const uint8_t* MapView();
     void UnmapView();
+    // A view of the whole file of the caller's own, apart from MapView's; none for an empty file.
+    std::unique_ptr<PrivateFileView> MapPrivateView();
 
 private:
     explicit PosixFile(int descriptor) : fd(descriptor) {}
+    // The length of a view of the whole file; 0 for an empty file or one too large to map.
+    size_t MappableLength();
 
     int fd;
     int lastError = 0;

@@ -1,8 +1,10 @@
 #include "imagelib/IxaFile.h"
 
 #include "TestFiles.h"
+#include "imagelib/FileSys.h"
 #include "imagelib/IxaStringList.h"
 #include "imagelib/MemFile.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -220,6 +222,41 @@ TEST(IxaFileTest, BaseFindsTheSizeBySeekingAndKeepsThePosition) {
     IxaString name("preset");
     file->GetFileName(name);
     EXPECT_TRUE(name.IsEmpty());
+}
+
+// A copy of the whole file changes only itself, whether the file is read into it or mapped, and
+// the file's position stays.
+TEST(IxaFileTest, AWholeCopyChangesOnlyItself) {
+    const std::string bytes = "0123456789";
+    std::string memory = bytes;
+    TempFolder folder;
+    const std::string path = folder / "copied.bin";
+    WriteWholeFile(path, bytes);
+    const std::unique_ptr<FileSys> disk = CreateDiskFileSys();
+    const struct {
+        const char* label;
+        IxaFilePtr file;
+    } cases[] = {
+        {"a file in memory", CreateMemFileOver(memory.data(), static_cast<int64_t>(memory.size()))},
+        {"a file on disk read through its buffer", disk->OpenRead(path.c_str())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(c.file);
+        c.file->Seek(4, kSeekFromStart);
+        std::unique_ptr<IxaFileCopy> copy = c.file->CopyWhole();
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(c.file->Tell(), 4);
+        ASSERT_EQ(copy->GetSize(), 10);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(copy->GetData()), 10), bytes);
+        copy->GetData()[4] = 'x';
+        char read[6] = {};
+        EXPECT_EQ(c.file->Read(read, 6), 6);
+        EXPECT_EQ(std::string(read, 6), "456789");
+    }
+    EXPECT_EQ(memory, bytes);
+    EXPECT_EQ(ReadWholeFile(path), bytes);
+    EXPECT_EQ(CreateMemFile()->CopyWhole(), nullptr) << "an empty file has no copy";
 }
 
 TEST(IxaFileTest, CloseFileAcceptsNone) {

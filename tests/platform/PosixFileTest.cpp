@@ -150,6 +150,32 @@ TEST(PosixFileTest, MapsTheWholeFileOnceUntilUnmapped) {
     EXPECT_EQ(emptyFile->MapView(), nullptr);
 }
 
+TEST(PosixFileTest, APrivateViewChangesOnlyItself) {
+    TempFolder folder;
+    std::string path = folder / "p.bin";
+    WriteWholeFile(path, "private bytes");
+    auto file = PosixFile::Open(path.c_str(), Mode::ReadOnly);
+    ASSERT_TRUE(file);
+    const uint8_t* shared = file->MapView();
+    ASSERT_NE(shared, nullptr);
+    std::unique_ptr<PrivateFileView> view = file->MapPrivateView();
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->Length(), 13u);
+    EXPECT_EQ(std::memcmp(view->Data(), "private bytes", 13), 0);
+    std::memcpy(view->Data(), "changed", 7);
+    EXPECT_EQ(std::memcmp(view->Data(), "changed bytes", 13), 0);
+    EXPECT_EQ(std::memcmp(shared, "private bytes", 13), 0) << "the shared view keeps the file's";
+    view.reset();
+    file.reset();
+    EXPECT_EQ(ReadWholeFile(path), "private bytes");
+
+    std::string empty = folder / "empty.bin";
+    WriteWholeFile(empty, "");
+    auto emptyFile = PosixFile::Open(empty.c_str(), Mode::ReadOnly);
+    ASSERT_TRUE(emptyFile);
+    EXPECT_EQ(emptyFile->MapPrivateView(), nullptr);
+}
+
 TEST(PosixFileTest, ExclusiveCreationRefusesAnExistingPath) {
     TempFolder folder;
     std::string path = folder / "new.bin";
