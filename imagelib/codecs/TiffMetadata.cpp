@@ -1,5 +1,7 @@
 #include "imagelib/codecs/TiffMetadata.h"
 
+#include "imagelib/IxaFile.h"
+#include "imagelib/MemFile.h"
 #include "imagelib/codecs/IxaFileIo.h"
 #include "imagelib/codecs/twExiv.h"
 #include "imagelib/codecs/twExivData.h"
@@ -8,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations" // Exiv2's AutoPtr is std::auto_ptr
 
 namespace {
+constexpr uint16_t kTagXmp = 700;
 constexpr uint16_t kTagIptc = 33723;
 constexpr uint16_t kTagExifIfd = 34665;
 constexpr uint16_t kTagGpsIfd = 34853;
@@ -172,18 +176,81 @@ bool FindIfdEntry(Exiv2::BasicIo& io, uint32_t ifdOffset, Exiv2::ByteOrder order
     return false;
 }
 
-// A LONG entry in a big-endian file reaches us with every 32-bit word already swapped.
-bool IsBigEndianLongEntry(IxaFile* stream, uint16_t tag) {
+// IFD0's first entry with the tag in a classic TIFF file; false when there is none.
+bool FindIfd0Entry(IxaFile* stream, uint16_t tag, Exiv2::ByteOrder& order, IfdEntry& entry) {
     try {
         IxaFileIo io(stream);
-        Exiv2::ByteOrder order;
         uint32_t ifd0;
         ReadTiffHeader(io, order, ifd0);
-        IfdEntry entry;
-        return order == Exiv2::bigEndian && FindIfdEntry(io, ifd0, order, tag, entry) &&
-               entry.type == kTypeLong;
+        return FindIfdEntry(io, ifd0, order, tag, entry);
     } catch (const std::exception&) {
         return false;
+    }
+}
+
+// A LONG entry in a big-endian file reaches us with every 32-bit word already swapped.
+bool IsBigEndianLongEntry(IxaFile* stream, uint16_t tag) {
+    Exiv2::ByteOrder order;
+    IfdEntry entry;
+    return FindIfd0Entry(stream, tag, order, entry) && order == Exiv2::bigEndian &&
+           entry.type == kTypeLong;
+}
+
+// Takes IFD0's entries with the tag out of a copy of the file: the entries after them and the
+// pointer to the next directory move up. False when IFD0 does not lie whole in the file.
+bool RemoveIfd0Entries(IxaFileCopy& copy, uint16_t tag) {
+    Exiv2::byte* tiff = copy.GetData();
+    const uint64_t size = static_cast<uint64_t>(copy.GetSize());
+    Exiv2::MemIo io(tiff, static_cast<long>(size));
+    Exiv2::ByteOrder order;
+    uint32_t ifd0;
+    ReadTiffHeader(io, order, ifd0);
+    if (uint64_t{ifd0} + 2 > size) {
+        return false;
+    }
+    const uint16_t count = Exiv2::getUShort(tiff + ifd0, order);
+    const uint64_t entriesAt = uint64_t{ifd0} + 2;
+    const uint64_t pointerAt = entriesAt + kEntryBytes * count;
+    if (pointerAt > size) {
+        return false;
+    }
+    // A directory cut short before its pointer is the last one.
+    const uint32_t next = pointerAt + 4 <= size ? Exiv2::getULong(tiff + pointerAt, order) : 0;
+    uint16_t kept = 0;
+    for (uint16_t i = 0; i < count; ++i) {
+        Exiv2::byte* entry = tiff + entriesAt + kEntryBytes * i;
+        if (Exiv2::getUShort(entry, order) == tag) {
+            continue;
+        }
+        if (kept != i) {
+            std::memmove(tiff + entriesAt + kEntryBytes * kept, entry, kEntryBytes);
+        }
+        ++kept;
+    }
+    Exiv2::us2Data(tiff + ifd0, kept, order);
+    Exiv2::ul2Data(tiff + entriesAt + kEntryBytes * kept, next, order);
+    return true;
+}
+
+// Exiv2 parses IFD0's XMP packet while it reads a file, at many times the packet's size in time
+// and memory, and keeps it in the Exif data too, though the packet is taken as its bytes
+// instead. It reads a copy of such a file without that entry; a file on disk is mapped for it,
+// so that only the pages of IFD0 are copied.
+void ReadExifAndIptc(twMetadata& metadata, IxaFile* stream) {
+    Exiv2::ByteOrder order;
+    IfdEntry entry;
+    if (!FindIfd0Entry(stream, kTagXmp, order, entry)) {
+        metadata.Read(stream);
+        return;
+    }
+    try {
+        const std::unique_ptr<IxaFileCopy> copy = stream->CopyWhole();
+        if (copy && RemoveIfd0Entries(*copy, kTagXmp)) {
+            IxaFilePtr view = CreateMemFileOver(copy->GetData(), copy->GetSize());
+            metadata.Read(view.get());
+        }
+    } catch (const std::exception&) {
+        // The file was found a TIFF file a moment ago; it has no Exif to read now.
     }
 }
 
@@ -322,9 +389,8 @@ void WriteDirectory(Exiv2::BasicIo& io, const DirectoryWriter& directory, uint64
 
 std::unique_ptr<twMetadata> ReadTiffMetadata(tiff* handle, IxaFile* stream, bool bigEndian) {
     std::unique_ptr<twMetadata> metadata = CreateMetadata();
-    metadata->Read(stream);
-    // The fields that hold whole blocks are taken again on their own: the library's reading of
-    // the file keeps the XMP packet only when it can parse it, and not as its bytes.
+    ReadExifAndIptc(*metadata, stream);
+    // The fields that hold whole blocks are taken on their own, the XMP packet as its bytes.
     MetadataBlocks blocks;
     uint32_t count = 0;
     void* bytes = nullptr;

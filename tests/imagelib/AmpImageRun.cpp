@@ -23,6 +23,11 @@ std::string AmpImageMessages(const std::string& arguments) {
     return RunCommand("(" + Quoted(kTool) + " " + arguments + " 2>&1 >/dev/null)");
 }
 
+BoundedRunResult AmpImageWithin(const std::vector<std::string>& arguments,
+                                const std::string& folder, std::chrono::milliseconds bound) {
+    return RunToolWithin(kTool, arguments, folder, bound);
+}
+
 bool FileExists(const std::string& path) {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 class AmpImageTiffTest : public AmpImageTest {};
@@ -119,6 +121,66 @@ TEST_F(AmpImageTiffTest, PhotoshopResourcesAreCarriedWithTheirResolution) {
         expected[20] = 0x01, expected[21] = 0x2C, expected[22] = 0, expected[23] = 0;
         EXPECT_EQ(std::vector<uint8_t>(data, data + count), expected);
     }));
+}
+
+// A 64x48 RGB picture with its maker and, when given, an XMP packet, written by libtiff.
+void WriteTiffWithXmp(const std::string& path, const std::string& packet) {
+    TIFF* t = TIFFOpen(path.c_str(), "w");
+    ASSERT_NE(t, nullptr);
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 64u);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, 48u);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(t, TIFFTAG_MAKE, "Maker");
+    if (!packet.empty())
+        TIFFSetField(t, TIFFTAG_XMLPACKET, static_cast<uint32_t>(packet.size()), packet.data());
+    std::vector<uint8_t> row(64 * 3, 90);
+    for (uint32_t y = 0; y < 48; ++y)
+        EXPECT_EQ(TIFFWriteScanline(t, row.data(), y, 0), 1);
+    TIFFClose(t);
+}
+
+// A small picture whose XMP field holds a packet of many megabytes (a keyword list): the packet
+// is taken as its bytes, and reading the file holds a small multiple of it in memory at once
+// beyond what reading the picture alone holds, where parsing it would hold some thirty times
+// its size.
+TEST_F(AmpImageTiffTest, AHugeXmpFieldIsReadInBoundedMemory) {
+    constexpr long kPacketBytes = 16 << 20;
+    constexpr long kMostTimesThePacket = 12;
+    const auto info = [&](const std::string& path) {
+        return AmpImageWithin({"info", path}, folder_.Path(), std::chrono::minutes(5));
+    };
+    // First, while this process is small: a child's peak counts this process's own at its start.
+    const std::string plain = folder_ / "plain.tif";
+    WriteTiffWithXmp(plain, "");
+    const BoundedRunResult alone = info(plain);
+    ASSERT_EQ(alone.status, 0) << alone.err;
+
+    const std::string head =
+        "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>"
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+        "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description "
+        "rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:subject><rdf:Bag>";
+    const std::string tail =
+        "</rdf:Bag></dc:subject></rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end=\"w\"?>";
+    std::string packet = head;
+    packet.reserve(kPacketBytes + tail.size());
+    for (int keyword = 0; packet.size() < kPacketBytes; ++keyword)
+        packet += "<rdf:li>k" + std::to_string(10000000 + keyword) + "</rdf:li>";
+    packet += tail;
+    const std::string keywords = folder_ / "keywords.tif";
+    WriteTiffWithXmp(keywords, packet);
+
+    const BoundedRunResult result = info(keywords);
+    ASSERT_TRUE(result.ended);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto fields = InfoFields(result.out);
+    EXPECT_EQ(fields.at("size"), "64 48");
+    EXPECT_EQ(fields.at("xmp"), std::to_string(packet.size()));
+    EXPECT_EQ(fields.at("exif"), InfoFields(alone.out).at("exif"));
+    EXPECT_LT(result.peakKibibytes - alone.peakKibibytes,
+              kMostTimesThePacket * (kPacketBytes >> 10));
 }
 
 TEST_F(AmpImageTiffTest, DamagedTiffFailsWithoutLeavingAFile) {

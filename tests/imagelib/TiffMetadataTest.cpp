@@ -2,6 +2,8 @@
 #include "CodecRoundTrip.h"
 #include "CodecTestSupport.h"
 #include "TiffTestSupport.h"
+#include "imagelib/FileSys.h"
+#include "imagelib/codecs/FormatCodecRegistry.h"
 #include "imagelib/codecs/twExiv.h"
 #include "imagelib/codecs/twExivData.h"
 #include "support/TempFolder.h"
@@ -284,6 +286,76 @@ TEST_F(TiffMetadataTest, AppendingToSomethingElseThanTiffThrows) {
     const std::vector<uint8_t> truncated(whole.begin(), whole.begin() + 6);
     Exiv2::MemIo shortIo(truncated.data(), static_cast<long>(truncated.size()));
     EXPECT_THROW(AppendExifToTiffFile(shortIo, CameraExif().exif, Iptc37()), Exiv2::AnyError);
+}
+
+// IFD0's XMP field is taken as its bytes and nowhere else: the metadata library is not given it
+// to parse, and the Exif data holds every other entry of IFD0 and the directory after it. A file
+// on disk is read through a view of its own and stays as it was.
+TEST_F(TiffMetadataTest, TheXmpFieldIsTakenAsItsBytesAndLeftOutOfTheExif) {
+    const std::string packet =
+        "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>"
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+        "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description "
+        "rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" xmp:CreatorTool=\"Tool\"/>"
+        "</rdf:RDF></x:xmpmeta><?xpacket end=\"w\"?>";
+    const struct {
+        const char* label;
+        const char* mode;
+        bool entryAfterXmp; // the rights notice, whose tag number is above the packet's
+        bool secondDirectory;
+    } cases[] = {
+        {"little-endian, the XMP entry last", "wl", false, false},
+        {"big-endian, an entry after the XMP", "wb", true, false},
+        {"a second directory after IFD0", "wl", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::vector<uint8_t> file = tifftest::MakeTiffWith(
+            [&](TIFF* t) {
+                const uint32_t widths[] = {3, 5};
+                for (int page = 0; page < (c.secondDirectory ? 2 : 1); ++page) {
+                    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, widths[page]);
+                    TIFFSetField(t, TIFFTAG_IMAGELENGTH, 1u);
+                    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+                    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+                    if (page == 0) {
+                        TIFFSetField(t, TIFFTAG_MAKE, "Maker");
+                        TIFFSetField(t, TIFFTAG_XMLPACKET, static_cast<uint32_t>(packet.size()),
+                                     packet.data());
+                        if (c.entryAfterXmp)
+                            TIFFSetField(t, TIFFTAG_COPYRIGHT, "Rights");
+                    }
+                    std::vector<uint8_t> row(widths[page], 9);
+                    if (TIFFWriteScanline(t, row.data(), 0, 0) != 1 || !TIFFWriteDirectory(t))
+                        return false;
+                }
+                return true;
+            },
+            c.mode);
+        ASSERT_FALSE(file.empty());
+        const TempFolder folder;
+        const std::string path = folder / "xmp.tif";
+        WriteWholeFile(path, file);
+        for (const bool onDisk : {false, true}) {
+            SCOPED_TRACE(onDisk ? "a file on disk" : "a file in memory");
+            IxaFilePtr stream =
+                onDisk ? CreateDiskFileSys()->OpenRead(path.c_str()) : codectest::MemFileWith(file);
+            ASSERT_TRUE(stream);
+            ImageInfo info;
+            ASSERT_TRUE(ReadImageInfo(stream.get(), info, HEADER_METADATA, "tif"));
+            ASSERT_NE(info.GetMetadata(), nullptr);
+            const twExivData& data = *info.GetMetadata()->GetData();
+            EXPECT_EQ(data.xmpPacket, packet);
+            EXPECT_EQ(ExifText(data.exif, "Exif.Image.Make"), "Maker");
+            EXPECT_EQ(ExifText(data.exif, "Exif.Image.ImageWidth"), "3");
+            EXPECT_EQ(ExifText(data.exif, "Exif.Image.Copyright"),
+                      c.entryAfterXmp ? "Rights" : "<missing>");
+            EXPECT_EQ(ExifText(data.exif, "Exif.Thumbnail.ImageWidth"),
+                      c.secondDirectory ? "5" : "<missing>");
+            EXPECT_EQ(ExifText(data.exif, "Exif.Image.XMLPacket"), "<missing>");
+        }
+        EXPECT_EQ(codectest::ReadFileBytes(path), file) << "the file read is unchanged";
+    }
 }
 
 TEST_F(TiffMetadataTest, JpegExifIsCarriedIntoTiff) {

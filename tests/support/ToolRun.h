@@ -13,6 +13,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,6 +63,7 @@ struct BoundedRunResult {
     int status; // the exit status, or -1 when the tool did not exit by itself
     std::string out;
     std::string err;
+    long peakKibibytes; // the most memory the tool held at once (its resident set)
 };
 
 inline BoundedRunResult RunToolWithin(const std::string& tool,
@@ -83,7 +85,7 @@ inline BoundedRunResult RunToolWithin(const std::string& tool,
     const int spawned = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
-        return {true, -1, "", "cannot start " + tool};
+        return {true, -1, "", "cannot start " + tool, 0};
     // The end of the child is awaited through a descriptor of the process, with the bound.
     const int process = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
     pollfd ending{process, POLLIN, 0};
@@ -93,6 +95,8 @@ inline BoundedRunResult RunToolWithin(const std::string& tool,
     if (!ended)
         ::kill(pid, SIGKILL);
     int raw = 0;
-    ::waitpid(pid, &raw, 0);
-    return {ended, ended && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(out), ReadText(err)};
+    rusage usage{};
+    ::wait4(pid, &raw, 0, &usage);
+    return {ended, ended && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(out), ReadText(err),
+            usage.ru_maxrss};
 }
