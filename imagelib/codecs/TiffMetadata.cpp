@@ -235,7 +235,8 @@ bool RemoveIfd0Entries(IxaFileCopy& copy, uint16_t tag) {
 // Exiv2 parses IFD0's XMP packet while it reads a file, at many times the packet's size in time
 // and memory, and keeps it in the Exif data too, though the packet is taken as its bytes
 // instead. It reads a copy of such a file without that entry; a file on disk is mapped for it,
-// so that only the pages of IFD0 are copied.
+// so that only the pages of IFD0 are copied. Where no copy can be made, the Exif is left out
+// rather than the packet parsed.
 void ReadExifAndIptc(twMetadata& metadata, IxaFile* stream) {
     Exiv2::ByteOrder order;
     IfdEntry entry;
@@ -250,7 +251,7 @@ void ReadExifAndIptc(twMetadata& metadata, IxaFile* stream) {
             metadata.Read(view.get());
         }
     } catch (const std::exception&) {
-        // The file was found a TIFF file a moment ago; it has no Exif to read now.
+        // A file changed since its directory was found has no Exif to give.
     }
 }
 

@@ -128,11 +128,17 @@ TEST(PosixFileTest, TruncatesAtThePosition) {
     EXPECT_EQ(ReadWholeFile(path), "0123");
 }
 
+// A file of the folder holding the bytes, opened for reading.
+std::unique_ptr<PosixFile> OpenWritten(const TempFolder& folder, const char* name,
+                                       const std::string& bytes) {
+    const std::string path = folder / name;
+    WriteWholeFile(path, bytes);
+    return PosixFile::Open(path.c_str(), Mode::ReadOnly);
+}
+
 TEST(PosixFileTest, MapsTheWholeFileOnceUntilUnmapped) {
     TempFolder folder;
-    std::string path = folder / "m.bin";
-    WriteWholeFile(path, "mapped bytes");
-    auto file = PosixFile::Open(path.c_str(), Mode::ReadOnly);
+    auto file = OpenWritten(folder, "m.bin", "mapped bytes");
     ASSERT_TRUE(file);
     const uint8_t* view = file->MapView();
     ASSERT_NE(view, nullptr);
@@ -143,37 +149,28 @@ TEST(PosixFileTest, MapsTheWholeFileOnceUntilUnmapped) {
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(std::memcmp(again, "mapped bytes", 12), 0);
 
-    std::string empty = folder / "empty.bin";
-    WriteWholeFile(empty, "");
-    auto emptyFile = PosixFile::Open(empty.c_str(), Mode::ReadOnly);
+    auto emptyFile = OpenWritten(folder, "empty.bin", "");
     ASSERT_TRUE(emptyFile);
     EXPECT_EQ(emptyFile->MapView(), nullptr);
+    EXPECT_EQ(emptyFile->MapPrivateView(), nullptr);
 }
 
 TEST(PosixFileTest, APrivateViewChangesOnlyItself) {
     TempFolder folder;
-    std::string path = folder / "p.bin";
-    WriteWholeFile(path, "private bytes");
-    auto file = PosixFile::Open(path.c_str(), Mode::ReadOnly);
+    auto file = OpenWritten(folder, "p.bin", "private bytes");
     ASSERT_TRUE(file);
-    const uint8_t* shared = file->MapView();
-    ASSERT_NE(shared, nullptr);
     std::unique_ptr<PrivateFileView> view = file->MapPrivateView();
     ASSERT_TRUE(view);
     ASSERT_EQ(view->Length(), 13u);
     EXPECT_EQ(std::memcmp(view->Data(), "private bytes", 13), 0);
     std::memcpy(view->Data(), "changed", 7);
     EXPECT_EQ(std::memcmp(view->Data(), "changed bytes", 13), 0);
+    const uint8_t* shared = file->MapView();
+    ASSERT_NE(shared, nullptr);
     EXPECT_EQ(std::memcmp(shared, "private bytes", 13), 0) << "the shared view keeps the file's";
     view.reset();
     file.reset();
-    EXPECT_EQ(ReadWholeFile(path), "private bytes");
-
-    std::string empty = folder / "empty.bin";
-    WriteWholeFile(empty, "");
-    auto emptyFile = PosixFile::Open(empty.c_str(), Mode::ReadOnly);
-    ASSERT_TRUE(emptyFile);
-    EXPECT_EQ(emptyFile->MapPrivateView(), nullptr);
+    EXPECT_EQ(ReadWholeFile(folder / "p.bin"), "private bytes");
 }
 
 TEST(PosixFileTest, ExclusiveCreationRefusesAnExistingPath) {
