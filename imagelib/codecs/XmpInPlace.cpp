@@ -1,0 +1,358 @@
+#include "imagelib/codecs/XmpInPlace.h"
+
+#include <expat.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+namespace {
+// Expat joins a namespace and a local name with this; XML text cannot hold it, so no namespace
+// name does.
+constexpr char kNameSeparator = '\x01';
+const std::string kRdfNamespace = "http://www.w3.org/1999/02/22-rdf-syntax-ns#";
+const std::string kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
+const std::string kPacketTrailer = "<?xpacket end=";
+
+std::string ExpandedName(const std::string& nameSpace, const std::string& name) {
+    return nameSpace + kNameSeparator + name;
+}
+
+bool IsXmlSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// An attribute of a start tag as the packet writes it.
+struct RawAttribute {
+    std::string name;
+    size_t spaceAt;  // the spaces before its name
+    size_t valueAt;  // after the opening quote
+    size_t valueEnd; // at the closing quote
+};
+
+// The attributes of a start tag the parser accepted, so every name is followed by "=" and a
+// quoted value that holds no quote of its kind.
+std::vector<RawAttribute> RawAttributes(const std::string& packet, size_t at, size_t end) {
+    std::vector<RawAttribute> attributes;
+    size_t i = at + 1;
+    while (i < end && !IsXmlSpace(packet[i]) && packet[i] != '/' && packet[i] != '>') {
+        ++i;
+    }
+    while (i < end) {
+        const size_t spaceAt = i;
+        while (i < end && IsXmlSpace(packet[i])) {
+            ++i;
+        }
+        if (i >= end || packet[i] == '/' || packet[i] == '>') {
+            break;
+        }
+        const size_t nameAt = i;
+        while (i < end && !IsXmlSpace(packet[i]) && packet[i] != '=') {
+            ++i;
+        }
+        RawAttribute attribute{packet.substr(nameAt, i - nameAt), spaceAt, 0, 0};
+        while (i < end && packet[i] != '"' && packet[i] != '\'') {
+            ++i;
+        }
+        if (i >= end) {
+            break;
+        }
+        const char quote = packet[i];
+        attribute.valueAt = ++i;
+        while (i < end && packet[i] != quote) {
+            ++i;
+        }
+        attribute.valueEnd = i++;
+        attributes.push_back(attribute);
+    }
+    return attributes;
+}
+
+bool DeclaresNamespace(const std::string& rawName) {
+    return rawName == "xmlns" || rawName.compare(0, 6, "xmlns:") == 0;
+}
+
+std::string LocalPart(const std::string& name, char separator) {
+    const size_t at = name.rfind(separator);
+    return at == std::string::npos ? name : name.substr(at + 1);
+}
+
+// What an element is to the search.
+enum class Node { kOther, kRdf, kDescription, kProperty };
+
+class PropertyScan {
+public:
+    PropertyScan(const std::string& packet, const std::string& nameSpace, const std::string& name)
+        : packet_(packet), sought_(ExpandedName(nameSpace, name)) {}
+
+    std::optional<std::vector<XmpPropertyPlace>> Run() {
+        using ParserPointer = std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)>;
+        // The packet's own encoding declaration is overridden: XMP in files is UTF-8.
+        ParserPointer parser(XML_ParserCreateNS("UTF-8", kNameSeparator), XML_ParserFree);
+        if (!parser || packet_.size() > static_cast<size_t>(INT_MAX)) {
+            return std::nullopt;
+        }
+        parser_ = parser.get();
+        XML_SetUserData(parser_, this);
+        XML_SetElementHandler(parser_, OnStart, OnEnd);
+        XML_SetCharacterDataHandler(parser_, OnText);
+        XML_SetStartDoctypeDeclHandler(parser_, OnDoctype);
+        const XML_Status status =
+            XML_Parse(parser_, packet_.data(), static_cast<int>(packet_.size()), XML_TRUE);
+        // The parse is stopped once the root element ends: what follows it is no XML.
+        const bool parsed = status == XML_STATUS_OK ||
+                            (rootEnded_ && XML_GetErrorCode(parser_) == XML_ERROR_ABORTED);
+        if (!parsed || refused_) {
+            return std::nullopt;
+        }
+        return places_;
+    }
+
+private:
+    static void XMLCALL OnStart(void* self, const XML_Char* name, const XML_Char** attributes) {
+        static_cast<PropertyScan*>(self)->Start(name, attributes);
+    }
+    static void XMLCALL OnEnd(void* self, const XML_Char*) {
+        static_cast<PropertyScan*>(self)->End();
+    }
+    static void XMLCALL OnText(void* self, const XML_Char* text, int length) {
+        auto* scan = static_cast<PropertyScan*>(self);
+        if (!scan->nodes_.empty() && scan->nodes_.back() == Node::kProperty) {
+            scan->current_.value.append(text, static_cast<size_t>(length));
+        }
+    }
+    static void XMLCALL OnDoctype(void* self, const XML_Char*, const XML_Char*, const XML_Char*,
+                                  int) {
+        static_cast<PropertyScan*>(self)->Refuse();
+    }
+
+    void Refuse() {
+        refused_ = true;
+        XML_StopParser(parser_, XML_FALSE);
+    }
+
+    // The bytes of the event the parser reports, checked against the packet.
+    bool EventBytes(size_t& at, size_t& count) const {
+        const XML_Index index = XML_GetCurrentByteIndex(parser_);
+        const int bytes = XML_GetCurrentByteCount(parser_);
+        if (index < 0 || bytes < 0 || static_cast<uint64_t>(index) > packet_.size() ||
+            static_cast<size_t>(bytes) > packet_.size() - static_cast<size_t>(index)) {
+            return false;
+        }
+        at = static_cast<size_t>(index);
+        count = static_cast<size_t>(bytes);
+        return true;
+    }
+
+    bool InsideRdf() const {
+        return std::find(nodes_.begin(), nodes_.end(), Node::kRdf) != nodes_.end();
+    }
+
+    bool HasSoughtAttribute(const XML_Char** attributes) const {
+        for (const XML_Char** attribute = attributes; *attribute != nullptr; attribute += 2) {
+            if (attribute[0] == sought_) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void Start(const std::string& name, const XML_Char** attributes) {
+        const Node parent = nodes_.empty() ? Node::kOther : nodes_.back();
+        Node node = Node::kOther;
+        if (name == ExpandedName(kRdfNamespace, "RDF") && !InsideRdf()) {
+            node = Node::kRdf;
+        } else if (parent == Node::kRdf && name == ExpandedName(kRdfNamespace, "Description")) {
+            node = Node::kDescription;
+        } else if (parent == Node::kDescription && name == sought_) {
+            node = Node::kProperty;
+        }
+        size_t at = 0;
+        size_t count = 0;
+        // The property within anything but the top level (a field of a structure, a property
+        // that holds more than text) is refused rather than missed: a reader may take it for
+        // the property too.
+        if (parent == Node::kProperty || !EventBytes(at, count) ||
+            (node != Node::kProperty && name == sought_) ||
+            (node != Node::kDescription && HasSoughtAttribute(attributes))) {
+            Refuse();
+            return;
+        }
+        if (node == Node::kDescription) {
+            TakeAttributes(at, at + count, attributes);
+        } else if (node == Node::kProperty) {
+            StartProperty(at, count, attributes);
+        }
+        nodes_.push_back(node);
+    }
+
+    // The sought property among the attributes of a description.
+    void TakeAttributes(size_t at, size_t end, const XML_Char** attributes) {
+        std::vector<RawAttribute> raw = RawAttributes(packet_, at, end);
+        raw.erase(std::remove_if(raw.begin(), raw.end(),
+                                 [](const RawAttribute& a) { return DeclaresNamespace(a.name); }),
+                  raw.end());
+        size_t index = 0;
+        for (const XML_Char** attribute = attributes; *attribute != nullptr; attribute += 2) {
+            const std::string name = attribute[0];
+            // The parser reports the attributes in the order the tag writes them.
+            if (index >= raw.size() ||
+                LocalPart(raw[index].name, ':') != LocalPart(name, kNameSeparator)) {
+                Refuse();
+                return;
+            }
+            const RawAttribute& written = raw[index++];
+            if (name == sought_) {
+                XmpPropertyPlace place;
+                place.value = attribute[1];
+                place.valueAt = written.valueAt;
+                place.valueBytes = written.valueEnd - written.valueAt;
+                place.statementAt = written.spaceAt;
+                place.statementBytes = written.valueEnd + 1 - written.spaceAt;
+                places_.push_back(place);
+            }
+        }
+        if (index != raw.size()) {
+            Refuse();
+        }
+    }
+
+    void StartProperty(size_t at, size_t count, const XML_Char** attributes) {
+        // Text may carry its language; any other attribute makes the property a resource.
+        for (const XML_Char** attribute = attributes; *attribute != nullptr; attribute += 2) {
+            if (attribute[0] != ExpandedName(kXmlNamespace, "lang")) {
+                Refuse();
+                return;
+            }
+        }
+        current_ = XmpPropertyPlace();
+        current_.statementAt = at;
+        const std::string tag = packet_.substr(at, count);
+        emptyTag_ = tag.size() >= 2 && tag.compare(tag.size() - 2, 2, "/>") == 0;
+        if (emptyTag_) {
+            size_t nameEnd = 1;
+            while (nameEnd < tag.size() && !IsXmlSpace(tag[nameEnd]) && tag[nameEnd] != '/') {
+                ++nameEnd;
+            }
+            current_.valueAt = at + count - 2;
+            current_.valueBytes = 2;
+            current_.beforeValue = ">";
+            current_.afterValue = "</" + tag.substr(1, nameEnd - 1) + ">";
+            current_.statementBytes = count;
+        } else {
+            current_.valueAt = at + count;
+        }
+    }
+
+    void End() {
+        // The parser may still report the end of an empty element it was stopped in.
+        if (refused_) {
+            return;
+        }
+        const Node node = nodes_.back();
+        nodes_.pop_back();
+        if (node == Node::kProperty && !emptyTag_) {
+            size_t at = 0;
+            size_t count = 0;
+            if (!EventBytes(at, count) || at < current_.valueAt) {
+                Refuse();
+                return;
+            }
+            current_.valueBytes = at - current_.valueAt;
+            current_.statementBytes = at + count - current_.statementAt;
+        }
+        if (node == Node::kProperty) {
+            places_.push_back(current_);
+        }
+        if (nodes_.empty()) {
+            rootEnded_ = true;
+            XML_StopParser(parser_, XML_FALSE);
+        }
+    }
+
+    const std::string& packet_;
+    const std::string sought_;
+    XML_Parser parser_ = nullptr;
+    std::vector<Node> nodes_;
+    std::vector<XmpPropertyPlace> places_;
+    XmpPropertyPlace current_;
+    bool emptyTag_ = false;
+    bool refused_ = false;
+    bool rootEnded_ = false;
+};
+
+std::string Escaped(const std::string& text) {
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        case '\'':
+            escaped += "&apos;";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+// Drops up to that many bytes of the white space right before the packet's trailer, which
+// writers leave so that a packet can grow in place.
+void DropPadding(std::string& packet, size_t bytes) {
+    const size_t trailer = packet.rfind(kPacketTrailer);
+    if (trailer == std::string::npos) {
+        return;
+    }
+    size_t start = trailer;
+    while (start > 0 && trailer - start < bytes && IsXmlSpace(packet[start - 1])) {
+        --start;
+    }
+    packet.erase(start, trailer - start);
+}
+} // namespace
+
+std::optional<std::vector<XmpPropertyPlace>> FindXmpProperty(const std::string& packet,
+                                                             size_t maxBytes,
+                                                             const std::string& nameSpace,
+                                                             const std::string& name) {
+    if (packet.size() > maxBytes) {
+        return std::nullopt;
+    }
+    return PropertyScan(packet, nameSpace, name).Run();
+}
+
+std::string WithXmpValues(const std::string& packet, const std::vector<XmpPropertyPlace>& places,
+                          const std::string& value) {
+    std::string changed = packet;
+    // From the last place back, so that the places before keep their offsets.
+    for (auto place = places.rbegin(); place != places.rend(); ++place) {
+        changed.replace(place->valueAt, place->valueBytes,
+                        place->beforeValue + Escaped(value) + place->afterValue);
+    }
+    if (changed.size() > packet.size()) {
+        DropPadding(changed, changed.size() - packet.size());
+    }
+    return changed;
+}
+
+std::string WithoutXmpStatements(const std::string& packet,
+                                 const std::vector<XmpPropertyPlace>& places) {
+    std::string changed = packet;
+    for (auto place = places.rbegin(); place != places.rend(); ++place) {
+        changed.erase(place->statementAt, place->statementBytes);
+    }
+    return changed;
+}
