@@ -79,8 +79,17 @@ std::string LocalPart(const std::string& name, char separator) {
     return at == std::string::npos ? name : name.substr(at + 1);
 }
 
-// What an element is to the search.
-enum class Node { kOther, kRdf, kDescription, kProperty };
+// What an element is to the search: the sought property's value is its text, or, where the
+// property carries qualifiers, the text or the attribute rdf:value of its value node.
+enum class Node {
+    kOther,
+    kRdf,
+    kDescription,
+    kProperty,  // the sought property, of text as far as read
+    kQualified, // the sought property with qualifiers, its value in an rdf:value
+    kValueNode, // an rdf:Description within the sought property
+    kValue,     // rdf:value within a property with qualifiers
+};
 
 class PropertyScan {
 public:
@@ -119,7 +128,8 @@ private:
     }
     static void XMLCALL OnText(void* self, const XML_Char* text, int length) {
         auto* scan = static_cast<PropertyScan*>(self);
-        if (!scan->nodes_.empty() && scan->nodes_.back() == Node::kProperty) {
+        if (!scan->nodes_.empty() &&
+            (scan->nodes_.back() == Node::kProperty || scan->nodes_.back() == Node::kValue)) {
             scan->current_.value.append(text, static_cast<size_t>(length));
         }
     }
@@ -150,100 +160,224 @@ private:
         return std::find(nodes_.begin(), nodes_.end(), Node::kRdf) != nodes_.end();
     }
 
-    bool HasSoughtAttribute(const XML_Char** attributes) const {
+    static bool HasAttribute(const XML_Char** attributes, const std::string& name) {
         for (const XML_Char** attribute = attributes; *attribute != nullptr; attribute += 2) {
-            if (attribute[0] == sought_) {
+            if (attribute[0] == name) {
                 return true;
             }
         }
         return false;
     }
 
+    // What the element is, from its parent; kOther for what the search passes over.
+    Node Classify(const std::string& name, const XML_Char** attributes) const {
+        const Node parent = nodes_.empty() ? Node::kOther : nodes_.back();
+        if (name == ExpandedName(kRdfNamespace, "RDF") && !InsideRdf()) {
+            return Node::kRdf;
+        }
+        if (parent == Node::kRdf && name == ExpandedName(kRdfNamespace, "Description")) {
+            return Node::kDescription;
+        }
+        if (parent == Node::kDescription && name == sought_) {
+            return HasAttribute(attributes, ExpandedName(kRdfNamespace, "parseType"))
+                       ? Node::kQualified
+                       : Node::kProperty;
+        }
+        if (parent == Node::kProperty && name == ExpandedName(kRdfNamespace, "Description")) {
+            return Node::kValueNode;
+        }
+        if ((parent == Node::kQualified || parent == Node::kValueNode) &&
+            name == ExpandedName(kRdfNamespace, "value")) {
+            return Node::kValue;
+        }
+        return Node::kOther;
+    }
+
     void Start(const std::string& name, const XML_Char** attributes) {
         const Node parent = nodes_.empty() ? Node::kOther : nodes_.back();
-        Node node = Node::kOther;
-        if (name == ExpandedName(kRdfNamespace, "RDF") && !InsideRdf()) {
-            node = Node::kRdf;
-        } else if (parent == Node::kRdf && name == ExpandedName(kRdfNamespace, "Description")) {
-            node = Node::kDescription;
-        } else if (parent == Node::kDescription && name == sought_) {
-            node = Node::kProperty;
-        }
+        const Node node = Classify(name, attributes);
         size_t at = 0;
         size_t count = 0;
-        // The property within anything but the top level (a field of a structure, a property
-        // that holds more than text) is refused rather than missed: a reader may take it for
-        // the property too.
-        if (parent == Node::kProperty || !EventBytes(at, count) ||
-            (node != Node::kProperty && name == sought_) ||
-            (node != Node::kDescription && HasSoughtAttribute(attributes))) {
+        // The property anywhere but at the top level (a field of a structure, an item of an
+        // array) is refused rather than missed: a reader may take it for the property too.
+        const bool soughtElsewhere =
+            (name == sought_ && node != Node::kProperty && node != Node::kQualified) ||
+            (node != Node::kDescription && HasAttribute(attributes, sought_));
+        // Text holds no elements; a property of text holds one only as its value node.
+        const bool withinText =
+            (parent == Node::kProperty && node != Node::kValueNode) || parent == Node::kValue;
+        if (soughtElsewhere || withinText || !EventBytes(at, count)) {
             Refuse();
             return;
         }
-        if (node == Node::kDescription) {
-            TakeAttributes(at, at + count, attributes);
-        } else if (node == Node::kProperty) {
-            StartProperty(at, count, attributes);
-        }
         nodes_.push_back(node);
+        switch (node) {
+        case Node::kDescription:
+            TakeSoughtAttribute(at, at + count, attributes);
+            break;
+        case Node::kProperty:
+        case Node::kQualified:
+            StartProperty(at, count, attributes);
+            break;
+        case Node::kValueNode:
+            // The property's text so far must be the space around the node.
+            if (!std::all_of(current_.value.begin(), current_.value.end(), IsXmlSpace)) {
+                Refuse();
+                return;
+            }
+            nodes_[nodes_.size() - 2] = Node::kQualified;
+            TakeValueAttribute(at, count, attributes, false);
+            break;
+        case Node::kValue:
+            StartText(at, count);
+            break;
+        default:
+            break;
+        }
     }
 
-    // The sought property among the attributes of a description.
-    void TakeAttributes(size_t at, size_t end, const XML_Char** attributes) {
+    // The attributes of the start tag as written, in the order the parser reports them, which
+    // is the order of the tag, namespace declarations left out; nothing when they do not agree.
+    std::optional<std::vector<RawAttribute>> WrittenAttributes(size_t at, size_t end,
+                                                               const XML_Char** attributes) const {
         std::vector<RawAttribute> raw = RawAttributes(packet_, at, end);
         raw.erase(std::remove_if(raw.begin(), raw.end(),
                                  [](const RawAttribute& a) { return DeclaresNamespace(a.name); }),
                   raw.end());
         size_t index = 0;
         for (const XML_Char** attribute = attributes; *attribute != nullptr; attribute += 2) {
-            const std::string name = attribute[0];
-            // The parser reports the attributes in the order the tag writes them.
             if (index >= raw.size() ||
-                LocalPart(raw[index].name, ':') != LocalPart(name, kNameSeparator)) {
-                Refuse();
-                return;
+                LocalPart(raw[index].name, ':') != LocalPart(attribute[0], kNameSeparator)) {
+                return std::nullopt;
             }
-            const RawAttribute& written = raw[index++];
-            if (name == sought_) {
-                XmpPropertyPlace place;
-                place.value = attribute[1];
-                place.valueAt = written.valueAt;
-                place.valueBytes = written.valueEnd - written.valueAt;
-                place.statementAt = written.spaceAt;
-                place.statementBytes = written.valueEnd + 1 - written.spaceAt;
-                places_.push_back(place);
-            }
+            ++index;
         }
         if (index != raw.size()) {
+            return std::nullopt;
+        }
+        return raw;
+    }
+
+    // The place of the named attribute of the tag; false when the tag has none.
+    bool PlaceAttribute(size_t at, size_t end, const XML_Char** attributes, const std::string& name,
+                        XmpPropertyPlace& place) {
+        const std::optional<std::vector<RawAttribute>> written =
+            WrittenAttributes(at, end, attributes);
+        if (!written) {
+            Refuse();
+            return false;
+        }
+        size_t index = 0;
+        for (const XML_Char** attribute = attributes; *attribute != nullptr; attribute += 2) {
+            const RawAttribute& raw = (*written)[index++];
+            if (attribute[0] == name) {
+                place.value = attribute[1];
+                place.valueAt = raw.valueAt;
+                place.valueBytes = raw.valueEnd - raw.valueAt;
+                place.statementAt = raw.spaceAt;
+                place.statementBytes = raw.valueEnd + 1 - raw.spaceAt;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The sought property stated as an attribute of a description.
+    void TakeSoughtAttribute(size_t at, size_t end, const XML_Char** attributes) {
+        XmpPropertyPlace place;
+        if (PlaceAttribute(at, end, attributes, sought_, place)) {
+            places_.push_back(place);
+        }
+    }
+
+    // The value as the attribute rdf:value, of the property or of its value node, beside the
+    // qualifiers as attributes. Qualifiers without a value make the property a structure, and
+    // any other attribute of RDF a resource: both are refused.
+    void TakeValueAttribute(size_t at, size_t count, const XML_Char** attributes,
+                            bool ofTheProperty) {
+        bool qualifiers = false;
+        for (const XML_Char** attribute = attributes; *attribute != nullptr; attribute += 2) {
+            const std::string name = attribute[0];
+            if (name == ExpandedName(kRdfNamespace, "parseType")) {
+                qualifiers = qualifiers || std::string(attribute[1]) != "Resource";
+            } else if (name.compare(0, kRdfNamespace.size(), kRdfNamespace) == 0) {
+                if (name != ExpandedName(kRdfNamespace, "value")) {
+                    Refuse();
+                    return;
+                }
+            } else if (name != ExpandedName(kXmlNamespace, "lang")) {
+                qualifiers = true;
+            }
+        }
+        XmpPropertyPlace value;
+        if (PlaceAttribute(at, at + count, attributes, ExpandedName(kRdfNamespace, "value"),
+                           value)) {
+            TakeValue(value);
+        } else if (qualifiers && ofTheProperty) {
             Refuse();
         }
     }
 
     void StartProperty(size_t at, size_t count, const XML_Char** attributes) {
-        // Text may carry its language; any other attribute makes the property a resource.
-        for (const XML_Char** attribute = attributes; *attribute != nullptr; attribute += 2) {
-            if (attribute[0] != ExpandedName(kXmlNamespace, "lang")) {
-                Refuse();
-                return;
-            }
-        }
         current_ = XmpPropertyPlace();
         current_.statementAt = at;
+        propertyTagEnd_ = at + count;
+        valueFound_ = false;
+        TakeValueAttribute(at, count, attributes, true);
+        if (valueFound_) {
+            nodes_.back() = Node::kQualified;
+        } else if (nodes_.back() == Node::kProperty) {
+            StartText(at, count);
+            propertyEmpty_ = emptyTag_;
+        }
+    }
+
+    // A value from an attribute into the statement being read; a second value is refused.
+    void TakeValue(const XmpPropertyPlace& value) {
+        if (valueFound_) {
+            Refuse();
+            return;
+        }
+        valueFound_ = true;
+        current_.value = value.value;
+        current_.valueAt = value.valueAt;
+        current_.valueBytes = value.valueBytes;
+        current_.beforeValue.clear();
+        current_.afterValue.clear();
+    }
+
+    // The text of the element whose start tag the event is: an empty element's "/>" gives way
+    // to the text and the end tag.
+    void StartText(size_t at, size_t count) {
+        current_.value.clear();
         const std::string tag = packet_.substr(at, count);
         emptyTag_ = tag.size() >= 2 && tag.compare(tag.size() - 2, 2, "/>") == 0;
+        current_.valueAt = emptyTag_ ? at + count - 2 : at + count;
+        current_.valueBytes = emptyTag_ ? 2 : 0;
+        current_.beforeValue.clear();
+        current_.afterValue.clear();
         if (emptyTag_) {
             size_t nameEnd = 1;
             while (nameEnd < tag.size() && !IsXmlSpace(tag[nameEnd]) && tag[nameEnd] != '/') {
                 ++nameEnd;
             }
-            current_.valueAt = at + count - 2;
-            current_.valueBytes = 2;
             current_.beforeValue = ">";
             current_.afterValue = "</" + tag.substr(1, nameEnd - 1) + ">";
-            current_.statementBytes = count;
-        } else {
-            current_.valueAt = at + count;
         }
+    }
+
+    // The text ends at the end tag the event is.
+    bool EndText() {
+        if (emptyTag_) {
+            return true;
+        }
+        size_t at = 0;
+        size_t count = 0;
+        if (!EventBytes(at, count) || at < current_.valueAt) {
+            return false;
+        }
+        current_.valueBytes = at - current_.valueAt;
+        return true;
     }
 
     void End() {
@@ -253,23 +387,36 @@ private:
         }
         const Node node = nodes_.back();
         nodes_.pop_back();
-        if (node == Node::kProperty && !emptyTag_) {
-            size_t at = 0;
-            size_t count = 0;
-            if (!EventBytes(at, count) || at < current_.valueAt) {
+        if (node == Node::kValue) {
+            if (valueFound_ || !EndText()) {
                 Refuse();
                 return;
             }
-            current_.valueBytes = at - current_.valueAt;
-            current_.statementBytes = at + count - current_.statementAt;
-        }
-        if (node == Node::kProperty) {
-            places_.push_back(current_);
+            valueFound_ = true;
+        } else if (node == Node::kProperty || node == Node::kQualified) {
+            EndProperty(node);
         }
         if (nodes_.empty()) {
             rootEnded_ = true;
             XML_StopParser(parser_, XML_FALSE);
         }
+    }
+
+    void EndProperty(Node node) {
+        if (node == Node::kProperty) {
+            emptyTag_ = propertyEmpty_;
+            valueFound_ = EndText();
+        }
+        size_t at = 0;
+        size_t count = 0;
+        if (!valueFound_ || !EventBytes(at, count)) {
+            Refuse();
+            return;
+        }
+        // An empty element ends with its start tag.
+        const size_t end = count == 0 ? propertyTagEnd_ : at + count;
+        current_.statementBytes = end - current_.statementAt;
+        places_.push_back(current_);
     }
 
     const std::string& packet_;
@@ -278,6 +425,9 @@ private:
     std::vector<Node> nodes_;
     std::vector<XmpPropertyPlace> places_;
     XmpPropertyPlace current_;
+    size_t propertyTagEnd_ = 0;
+    bool propertyEmpty_ = false;
+    bool valueFound_ = false;
     bool emptyTag_ = false;
     bool refused_ = false;
     bool rootEnded_ = false;

@@ -97,6 +97,30 @@ TEST(XmpInPlaceTest, PlainStatementsAreFoundByNamespaceAndChangedWhereTheyStand)
          {},
          open + "><n:Q>n:P=\"6\"</n:Q>" + close,
          open + "><n:Q>n:P=\"6\"</n:Q>" + close},
+        {"the value beside qualifiers",
+         open + "><n:P rdf:parseType=\"Resource\"><rdf:value>6</rdf:value><n:Q>q</n:Q></n:P>" +
+             close,
+         {"6"},
+         open + "><n:P rdf:parseType=\"Resource\"><rdf:value>1</rdf:value><n:Q>q</n:Q></n:P>" +
+             close,
+         open + ">" + close},
+        {"the value of a value node",
+         open + "><n:P>\n <rdf:Description><rdf:value>6</rdf:value><n:Q>q</n:Q>" +
+             "</rdf:Description>\n</n:P>" + close,
+         {"6"},
+         open + "><n:P>\n <rdf:Description><rdf:value>1</rdf:value><n:Q>q</n:Q>" +
+             "</rdf:Description>\n</n:P>" + close,
+         open + ">" + close},
+        {"the value attribute of a value node",
+         open + "><n:P><rdf:Description rdf:value=\"6\" n:Q=\"q\"/></n:P>" + close,
+         {"6"},
+         open + "><n:P><rdf:Description rdf:value=\"1\" n:Q=\"q\"/></n:P>" + close,
+         open + ">" + close},
+        {"the value attribute of an empty property",
+         open + "><n:P rdf:value=\"6\" n:Q=\"q\"/>" + close,
+         {"6"},
+         open + "><n:P rdf:value=\"1\" n:Q=\"q\"/>" + close,
+         open + ">" + close},
         {"in two descriptions",
          open + " n:P=\"6\"/>" + open + "><n:Q>x</n:Q><n:P>8</n:P>" + close,
          {"6", "8"},
@@ -141,6 +165,11 @@ TEST(XmpInPlaceTest, WhatCannotBeReadOrChangedInPlaceGivesNothing) {
         {"an attribute of an inner description",
          Packet(open + "><n:S><rdf:Description n:P=\"6\"/></n:S>" + close)},
         {"a resource", Packet(open + "><n:P rdf:resource=\"6\"/>" + close)},
+        {"qualifiers without a value", Packet(open + "><n:P n:Q=\"q\"/>" + close)},
+        {"two values", Packet(open + "><n:P rdf:parseType=\"Resource\"><rdf:value>6</rdf:value>" +
+                              "<rdf:value>7</rdf:value></n:P>" + close)},
+        {"text and a value node",
+         Packet(open + "><n:P>6<rdf:Description rdf:value=\"7\"/></n:P>" + close)},
         {"UTF-16", utf16},
         {"text before it", "x" + whole},
     };
