@@ -321,6 +321,18 @@ std::vector<js::FileSegment> SegmentsOf(const std::vector<uint8_t>& bytes) {
     return js::HeaderSegments(std::string(bytes.begin(), bytes.end()));
 }
 
+// The segments of an 8 x 8 gray image written with the metadata, the codec's reports counted
+// from its start.
+std::vector<js::FileSegment> GraySegmentsWith(const twExivData& data) {
+    const twExiv metadata(data);
+    ImageInfo info = MakeInfo(8, 8, PF_GRAY_8);
+    info.SetMetadata(&metadata);
+    codectest::ReportCounter::Install();
+    const EncodeResult result = EncodeToBytes("jpg", info, std::vector<uint8_t>(64, 7));
+    EXPECT_TRUE(result.ended);
+    return SegmentsOf(result.bytes);
+}
+
 std::string IptcCaption(const std::vector<js::FileSegment>& segments) {
     for (const auto& dataset :
          js::IptcValues(js::IptcOfResources(js::PhotoshopResources(segments))))
@@ -419,13 +431,7 @@ TEST_F(JpgEncoderTest, ABlockTooLargeForItsSegmentIsLeftOutAlone) {
         }
         data.iptc["Iptc.Application2.Caption"] = "a caption";
         data.xmpPacket = PacketOfSize(c.packetBytes);
-        const twExiv metadata(data);
-        ImageInfo info = MakeInfo(8, 8, PF_GRAY_8);
-        info.SetMetadata(&metadata);
-        codectest::ReportCounter::Install();
-        const EncodeResult result = EncodeToBytes("jpg", info, std::vector<uint8_t>(64, 7));
-        ASSERT_TRUE(result.ended);
-        const std::vector<js::FileSegment> segments = SegmentsOf(result.bytes);
+        const std::vector<js::FileSegment> segments = GraySegmentsWith(data);
         EXPECT_EQ(js::HasPayload(segments, js::kApp1, js::kExifSignature), c.exifWritten);
         EXPECT_EQ(js::XmpPacket(segments), c.xmpWritten ? data.xmpPacket : "");
         EXPECT_EQ(IptcCaption(segments), "a caption");
@@ -520,13 +526,7 @@ TEST_F(JpgEncoderTest, AnExtensionWithoutItsPacketsNameIsLeftOut) {
         twExivData data;
         data.xmpPacket = c.packet;
         data.xmpExtension = extension;
-        const twExiv metadata(data);
-        ImageInfo info = MakeInfo(8, 8, PF_GRAY_8);
-        info.SetMetadata(&metadata);
-        codectest::ReportCounter::Install();
-        const EncodeResult result = EncodeToBytes("jpg", info, std::vector<uint8_t>(64, 7));
-        ASSERT_TRUE(result.ended);
-        const std::vector<js::FileSegment> segments = SegmentsOf(result.bytes);
+        const std::vector<js::FileSegment> segments = GraySegmentsWith(data);
         EXPECT_TRUE(js::XmpExtensionPieces(segments).empty());
         EXPECT_EQ(codectest::ReportCounter::leftOutTexts, std::vector<std::string>{c.warning});
     }
