@@ -156,10 +156,6 @@ private:
         return true;
     }
 
-    bool InsideRdf() const {
-        return std::find(nodes_.begin(), nodes_.end(), Node::kRdf) != nodes_.end();
-    }
-
     static bool HasAttribute(const XML_Char** attributes, const std::string& name) {
         for (const XML_Char** attribute = attributes; *attribute != nullptr; attribute += 2) {
             if (attribute[0] == name) {
@@ -172,7 +168,7 @@ private:
     // What the element is, from its parent; kOther for what the search passes over.
     Node Classify(const std::string& name, const XML_Char** attributes) const {
         const Node parent = nodes_.empty() ? Node::kOther : nodes_.back();
-        if (name == ExpandedName(kRdfNamespace, "RDF") && !InsideRdf()) {
+        if (name == ExpandedName(kRdfNamespace, "RDF") && !insideRdf_) {
             return Node::kRdf;
         }
         if (parent == Node::kRdf && name == ExpandedName(kRdfNamespace, "Description")) {
@@ -212,6 +208,9 @@ private:
         }
         nodes_.push_back(node);
         switch (node) {
+        case Node::kRdf:
+            insideRdf_ = true;
+            break;
         case Node::kDescription:
             TakeSoughtAttribute(at, at + count, attributes);
             break;
@@ -387,6 +386,7 @@ private:
         }
         const Node node = nodes_.back();
         nodes_.pop_back();
+        insideRdf_ = insideRdf_ && node != Node::kRdf;
         if (node == Node::kValue) {
             if (valueFound_ || !EndText()) {
                 Refuse();
@@ -427,6 +427,7 @@ private:
     XmpPropertyPlace current_;
     size_t propertyTagEnd_ = 0;
     bool propertyEmpty_ = false;
+    bool insideRdf_ = false;
     bool valueFound_ = false;
     bool emptyTag_ = false;
     bool refused_ = false;

@@ -190,6 +190,24 @@ TEST(XmpInPlaceTest, BytesAfterTheRootElementAreNotRead) {
     EXPECT_EQ(Values(*places), std::vector<std::string>{"6"});
 }
 
+// A packet is outside bytes: elements nested a hundred thousand deep, and as many empty rdf:RDF
+// elements within them, are read in one pass.
+TEST(XmpInPlaceTest, DeepNestingIsReadInOnePass) {
+    std::string nested;
+    for (int i = 0; i < 100000; ++i)
+        nested += "<n:a>";
+    for (int i = 0; i < 100000; ++i)
+        nested += "<rdf:RDF/>";
+    for (int i = 0; i < 100000; ++i)
+        nested += "</n:a>";
+    const std::string packet = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\" xmlns:n=\"" + kNamespace +
+                               "\" xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">" +
+                               nested + "</x:xmpmeta>";
+    const std::optional<std::vector<XmpPropertyPlace>> places = Find(packet);
+    ASSERT_TRUE(places.has_value());
+    EXPECT_TRUE(places->empty());
+}
+
 // A value that grows takes the room of the padding before the trailer, so that the packet keeps
 // its size while the padding lasts; without padding it grows.
 TEST(XmpInPlaceTest, AGrowingValueTakesThePaddingsRoom) {
