@@ -30,6 +30,7 @@ void StartApplicationServices(wxCmdLineParser& parser) {
     // Before any codec runs: the metadata library is not safe to set up from a worker.
     InitializeMetadataLibrary();
     CodecWarningHandler = IgnoreCodecWarning;
+    CodecLeftOutHandler = LogLeftOutOfOutput;
     CodecErrorHandler = LogCodecError;
     DiskFullHandler = AskRetryAfterDiskFull;
     qlImageApp::RegisterImageFormats();
@@ -54,6 +55,10 @@ void StopApplicationServices() {
 }
 
 void IgnoreCodecWarning(const char*) {}
+
+void LogLeftOutOfOutput(const char* text) {
+    wxLogWarning("%s", translate(text));
+}
 
 void LogCodecError(const char* text) {
     wxLogError("%s", ReadOutsideText(text));

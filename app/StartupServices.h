@@ -16,8 +16,11 @@ void SaveServicesAtExit();
 // the preview cache; a later start sets them up anew.
 void StopApplicationServices();
 
-// The codec hooks the program sets. A warning is dropped; an error is logged unchanged.
+// The codec hooks the program sets. A warning, the libraries' notes among them, is dropped; a
+// part of the file left out of the output is logged as a warning in the interface's language;
+// an error is logged unchanged.
 void IgnoreCodecWarning(const char* text);
+void LogLeftOutOfOutput(const char* text);
 void LogCodecError(const char* text);
 // Asks whether to retry after a failed write, in an error box with Yes and No; true for
 // Yes. A worker asks through its thread's disk-full channel, which the GUI thread answers;

@@ -2,10 +2,13 @@
 
 CodecMessageHandler CodecErrorHandler = nullptr;
 CodecMessageHandler CodecWarningHandler = nullptr;
+CodecMessageHandler CodecLeftOutHandler = nullptr;
 DiskFullQuestion DiskFullHandler = nullptr;
 IxaString LastCodecMessage;
 
 namespace {
+thread_local bool leftOutTold = true;
+
 // The text of the last error, to tell whether LastCodecMessage holds an error: callers empty
 // LastCodecMessage itself before the work whose reason they want.
 IxaString lastError;
@@ -38,6 +41,22 @@ bool ReportCodecWarning(const char* text) {
     return ReportCodecMessage(CODEC_MESSAGE_WARNING, text);
 }
 
+bool ReportLeftOut(const char* text) {
+    ReportCodecWarning(text);
+    if (text != nullptr && leftOutTold && CodecLeftOutHandler != nullptr) {
+        CodecLeftOutHandler(text);
+    }
+    return true;
+}
+
 bool ReportCodecError(const char* text) {
     return ReportCodecMessage(CODEC_MESSAGE_ERROR, text);
+}
+
+LeftOutTelling::LeftOutTelling(bool told) : previous_(leftOutTold) {
+    leftOutTold = told;
+}
+
+LeftOutTelling::~LeftOutTelling() {
+    leftOutTold = previous_;
 }

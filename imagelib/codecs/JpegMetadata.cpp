@@ -5,6 +5,8 @@
 #include "imagelib/codecs/ImageInfo.h"
 #include "imagelib/codecs/MakerNote.h"
 #include "imagelib/codecs/PhotoshopResources.h"
+#include "imagelib/codecs/XmpExtension.h"
+#include "imagelib/codecs/XmpExtensionPieces.h"
 #include "imagelib/codecs/twExiv.h"
 #include "imagelib/codecs/twExivData.h"
 
@@ -12,6 +14,8 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <iterator>
+#include <optional>
 #include <string>
 
 namespace {
@@ -40,8 +44,10 @@ constexpr uint64_t kMaxPayloadBytes = 0xFFFF - kLengthBytes;
 const std::string kExifSignature("Exif\0\0", 6);
 const std::string kXmpSignature("http://ns.adobe.com/xap/1.0/\0", 29);
 const std::string kPhotoshopSignature("Photoshop 3.0\0", 14);
+const std::string kXmpExtensionSignatureText(kXmpExtensionSignature,
+                                             sizeof(kXmpExtensionSignature));
 // The longest signature, enough to tell the segments apart.
-const uint64_t kSignatureBytes = kXmpSignature.size();
+const uint64_t kSignatureBytes = kXmpExtensionSignatureText.size();
 
 // A hostile file could declare a great many segments, or Photoshop resources that never end:
 // the walk and the joining stop at these bounds, far beyond what cameras and editors write. The
@@ -50,19 +56,17 @@ const uint64_t kSignatureBytes = kXmpSignature.size();
 constexpr int kMaxSegments = 65536;
 constexpr uint64_t kMaxPhotoshopBytes = 4u << 20;
 
-constexpr const char* kMsgExifTooLarge =
-    "The Exif data is too large for a JPEG segment and is left out.";
-constexpr const char* kMsgXmpTooLarge =
-    "The XMP packet is too large for a JPEG segment and is left out.";
-
 // What the segments ahead of the image data hold. As other readers do, the first Exif and the
-// first XMP segment count, and APP13 segments are joined until their resources are complete.
+// first XMP segment count, APP13 segments are joined until their resources are complete, and
+// the pieces of XMP extensions are kept until the packet tells which one it names.
 struct FoundSegments {
     bool exifFound = false;
     bool xmpFound = false;
+    bool xmpExtensionFound = false;
     bool photoshopComplete = false;
     std::vector<uint8_t> exif;
     std::vector<uint8_t> xmp;
+    XmpExtensionPieces xmpExtension;
     std::vector<uint8_t> photoshop;
 };
 
@@ -127,10 +131,17 @@ void JoinPhotoshopSegment(IxaFile& stream, int64_t at, uint64_t count, FoundSegm
                                                      [](const PhotoshopResource&) {});
 }
 
+void TakeXmpExtensionSegment(IxaFile& stream, int64_t at, uint64_t count, FoundSegments& found) {
+    found.xmpExtensionFound = true;
+    std::vector<uint8_t> piece;
+    if (found.xmpExtension.HasRoomFor(count) && ReadAt(stream, at, count, piece)) {
+        found.xmpExtension.Take(piece);
+    }
+}
+
 void TakeSegment(IxaFile& stream, uint8_t marker, int64_t at, uint64_t count,
                  FoundSegments& found) {
-    const bool wanted = (marker == kApp1 && !(found.exifFound && found.xmpFound)) ||
-                        (marker == kApp13 && !found.photoshopComplete);
+    const bool wanted = marker == kApp1 || (marker == kApp13 && !found.photoshopComplete);
     std::vector<uint8_t> head;
     if (!wanted || !ReadAt(stream, at, std::min(count, kSignatureBytes), head)) {
         return;
@@ -141,10 +152,30 @@ void TakeSegment(IxaFile& stream, uint8_t marker, int64_t at, uint64_t count,
     } else if (marker == kApp1 && !found.xmpFound && StartsWith(head, kXmpSignature)) {
         found.xmpFound = true;
         ReadAt(stream, at + kXmpSignature.size(), count - kXmpSignature.size(), found.xmp);
+    } else if (marker == kApp1 && StartsWith(head, kXmpExtensionSignatureText)) {
+        TakeXmpExtensionSegment(stream, at + kXmpExtensionSignatureText.size(),
+                                count - kXmpExtensionSignatureText.size(), found);
     } else if (marker == kApp13 && StartsWith(head, kPhotoshopSignature)) {
         JoinPhotoshopSegment(stream, at + kPhotoshopSignature.size(),
                              count - kPhotoshopSignature.size(), found);
     }
+}
+
+// The extension the packet names, joined from its pieces. Where it cannot be (a piece missing,
+// longer than carried, another GUID), the packet no longer names it, and the loss is said.
+std::string TakeXmpExtension(std::string& packet, const FoundSegments& found) {
+    const std::string guid = NamedXmpExtension(packet);
+    if (guid.empty() && !found.xmpExtensionFound) {
+        return std::string();
+    }
+    if (!guid.empty()) {
+        if (std::optional<std::string> whole = found.xmpExtension.Join(guid)) {
+            return *whole;
+        }
+        DropXmpExtensionName(packet);
+    }
+    ReportLeftOut(kMsgXmpExtensionUnreadable);
+    return std::string();
 }
 
 // Every length is checked against the stream before anything is read or allocated; a segment
@@ -234,18 +265,33 @@ MetadataBlocks EncodeBlocksFor(const ImageInfo& info) {
     }
 }
 
-void AddSegment(std::vector<std::vector<uint8_t>>& payloads, const std::string& signature,
+// Whether the block was added.
+bool AddSegment(std::vector<std::vector<uint8_t>>& payloads, const std::string& signature,
                 const uint8_t* data, size_t size, const char* tooLarge) {
     if (size == 0) {
-        return;
+        return false;
     }
     if (size > kMaxPayloadBytes - signature.size()) {
-        ReportCodecWarning(tooLarge);
-        return;
+        ReportLeftOut(tooLarge);
+        return false;
     }
     std::vector<uint8_t> payload(signature.begin(), signature.end());
     payload.insert(payload.end(), data, data + size);
     payloads.push_back(std::move(payload));
+    return true;
+}
+
+// After the packet, under the GUID the packet names.
+void AddXmpExtension(std::vector<std::vector<uint8_t>>& payloads, const MetadataBlocks& blocks) {
+    if (blocks.xmpExtension.empty()) {
+        return;
+    }
+    std::vector<std::vector<uint8_t>> pieces =
+        XmpExtensionPayloads(blocks.xmpExtension, NamedXmpExtension(blocks.xmp));
+    if (pieces.empty()) {
+        ReportLeftOut(kMsgXmpExtensionUnreadable);
+    }
+    std::move(pieces.begin(), pieces.end(), std::back_inserter(payloads));
 }
 
 // The block holds one resource, so no piece but the last ends where a resource ends: readers
@@ -276,6 +322,7 @@ std::unique_ptr<twMetadata> ReadJpegMetadata(IxaFile& stream) {
     blocks.exif = found.exif;
     blocks.iptc = IptcOfResources(found.photoshop);
     blocks.xmp.assign(found.xmp.begin(), found.xmp.end());
+    blocks.xmpExtension = TakeXmpExtension(blocks.xmp, found);
     std::unique_ptr<twMetadata> metadata = CreateMetadata();
     metadata->DecodeBlocks(blocks);
     if (metadata->IsEmpty()) {
@@ -289,8 +336,11 @@ JpegMetadataSegments EncodeJpegMetadata(const ImageInfo& info) {
     JpegMetadataSegments segments;
     AddSegment(segments.app1, kExifSignature, blocks.exif.data(), blocks.exif.size(),
                kMsgExifTooLarge);
-    AddSegment(segments.app1, kXmpSignature, reinterpret_cast<const uint8_t*>(blocks.xmp.data()),
-               blocks.xmp.size(), kMsgXmpTooLarge);
+    if (AddSegment(segments.app1, kXmpSignature,
+                   reinterpret_cast<const uint8_t*>(blocks.xmp.data()), blocks.xmp.size(),
+                   kMsgXmpTooLarge)) {
+        AddXmpExtension(segments.app1, blocks);
+    }
     segments.app13 = PhotoshopPieces(blocks.iptc);
     return segments;
 }

@@ -2,8 +2,9 @@
 
 // Exif, IPTC and XMP in JPEG files, each block in segments of its own before the image data:
 // Exif in an APP1 segment after "Exif\0\0", XMP in an APP1 segment after its namespace name and
-// a zero byte, and IPTC as a resource of a Photoshop image-resource block, which APP13 segments
-// carry after "Photoshop 3.0\0", cut into pieces when it is long.
+// a zero byte and the extended part of a long packet in APP1 segments of its own, and IPTC as a
+// resource of a Photoshop image-resource block, which APP13 segments carry after
+// "Photoshop 3.0\0", cut into pieces when it is long.
 
 #include "imagelib/codecs/JpegLibrary.h"
 
@@ -21,7 +22,7 @@ std::unique_ptr<twMetadata> ReadJpegMetadata(IxaFile& stream);
 
 // The payloads of the metadata segments of a JPEG file being written.
 struct JpegMetadataSegments {
-    std::vector<std::vector<uint8_t>> app1;  // Exif, then XMP
+    std::vector<std::vector<uint8_t>> app1;  // Exif, then XMP and its extension
     std::vector<std::vector<uint8_t>> app13; // the block holding the IPTC, in pieces
 };
 

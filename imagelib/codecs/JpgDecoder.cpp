@@ -1,6 +1,7 @@
 #include "imagelib/codecs/JpgDecoder.h"
 
 #include "imagelib/IxaFile.h"
+#include "imagelib/codecs/CodecMessages.h"
 #include "imagelib/codecs/DecodedResolution.h"
 #include "imagelib/codecs/JpegIccMarkers.h"
 #include "imagelib/codecs/JpegMetadata.h"
@@ -121,7 +122,12 @@ bool JpgDecoder::ReadHeader(int level) {
         DestroyLibraryState();
         return ReportError(kMsgUnknownImageType);
     }
-    ReadMetadata();
+    {
+        // Only the read whose metadata goes into an output tells the user what it leaves out;
+        // a file is read for its description and for its rows as often as it is shown.
+        const LeftOutTelling telling(level == HEADER_METADATA);
+        ReadMetadata();
+    }
     double horizontal = 0.0;
     double vertical = 0.0;
     ReadResolution(horizontal, vertical);

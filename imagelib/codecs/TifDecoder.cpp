@@ -1,6 +1,7 @@
 #include "imagelib/codecs/TifDecoder.h"
 
 #include "imagelib/IxaFile.h"
+#include "imagelib/codecs/CodecMessages.h"
 #include "imagelib/codecs/DecodedResolution.h"
 #include "imagelib/codecs/PackedSamples.h"
 #include "imagelib/codecs/TiffMetadata.h"
@@ -171,8 +172,13 @@ bool TifDecoder::ReadHeader(int level) {
     if (level == HEADER_DESCRIPTION) {
         return true;
     }
-    if (!ReadMetadata()) {
-        return false;
+    {
+        // Only the read whose metadata goes into an output tells the user what it leaves out;
+        // a file is read for its rows as often as it is shown.
+        const LeftOutTelling telling(level == HEADER_METADATA);
+        if (!ReadMetadata()) {
+            return false;
+        }
     }
     if (level == HEADER_METADATA) {
         return true;

@@ -3,11 +3,14 @@
 #include "imagelib/codecs/BasicImageInfo.h"
 #include "imagelib/codecs/CodecMessages.h"
 #include "imagelib/codecs/IxaFileIo.h"
+#include "imagelib/codecs/XmpExtension.h"
+#include "imagelib/codecs/XmpOrientation.h"
 #include "imagelib/codecs/twExivData.h"
 
 #include <cstdint>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,23 +30,10 @@ constexpr uint16_t kOrientationTopLeft = 1;
 // prefix a packet binds to that namespace.
 constexpr const char* kXmpOrientationKey = "Xmp.tiff.Orientation";
 constexpr const char* kTiffPrefix = "tiff";
-constexpr const char* kTiffNamespace = "http://ns.adobe.com/tiff/1.0/";
-constexpr const char* kXmpOrientationName = "Orientation";
 constexpr const char* kXmpTopLeft = "1";
-// XMP is written only into JPEG files, whose segment holds a packet of at most this many bytes;
-// a larger one is written nowhere, so it never reaches the XMP parser either.
-constexpr size_t kMaxParsedXmpBytes = 65504;
-constexpr uint16_t kXmpWriteFormat =
-    Exiv2::XmpParser::useCompactFormat | Exiv2::XmpParser::omitAllFormatting;
 // The order Exiv2 writes into a JPEG file that had no Exif before.
 constexpr Exiv2::ByteOrder kExifWriteOrder = Exiv2::littleEndian;
 
-constexpr const char* kMsgExifUnreadable = "The Exif data cannot be read and is left out.";
-constexpr const char* kMsgIptcUnreadable = "The IPTC data cannot be read and is left out.";
-constexpr const char* kMsgExifUnwritable = "The Exif data cannot be written and is left out.";
-constexpr const char* kMsgIptcUnwritable = "The IPTC data cannot be written and is left out.";
-constexpr const char* kMsgXmpOrientationUnknown =
-    "The XMP packet cannot be read to set its orientation upright and is left out.";
 constexpr double kRationalDenominator = 10000.0;
 
 // Exiv2's own warnings and errors go where the codecs' messages go, never to the terminal.
@@ -123,7 +113,7 @@ private:
 // binds the prefix to another namespace leaves the library's keys of both alike.
 bool TiffPrefixNamesTheTiffNamespace() {
     try {
-        return Exiv2::XmpProperties::ns(kTiffPrefix) == kTiffNamespace;
+        return Exiv2::XmpProperties::ns(kTiffPrefix) == kXmpTiffNamespace;
     } catch (const std::exception&) {
         return false;
     }
@@ -133,7 +123,9 @@ bool TiffPrefixNamesTheTiffNamespace() {
 // its TIFF properties cannot be told apart from another namespace's. Call within an
 // XmpNamespaceScope.
 bool DecodeXmpByMeaning(const std::string& packet, Exiv2::XmpData& xmp) {
-    if (packet.size() > kMaxParsedXmpBytes) {
+    // XMP is written only into JPEG files, whose segment holds a packet of at most this many
+    // bytes; a larger one is written nowhere, so it never reaches the XMP parser either.
+    if (packet.size() > kMaxXmpPacketBytes) {
         return false;
     }
     try {
@@ -143,49 +135,59 @@ bool DecodeXmpByMeaning(const std::string& packet, Exiv2::XmpData& xmp) {
     }
 }
 
-// Whether a packet that cannot be parsed may still state an orientation that readers honour: it
-// names the property in some Unicode form (UTF-16 and UTF-32 give the same letters once the zero
-// bytes are dropped).
-bool MayStateOrientation(const std::string& packet) {
-    std::string letters;
-    letters.reserve(packet.size());
-    for (const char c : packet) {
-        if (c != '\0') {
-            letters += c;
-        }
-    }
-    return letters.find(kXmpOrientationName) != std::string::npos;
-}
-
-// The property is found by its namespace, whatever prefix the packet binds to it, in the parsed
-// packet: a value of text that happens to read like it is never changed. A packet that needs no
-// change keeps its own bytes.
-void SetXmpOrientationUpright(std::string& packet) {
-    if (packet.empty()) {
-        return;
+// Whether the metadata library reads the packet stating no orientation but top left: a check of
+// the change made in place, for a form of the property that was not found.
+bool ReadsUpright(const std::string& packet) {
+    if (!MayStateXmpOrientation(packet)) {
+        return true;
     }
     const XmpNamespaceScope scope;
     Exiv2::XmpData xmp;
     if (!DecodeXmpByMeaning(packet, xmp)) {
-        // Carried as it is, it could make readers that honour XMP turn the picture once more.
-        if (MayStateOrientation(packet)) {
-            packet.clear();
-            ReportCodecWarning(kMsgXmpOrientationUnknown);
-        }
-        return;
+        return false;
     }
     const auto orientation = xmp.findKey(Exiv2::XmpKey(kXmpOrientationKey));
-    if (orientation == xmp.end() || orientation->toString() == kXmpTopLeft) {
+    return orientation == xmp.end() || orientation->toString() == kXmpTopLeft;
+}
+
+// The extension is not checked by the library, which parses megabytes with many times their
+// memory; the search refuses any statement of the property but the plain ones it changes. A
+// changed extension gets the GUID of its new bytes.
+void SetXmpExtensionUpright(std::string& packet, std::string& extension) {
+    if (extension.empty()) {
         return;
     }
-    orientation->setValue(kXmpTopLeft);
-    std::string upright;
-    if (Exiv2::XmpParser::encode(upright, xmp, kXmpWriteFormat) == 0) {
-        packet = upright;
-    } else {
-        packet.clear();
-        ReportCodecWarning(kMsgXmpOrientationUnknown);
+    const std::optional<std::string> upright = UprightXmpPacket(extension, kMaxXmpExtensionBytes);
+    if (upright && *upright == extension) {
+        return;
     }
+    if (upright && RenameXmpExtension(packet, XmpExtensionGuid(*upright))) {
+        extension = *upright;
+        return;
+    }
+    extension.clear();
+    DropXmpExtensionName(packet);
+    ReportLeftOut(kMsgXmpExtensionOrientationUnknown);
+}
+
+// The property is found by its namespace, whatever prefix the packet binds to it, and only its
+// value is changed: a value of text that happens to read like it is never changed, and every
+// other byte stays, so the packet still fits where it fitted and keeps each binding of its
+// prefixes. A packet that needs no change keeps its own bytes.
+void SetXmpOrientationUpright(std::string& packet, std::string& extension) {
+    if (packet.empty()) {
+        return;
+    }
+    const std::optional<std::string> upright = UprightXmpPacket(packet, kMaxXmpPacketBytes);
+    if (!upright || !ReadsUpright(*upright)) {
+        // Carried as it is, it could make readers that honour XMP turn the picture once more.
+        packet.clear();
+        extension.clear();
+        ReportLeftOut(kMsgXmpOrientationUnknown);
+        return;
+    }
+    packet = *upright;
+    SetXmpExtensionUpright(packet, extension);
 }
 
 std::vector<uint8_t> EncodeExif(const Exiv2::ExifData& exif) {
@@ -316,7 +318,7 @@ void twExiv::DecodeBlocks(const MetadataBlocks& blocks) {
         if (DecodeExif(blocks.exif, exif)) {
             data_->exif = exif;
         } else {
-            ReportCodecWarning(kMsgExifUnreadable);
+            ReportLeftOut(kMsgExifUnreadable);
         }
     }
     if (!blocks.iptc.empty()) {
@@ -324,11 +326,12 @@ void twExiv::DecodeBlocks(const MetadataBlocks& blocks) {
         if (DecodeIptc(blocks.iptc, iptc)) {
             data_->iptc = iptc;
         } else {
-            ReportCodecWarning(kMsgIptcUnreadable);
+            ReportLeftOut(kMsgIptcUnreadable);
         }
     }
     if (!blocks.xmp.empty()) {
         data_->xmpPacket = blocks.xmp;
+        data_->xmpExtension = blocks.xmpExtension;
     }
 }
 
@@ -339,17 +342,18 @@ MetadataBlocks twExiv::EncodeBlocks() const {
         try {
             blocks.exif = EncodeExif(data_->exif);
         } catch (const std::exception&) {
-            ReportCodecWarning(kMsgExifUnwritable);
+            ReportLeftOut(kMsgExifUnwritable);
         }
     }
     if (HasIptc()) {
         try {
             blocks.iptc = EncodeIptc(data_->iptc);
         } catch (const std::exception&) {
-            ReportCodecWarning(kMsgIptcUnwritable);
+            ReportLeftOut(kMsgIptcUnwritable);
         }
     }
     blocks.xmp = data_->xmpPacket;
+    blocks.xmpExtension = data_->xmpExtension;
     return blocks;
 }
 
@@ -393,5 +397,5 @@ void twExiv::SetOrientationUpright() {
     } catch (const std::exception&) {
         // An entry Exiv2 refuses to change keeps its old value.
     }
-    SetXmpOrientationUpright(data_->xmpPacket);
+    SetXmpOrientationUpright(data_->xmpPacket, data_->xmpExtension);
 }

@@ -9,4 +9,6 @@ struct twExivData {
     Exiv2::ExifData exif;
     Exiv2::IptcData iptc;
     std::string xmpPacket;
+    // The extended part the packet names, byte for byte; empty without one.
+    std::string xmpExtension;
 };

@@ -17,6 +17,8 @@ struct MetadataBlocks {
     std::vector<uint8_t> iptc;
     // The XMP packet, byte for byte.
     std::string xmp;
+    // The extended part of the XMP that the packet names, byte for byte.
+    std::string xmpExtension;
 };
 
 // Exif, IPTC and XMP data of a source file, kept with its image information and
@@ -32,7 +34,8 @@ public:
     // IPTC was found.
     virtual bool Read(IxaFile* stream) = 0;
     // Takes each block that is there, decoded on its own: one that cannot be decoded is left
-    // out with a warning and costs none of the others. The XMP packet is kept as its bytes.
+    // out with a warning and costs none of the others. The XMP packet and its extension are
+    // kept as their bytes.
     virtual void DecodeBlocks(const MetadataBlocks& blocks) = 0;
     // The blocks to write into a file; one that cannot be encoded is left out with a warning.
     virtual MetadataBlocks EncodeBlocks() const = 0;

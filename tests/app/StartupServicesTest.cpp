@@ -3,6 +3,7 @@
 #include "document/Dimension.h"
 #include "document/ItemCommandLine.h"
 #include "framework/Config.h"
+#include "framework/Translations.h"
 #include "imagelib/codecs/BmpCodec.h"
 #include "imagelib/codecs/CodecMessages.h"
 #include "imagelib/codecs/FormatCodecRegistry.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <typeinfo>
 #include <vector>
 #include <wx/cmdline.h>
@@ -104,13 +106,33 @@ TEST_F(StartupServicesTest, TheParserReadsFormatMethodAndSettings) {
     EXPECT_EQ(settings, "a=1");
 }
 
-TEST_F(StartupServicesTest, CodecErrorsAreLoggedUnchangedAndWarningsDropped) {
+// The user reads a codec's error as it is, and a part of the file left out of the output as a
+// warning in the interface's language; the libraries' other notes are no business of the user.
+TEST_F(StartupServicesTest, CodecErrorsAndPartsLeftOutAreLoggedAndOtherWarningsDropped) {
     Start();
     ErrorRecorder recorder;
     ReportCodecWarning("Unknown header");
     ReportCodecError("100% of %s failed");
-    ASSERT_EQ(recorder.errors.size(), 1u);
-    EXPECT_EQ(recorder.errors[0], "100% of %s failed");
+    ReportLeftOut("The XMP packet is too large for a JPEG segment and is left out.");
+    SetLanguage(FindLanguage("de_DE", false));
+    ReportLeftOut("The Exif data cannot be read and is left out.");
+    SetLanguage(0);
+    EXPECT_EQ(recorder.errors, std::vector<wxString>{"100% of %s failed"});
+    EXPECT_EQ(recorder.warnings,
+              (std::vector<wxString>{
+                  "The XMP packet is too large for a JPEG segment and is left out.",
+                  wxString::FromUTF8(
+                      "Die Exif-Daten können nicht gelesen werden und werden ausgelassen.")}));
+}
+
+// Every text of a part left out reaches the window in the user's language.
+TEST_F(StartupServicesTest, EveryTextOfAPartLeftOutIsTranslated) {
+    for (int language = 1; language < GetLanguageCount(); ++language) {
+        for (const char* text : kLeftOutTexts) {
+            SCOPED_TRACE(std::string(GetLanguageCode(language).utf8_str()) + ": " + text);
+            EXPECT_NE(translateInto(text, language), wxString(text));
+        }
+    }
 }
 
 TEST_F(StartupServicesTest, ExitStoresEachMethodsDefaultPresetBeforeTheMethodsGo) {

@@ -6,10 +6,13 @@
 #include "support/JpegSegments.h"
 #include "support/OrientedJpeg.h"
 #include "support/ToolRun.h"
+#include "support/XmlNames.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <set>
@@ -260,6 +263,140 @@ TEST_F(AmpImageJpegMetadataTest, EveryBlockBehindStrayBytesIsCarried) {
     for (size_t i = 0; i < table.size(); ++i) {
         SCOPED_TRACE(outputs[i]);
         EXPECT_EQ(table[i], (std::vector<std::string>{"UserCamera", kCaption, "UserTool"}));
+    }
+}
+
+// A packet that fits its segment with little room to spare, keywords one after another as a
+// photo library writes them: turned, it is carried with its orientation upright, still fitting.
+TEST_F(AmpImageJpegMetadataTest, ATurnedPacketThatFittedIsCarriedUpright) {
+    std::string keywords;
+    std::string listed;
+    for (int i = 0; i < 2800; ++i) {
+        char keyword[8];
+        std::snprintf(keyword, sizeof keyword, "kw%04d", i);
+        keywords += std::string("<rdf:li>") + keyword + "</rdf:li>";
+        listed += (listed.empty() ? "" : ", ") + std::string(keyword);
+    }
+    const std::string packet = Packet(
+        kOrientation6, "<dc:subject><rdf:Bag>" + keywords +
+                           "</rdf:Bag></dc:subject><dc:description><rdf:Alt><rdf:li "
+                           "xml:lang=\"x-default\">my words</rdf:li></rdf:Alt></dc:description>");
+    ASSERT_GT(packet.size(), 64800u);
+    ASSERT_LE(packet.size(), 65504u);
+    const std::string input = folder_ / "keywords.jpg";
+    orientedjpeg::WritePictureWith(input, ExifSegment({6}) + XmpSegment(packet));
+    const RunResult result = Save(input, "keywords.jpg", true);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    const std::string written =
+        js::XmpPacket(js::HeaderSegments(ReadWholeFile(Out("keywords.jpg"))));
+    EXPECT_EQ(written.size(), packet.size());
+    const auto table = ExifToolTable(
+        {Out("keywords.jpg")}, {"XMP-tiff:Orientation", "XMP-dc:Description", "XMP-dc:Subject"});
+    ASSERT_EQ(table.size(), 1u);
+    EXPECT_EQ(table[0], (std::vector<std::string>{"1", "my words", listed}));
+}
+
+// RDF binds a prefix where it stands: two descriptions may bind one prefix to two namespaces.
+// Turned, each property keeps its own namespace, read apart from the program by expat.
+TEST_F(AmpImageJpegMetadataTest, ATurnedPacketKeepsEachPropertysNamespace) {
+    const std::string packet =
+        "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+        "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+        "<rdf:Description rdf:about=\"\" xmlns:tiff=\"" +
+        kTiffNamespace +
+        "\"><tiff:Orientation>6</tiff:Orientation></rdf:Description>"
+        "<rdf:Description rdf:about=\"\" xmlns:foo=\"http://example.com/alpha/\">"
+        "<foo:Aval>alpha-value</foo:Aval></rdf:Description>"
+        "<rdf:Description rdf:about=\"\" xmlns:foo=\"http://example.com/beta/\">"
+        "<foo:Bval>beta-value</foo:Bval></rdf:Description>"
+        "</rdf:RDF></x:xmpmeta>\n<?xpacket end=\"w\"?>";
+    const std::string input = folder_ / "prefixes.jpg";
+    orientedjpeg::WritePictureWith(input, XmpSegment(packet));
+    const RunResult result = Save(input, "prefixes.jpg", true);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string written =
+        js::XmpPacket(js::HeaderSegments(ReadWholeFile(Out("prefixes.jpg"))));
+    const std::set<std::string> names = xmlnames::ExpandedNames(written);
+    EXPECT_EQ(names.count("{http://example.com/alpha/}Aval"), 1u);
+    EXPECT_EQ(names.count("{http://example.com/beta/}Bval"), 1u);
+    EXPECT_EQ(names.count("{http://example.com/beta/}Aval"), 0u);
+    const auto table = ExifToolTable({Out("prefixes.jpg")}, {"XMP-tiff:Orientation"});
+    ASSERT_EQ(table.size(), 1u);
+    EXPECT_EQ(table[0], std::vector<std::string>{"1"});
+}
+
+// The MD5 digest of a file's bytes, from the system's md5sum, in capitals.
+std::string Md5Sum(const std::string& path, const std::string& folder) {
+    std::string digest = RunTool("md5sum", "'" + path + "'", folder).out.substr(0, 32);
+    for (char& c : digest)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return digest;
+}
+
+// XMP longer than a segment: the main packet names its extension, whose pieces follow in
+// segments of their own. Saved, the extension is carried whole, also turned, where an
+// orientation it states becomes upright under the GUID of its new bytes; exiftool joins it
+// with its packet again. Pieces that cannot be joined are left out with the packet's name of
+// them, said.
+TEST_F(AmpImageJpegMetadataTest, AnExtendedPacketIsCarriedWholeOrItsNameTakenOut) {
+    const std::string note = "xmlns:xmpNote=\"http://ns.adobe.com/xmp/note/\" ";
+    std::string text = "ExtendedStart";
+    for (int i = 0; i < 12000; ++i)
+        text += " word" + std::to_string(i % 10);
+    text += " ExtendedEnd";
+    const std::string extension =
+        Packet(kOrientation6, "<dc:description><rdf:Alt><rdf:li "
+                              "xml:lang=\"x-default\">" +
+                                  text + "</rdf:li></rdf:Alt></dc:description>");
+    std::string uprightExtension = extension;
+    uprightExtension.replace(uprightExtension.find(kOrientation6), kOrientation6.size(),
+                             "tiff:Orientation=\"1\"");
+    WriteWholeFile(folder_ / "extension.xmp", extension);
+    WriteWholeFile(folder_ / "upright.xmp", uprightExtension);
+    const std::string guid = Md5Sum(folder_ / "extension.xmp", folder_.Path());
+    const std::string uprightGuid = Md5Sum(folder_ / "upright.xmp", folder_.Path());
+    auto naming = [&note](const std::string& named) {
+        return Packet(note + kOrientation6 + " xmpNote:HasExtendedXMP=\"" + named + "\"");
+    };
+    const std::string pieces = js::XmpExtensionSegments(extension, guid, 65000);
+    const std::string firstPiece = pieces.substr(0, pieces.find(js::kXmpExtensionSignature, 1) - 4);
+    const std::string leftOut = "The extended XMP cannot be read and is left out.";
+    const struct {
+        const char* name;
+        std::string segments;
+        bool turned;
+        std::string extension; // what the output carries
+        std::string guid;      // that its packet names; "-" for none
+    } cases[] = {
+        {"untouched", XmpSegment(naming(guid)) + pieces, false, extension, guid},
+        {"turned", XmpSegment(naming(guid)) + pieces, true, uprightExtension, uprightGuid},
+        {"a piece missing", XmpSegment(naming(guid)) + firstPiece, false, "", "-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string input = folder_ / (std::string(c.name) + ".jpg");
+        orientedjpeg::WritePictureWith(input, ExifSegment({6}) + c.segments);
+        const RunResult result = Save(input, std::string(c.name) + ".jpg", c.turned);
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err.find(leftOut) != std::string::npos, c.extension.empty()) << result.err;
+
+        const std::string output = Out(std::string(c.name) + ".jpg");
+        const std::vector<js::FileSegment> segments = js::HeaderSegments(ReadWholeFile(output));
+        std::string joined;
+        for (const js::XmpExtensionPiece& piece : js::XmpExtensionPieces(segments)) {
+            EXPECT_EQ(piece.guid, c.guid);
+            EXPECT_EQ(piece.offset, joined.size());
+            joined += piece.bytes;
+        }
+        EXPECT_EQ(joined, c.extension);
+        const auto table =
+            ExifToolTable({output}, {"XMP-xmpNote:HasExtendedXMP", "XMP-xmp:CreatorTool",
+                                     "XMP-tiff:Orientation", "XMP-dc:Description"});
+        ASSERT_EQ(table.size(), 1u);
+        EXPECT_EQ(table[0], (std::vector<std::string>{c.guid, "UserTool", c.turned ? "1" : "6",
+                                                      c.extension.empty() ? "-" : text}));
     }
 }
 

@@ -66,7 +66,9 @@ const KnownForwarding kKnownForwardings[] = {
     {"app/amDestSizePanel.cpp", "tips.height"},  // AddSizeRow
     {"app/amDestSizePanel.cpp", "tips.unit"},    // AddSizeRow
     {"app/amDestSizePanel.cpp", "tips.presets"}, // AddSizeRow
-    {"framework/Translations.cpp", "key"},       // translate itself
+    // The codecs' texts of blocks left out (see StartupServicesTest).
+    {"app/StartupServices.cpp", "text"},
+    {"framework/Translations.cpp", "key"}, // translate itself
     {"framework/ToolbarSizeMenu.cpp", "kSizeLabels[size]"},
     {"framework/Units.cpp", "names.longName"},           // UnitNames
     {"framework/twCommandProcessor.cpp", "pattern"},     // WithName

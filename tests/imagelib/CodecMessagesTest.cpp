@@ -40,6 +40,24 @@ TEST(CodecMessagesTest, EachKindGoesToItsHook) {
     EXPECT_STREQ(LastCodecMessage.GetText(), "without hooks either");
 }
 
+// A part left out of the output is a warning, kept and counted as one, that the hook of what
+// the user reads is told of besides.
+TEST(CodecMessagesTest, APartLeftOutIsAWarningTheUserIsToldOf) {
+    ReportCounter::Install();
+    LastCodecMessage.Assign("");
+    EXPECT_TRUE(ReportLeftOut("The Exif data cannot be read and is left out."));
+    EXPECT_EQ(ReportCounter::warningTexts,
+              std::vector<std::string>{"The Exif data cannot be read and is left out."});
+    EXPECT_EQ(ReportCounter::leftOutTexts,
+              std::vector<std::string>{"The Exif data cannot be read and is left out."});
+    EXPECT_STREQ(LastCodecMessage.GetText(), "The Exif data cannot be read and is left out.");
+    EXPECT_TRUE(ReportCodecWarning("a library's note"));
+    EXPECT_EQ(ReportCounter::leftOutTexts.size(), 1u) << "a plain warning is no part left out";
+    ReportCounter::Remove();
+    EXPECT_TRUE(ReportLeftOut("without hooks"));
+    LastCodecMessage.Assign("");
+}
+
 // The kept text is what a failure gives as its reason: a note raised after the error (a
 // library's remark as the failed file is closed) must not stand in its place.
 TEST(CodecMessagesTest, AWarningNeverReplacesTheErrorKept) {

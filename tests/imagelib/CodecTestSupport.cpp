@@ -21,17 +21,21 @@ namespace codectest {
 int ReportCounter::errors = 0;
 int ReportCounter::warnings = 0;
 std::vector<std::string> ReportCounter::warningTexts;
+std::vector<std::string> ReportCounter::leftOutTexts;
 
 void ReportCounter::Install() {
     errors = warnings = 0;
     warningTexts.clear();
+    leftOutTexts.clear();
     CodecErrorHandler = OnError;
     CodecWarningHandler = OnWarning;
+    CodecLeftOutHandler = OnLeftOut;
 }
 
 void ReportCounter::Remove() {
     CodecErrorHandler = nullptr;
     CodecWarningHandler = nullptr;
+    CodecLeftOutHandler = nullptr;
 }
 
 ByteWriter& ByteWriter::U8(uint32_t v) {

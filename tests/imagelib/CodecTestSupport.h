@@ -84,11 +84,14 @@ struct ReportCounter {
     static int errors;
     static int warnings;
     static std::vector<std::string> warningTexts;
+    // The warnings of parts left out of the output, which the user is told of.
+    static std::vector<std::string> leftOutTexts;
     static void OnError(const char*) { ++errors; }
     static void OnWarning(const char* text) {
         ++warnings;
         warningTexts.emplace_back(text);
     }
+    static void OnLeftOut(const char* text) { leftOutTexts.emplace_back(text); }
     static void Install();
     static void Remove();
 };

@@ -557,6 +557,89 @@ TEST_F(JpgDecoderTest, StrayBytesBetweenSegmentsCostNoBlock) {
     }
 }
 
+// A packet that names its extension, as a camera writes one whose XMP does not fit a segment.
+std::string NamingPacket(const std::string& guid) {
+    return "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+           "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description "
+           "rdf:about=\"\" xmlns:xmpNote=\"http://ns.adobe.com/xmp/note/\" "
+           "xmpNote:HasExtendedXMP=\"" +
+           guid + "\"/></rdf:RDF></x:xmpmeta>";
+}
+
+// The extension is joined from the pieces under the GUID the packet names, checked against the
+// length they state. Where it cannot be, the packet no longer names it, so that it points at
+// nothing that is not there, and the user is told that it is left out.
+TEST_F(JpgDecoderTest, TheExtensionThePacketNamesIsJoinedOrItsNameTakenOut) {
+    std::string extension = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">";
+    for (int i = 0; i < 5000; ++i)
+        extension += "<!-- piece " + std::to_string(i) + " -->";
+    extension += "</x:xmpmeta>";
+    const std::string guid = "0123456789ABCDEF0123456789ABCDEF";
+    const std::string otherGuid = "FEDCBA9876543210FEDCBA9876543210";
+    const std::string named = NamingPacket(guid);
+    const std::string withoutName =
+        named.substr(0, named.find(" xmpNote:HasExtendedXMP")) + "/></rdf:RDF></x:xmpmeta>";
+    const std::string inPieces = js::XmpExtensionSegments(extension, guid, 30000);
+    const size_t secondPiece = inPieces.find(js::kXmpExtensionSignature, 1) - 4;
+    const size_t thirdPiece = inPieces.find(js::kXmpExtensionSignature, secondPiece + 5) - 4;
+    const std::string outOfOrder = inPieces.substr(thirdPiece) + inPieces.substr(0, secondPiece) +
+                                   inPieces.substr(secondPiece, thirdPiece - secondPiece);
+    std::string tooLong = js::kXmpExtensionSignature + guid;
+    js::PutBigEndian32(tooLong, (16u << 20) + 1);
+    js::PutBigEndian32(tooLong, 0);
+    tooLong = js::Segment(js::kApp1, tooLong + extension);
+    const char* const leftOut = "The extended XMP cannot be read and is left out.";
+    const struct {
+        const char* label;
+        std::string segments;
+        std::string packet;
+        std::string extension;
+        bool told;
+    } cases[] = {
+        {"whole", XmpOf(named) + inPieces, named, extension, false},
+        {"before its packet, out of order", outOfOrder + XmpOf(named), named, extension, false},
+        {"a piece missing", XmpOf(named) + inPieces.substr(0, thirdPiece), withoutName, "", true},
+        {"under another GUID", XmpOf(named) + js::XmpExtensionSegments(extension, otherGuid, 30000),
+         withoutName, "", true},
+        {"longer than carried", XmpOf(named) + tooLong, withoutName, "", true},
+        {"pieces the packet does not name", XmpOf(kXmpPacket) + inPieces, kXmpPacket, "", true},
+        {"named, no pieces", XmpOf(named), withoutName, "", true},
+        {"none", XmpOf(kXmpPacket), kXmpPacket, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        codectest::ReportCounter::Install();
+        const codectest::HeaderResult read =
+            codectest::ReadHeaderOf(JpegWithSegments(c.segments), "jpg", HEADER_METADATA);
+        ASSERT_TRUE(read.ok);
+        ASSERT_NE(read.info.GetMetadata(), nullptr);
+        const twExivData& data = *read.info.GetMetadata()->GetData();
+        EXPECT_EQ(data.xmpPacket, c.packet);
+        EXPECT_EQ(data.xmpExtension, c.extension);
+        EXPECT_EQ(codectest::ReportCounter::leftOutTexts,
+                  c.told ? std::vector<std::string>{leftOut} : std::vector<std::string>{});
+    }
+}
+
+// A file is read for its description and for its rows as often as the window shows it: only the
+// read of its metadata for an output tells the user what the output leaves out. The others keep
+// it a warning, for the tools that print every warning.
+TEST_F(JpgDecoderTest, OnlyTheReadForAnOutputTellsWhatItLeavesOut) {
+    const std::vector<uint8_t> bytes =
+        JpegWithSegments(js::Segment(js::kApp1, js::kExifSignature + "II*") + XmpOf(kXmpPacket));
+    const char* const leftOut = "The Exif data cannot be read and is left out.";
+    for (const int level : {HEADER_DESCRIPTION, HEADER_METADATA, HEADER_READY}) {
+        SCOPED_TRACE(level);
+        codectest::ReportCounter::Install();
+        EXPECT_TRUE(codectest::ReadHeaderOf(bytes, "jpg", level).ok);
+        const std::vector<std::string>& warnings = codectest::ReportCounter::warningTexts;
+        EXPECT_EQ(std::count(warnings.begin(), warnings.end(), leftOut), 1);
+        EXPECT_EQ(codectest::ReportCounter::leftOutTexts, level == HEADER_METADATA
+                                                              ? std::vector<std::string>{leftOut}
+                                                              : std::vector<std::string>{});
+    }
+}
+
 // The segments are outside bytes: a length past the end, fill bytes, resources that never end
 // and more segments than any file holds end the reading or are passed over quickly, and the
 // stream is left where it was.

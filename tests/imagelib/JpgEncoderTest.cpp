@@ -321,6 +321,18 @@ std::vector<js::FileSegment> SegmentsOf(const std::vector<uint8_t>& bytes) {
     return js::HeaderSegments(std::string(bytes.begin(), bytes.end()));
 }
 
+// The segments of an 8 x 8 gray image written with the metadata, the codec's reports counted
+// from its start.
+std::vector<js::FileSegment> GraySegmentsWith(const twExivData& data) {
+    const twExiv metadata(data);
+    ImageInfo info = MakeInfo(8, 8, PF_GRAY_8);
+    info.SetMetadata(&metadata);
+    codectest::ReportCounter::Install();
+    const EncodeResult result = EncodeToBytes("jpg", info, std::vector<uint8_t>(64, 7));
+    EXPECT_TRUE(result.ended);
+    return SegmentsOf(result.bytes);
+}
+
 std::string IptcCaption(const std::vector<js::FileSegment>& segments) {
     for (const auto& dataset :
          js::IptcValues(js::IptcOfResources(js::PhotoshopResources(segments))))
@@ -419,18 +431,104 @@ TEST_F(JpgEncoderTest, ABlockTooLargeForItsSegmentIsLeftOutAlone) {
         }
         data.iptc["Iptc.Application2.Caption"] = "a caption";
         data.xmpPacket = PacketOfSize(c.packetBytes);
-        const twExiv metadata(data);
-        ImageInfo info = MakeInfo(8, 8, PF_GRAY_8);
-        info.SetMetadata(&metadata);
-        codectest::ReportCounter::Install();
-        const EncodeResult result = EncodeToBytes("jpg", info, std::vector<uint8_t>(64, 7));
-        ASSERT_TRUE(result.ended);
-        const std::vector<js::FileSegment> segments = SegmentsOf(result.bytes);
+        const std::vector<js::FileSegment> segments = GraySegmentsWith(data);
         EXPECT_EQ(js::HasPayload(segments, js::kApp1, js::kExifSignature), c.exifWritten);
         EXPECT_EQ(js::XmpPacket(segments), c.xmpWritten ? data.xmpPacket : "");
         EXPECT_EQ(IptcCaption(segments), "a caption");
         EXPECT_EQ(codectest::ReportCounter::warningTexts,
                   c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{});
+    }
+}
+
+// The main packet of XMP with an extension, naming it by the GUID given.
+std::string PacketNaming(const std::string& guid) {
+    return "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>"
+           "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+           "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description "
+           "rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" "
+           "xmlns:xmpNote=\"http://ns.adobe.com/xmp/note/\" xmp:CreatorTool=\"UserTool\" "
+           "xmpNote:HasExtendedXMP=\"" +
+           guid + "\"/></rdf:RDF></x:xmpmeta><?xpacket end=\"w\"?>";
+}
+
+// The extended part: a description longer than any segment holds.
+std::string LongDescriptionExtension(const std::string& text) {
+    return "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+           "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description "
+           "rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:description>"
+           "<rdf:Alt><rdf:li xml:lang=\"x-default\">" +
+           text + "</rdf:li></rdf:Alt></dc:description></rdf:Description></rdf:RDF></x:xmpmeta>";
+}
+
+// The extension follows its packet in segments of at most 65535 bytes, under the GUID the packet
+// names, as the XMP standard lays it out: exiftool joins it again with the packet.
+TEST_F(JpgEncoderTest, TheXmpExtensionFollowsItsPacketInSegmentsReadersJoin) {
+    std::string text;
+    for (int i = 0; i < 25000; ++i)
+        text += "word" + std::to_string(i % 10) + " ";
+    text += "ExtendedEnd";
+    const std::string extension = LongDescriptionExtension(text);
+    ASSERT_GT(extension.size(), 2u * 65458);
+    ASSERT_LT(extension.size(), 3u * 65458);
+    // Worked out apart from the program's digest, by the test's own reckoning of the layout:
+    // any GUID of 32 digits will do, since the writer takes the one its packet names.
+    const std::string guid = "00112233445566778899AABBCCDDEEFF";
+    twExivData data;
+    data.xmpPacket = PacketNaming(guid);
+    data.xmpExtension = extension;
+    const twExiv metadata(data);
+    ImageInfo info = MakeInfo(8, 8, PF_GRAY_8);
+    info.SetMetadata(&metadata);
+    const std::string path = folder_ / "extended.jpg";
+    codectest::ReportCounter::Install();
+    const EncodeResult result = EncodeToFile("jpg", path, info, std::vector<uint8_t>(64, 7));
+    ASSERT_TRUE(result.ended);
+    EXPECT_EQ(codectest::ReportCounter::warnings, 0);
+
+    const std::vector<js::FileSegment> segments = SegmentsOf(result.bytes);
+    std::vector<std::string> kinds = js::SegmentKinds(segments);
+    kinds.resize(5);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"JFIF", "XMP", "225", "225", "225"}));
+    EXPECT_EQ(js::XmpPacket(segments), data.xmpPacket);
+    std::string joined;
+    uint32_t offset = 0;
+    for (const js::XmpExtensionPiece& piece : js::XmpExtensionPieces(segments)) {
+        EXPECT_EQ(piece.guid, guid);
+        EXPECT_EQ(piece.wholeBytes, extension.size());
+        EXPECT_EQ(piece.offset, offset);
+        EXPECT_LE(piece.bytes.size(), 65458u);
+        offset += static_cast<uint32_t>(piece.bytes.size());
+        joined += piece.bytes;
+    }
+    EXPECT_EQ(joined, extension);
+
+    const auto table = ExifToolTable({path}, {"XMP-xmp:CreatorTool", "XMP-dc:Description"});
+    ASSERT_EQ(table.size(), 1u);
+    EXPECT_EQ(table[0], (std::vector<std::string>{"UserTool", text}));
+}
+
+// The extension belongs to its packet: with a packet left out it goes too, and a packet that
+// names none cannot lead a reader to it, so it is left out, said.
+TEST_F(JpgEncoderTest, AnExtensionWithoutItsPacketsNameIsLeftOut) {
+    const std::string extension = LongDescriptionExtension(std::string(70000, 'x'));
+    const struct {
+        const char* label;
+        std::string packet;
+        const char* warning;
+    } cases[] = {
+        {"a packet too large", PacketOfSize(65505),
+         "The XMP packet is too large for a JPEG segment and is left out."},
+        {"a packet that names none", PacketOfSize(300),
+         "The extended XMP cannot be read and is left out."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        twExivData data;
+        data.xmpPacket = c.packet;
+        data.xmpExtension = extension;
+        const std::vector<js::FileSegment> segments = GraySegmentsWith(data);
+        EXPECT_TRUE(js::XmpExtensionPieces(segments).empty());
+        EXPECT_EQ(codectest::ReportCounter::leftOutTexts, std::vector<std::string>{c.warning});
     }
 }
 

@@ -1,5 +1,6 @@
 #include "CodecTestSupport.h"
 
+#include "imagelib/Md5.h"
 #include "imagelib/codecs/ImageInfo.h"
 #include "imagelib/codecs/twExiv.h"
 #include "imagelib/codecs/twExivData.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -248,6 +250,111 @@ TEST_F(twExivOrientationTest, TheXmpOrientationIsSetByMeaning) {
     for (size_t i = 0; i < table.size(); ++i) {
         SCOPED_TRACE(uprightFiles[i]);
         EXPECT_EQ(table[i], (std::vector<std::string>{"1", "UserTool", uprightDescriptions[i]}));
+    }
+}
+
+// A packet that fits a JPEG segment with little room to spare, as the keywords of a photo
+// library fill it, one array item after another with no line breaks.
+std::string KeywordPacket(const std::string& orientation, int keywords) {
+    std::string items;
+    for (int i = 0; i < keywords; ++i) {
+        char item[32];
+        std::snprintf(item, sizeof item, "<rdf:li>kw%04d</rdf:li>", i);
+        items += item;
+    }
+    return Packet(orientation, "<dc:subject><rdf:Bag>" + items + "</rdf:Bag></dc:subject>");
+}
+
+// Only the value changes: the packet keeps its size, so a packet that fitted its segment still
+// fits, and every other byte, so each property keeps the namespace its prefix was bound to
+// where it stands, even a prefix bound to two namespaces in two descriptions.
+TEST_F(twExivOrientationTest, OnlyTheValueOfTheOrientationChanges) {
+    const std::string twoBindings =
+        "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+        "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+        "<rdf:Description rdf:about=\"\" xmlns:tiff=\"http://ns.adobe.com/tiff/1.0/\">"
+        "<tiff:Orientation>6</tiff:Orientation></rdf:Description>"
+        "<rdf:Description rdf:about=\"\" xmlns:foo=\"http://example.com/alpha/\">"
+        "<foo:Aval>alpha-value</foo:Aval></rdf:Description>"
+        "<rdf:Description rdf:about=\"\" xmlns:foo=\"http://example.com/beta/\">"
+        "<foo:Bval>beta-value</foo:Bval></rdf:Description>"
+        "</rdf:RDF></x:xmpmeta>\n<?xpacket end=\"w\"?>";
+    const std::string nearlyFull = KeywordPacket("tiff:Orientation=\"6\"", 2800);
+    ASSERT_GT(nearlyFull.size(), 64700u);
+    ASSERT_LE(nearlyFull.size(), 65504u);
+    const struct {
+        const char* label;
+        std::string packet;
+        std::string stated; // the statement before and after the change
+        std::string upright;
+    } cases[] = {
+        {"a packet that nearly fills its segment", nearlyFull, "tiff:Orientation=\"6\"",
+         "tiff:Orientation=\"1\""},
+        {"a prefix bound to two namespaces", twoBindings, "<tiff:Orientation>6<",
+         "<tiff:Orientation>1<"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        twExivData data = TurnRightToShow();
+        data.xmpPacket = c.packet;
+        twExiv metadata(data);
+        metadata.SetOrientationUpright();
+        std::string expected = c.packet;
+        expected.replace(expected.find(c.stated), c.stated.size(), c.upright);
+        EXPECT_EQ(metadata.GetData()->xmpPacket, expected);
+        EXPECT_EQ(LeftOutWarnings(), 0);
+    }
+}
+
+// An extension that states the orientation is set upright by the same rules, and gets the GUID
+// of its new bytes, which its packet names in place of the old one; one whose orientation
+// cannot be set is left out with the packet's name of it, said. An extension without an
+// orientation keeps its bytes and its GUID.
+TEST_F(twExivOrientationTest, TheExtensionStandsUprightUnderItsNewGuid) {
+    const std::string note = "xmlns:xmpNote=\"http://ns.adobe.com/xmp/note/\" ";
+    auto named = [&note](const std::string& orientation, const std::string& guid) {
+        return Packet(note + "tiff:Orientation=\"" + orientation + "\" xmpNote:HasExtendedXMP=\"" +
+                      guid + "\"");
+    };
+    const std::string unnamed = Packet(note + "tiff:Orientation=\"1\"");
+    const std::string longText(100000, 'x');
+    const std::string body = "<dc:source>" + longText + "</dc:source>";
+    const std::string stating = Packet("tiff:Orientation=\"8\"", body);
+    const std::string silent = Packet("", body);
+    const std::string asField =
+        Packet("", body + "<dc:x rdf:parseType=\"Resource\"><tiff:Orientation>8</tiff:Orientation>"
+                          "</dc:x>");
+    const std::string uprightStating = Packet("tiff:Orientation=\"1\"", body);
+    const struct {
+        const char* label;
+        std::string extension;
+        std::string after; // empty: left out
+    } cases[] = {
+        {"stating an orientation", stating, uprightStating},
+        {"stating none", silent, silent},
+        {"stating it as a field", asField, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string guid = Md5UpperHex(c.extension.data(), c.extension.size());
+        twExivData data = TurnRightToShow();
+        data.xmpPacket = named("6", guid);
+        data.xmpExtension = c.extension;
+        twExiv metadata(data);
+        ReportCounter::Install();
+        metadata.SetOrientationUpright();
+        const twExivData& after = *metadata.GetData();
+        EXPECT_EQ(after.xmpExtension, c.after);
+        if (c.after.empty()) {
+            EXPECT_EQ(after.xmpPacket, unnamed);
+            EXPECT_EQ(ReportCounter::leftOutTexts,
+                      std::vector<std::string>{"The extended XMP cannot be read to set its "
+                                               "orientation upright and is left out."});
+        } else {
+            EXPECT_EQ(after.xmpPacket, named("1", Md5UpperHex(c.after.data(), c.after.size())));
+            EXPECT_TRUE(ReportCounter::leftOutTexts.empty());
+        }
     }
 }
 

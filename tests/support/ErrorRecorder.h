@@ -1,6 +1,7 @@
 #pragma once
 
-// Collects the messages logged as errors while it exists, with logging switched on.
+// Collects the messages logged as errors, and apart those logged as warnings, while it exists,
+// with logging switched on.
 
 #include <vector>
 #include <wx/log.h>
@@ -17,11 +18,14 @@ public:
     ErrorRecorder& operator=(const ErrorRecorder&) = delete;
 
     std::vector<wxString> errors;
+    std::vector<wxString> warnings;
 
 protected:
     void DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo&) override {
         if (level == wxLOG_Error)
             errors.push_back(message);
+        else if (level == wxLOG_Warning)
+            warnings.push_back(message);
     }
 
 private:

@@ -21,6 +21,7 @@ constexpr uint8_t kApp13 = 0xED;
 const std::string kExifSignature("Exif\0\0", 6);
 const std::string kXmpSignature("http://ns.adobe.com/xap/1.0/\0", 29);
 const std::string kPhotoshopSignature("Photoshop 3.0\0", 14);
+const std::string kXmpExtensionSignature("http://ns.adobe.com/xmp/extension/\0", 35);
 
 inline void PutBigEndian16(std::string& bytes, uint32_t value) {
     bytes += static_cast<char>((value >> 8) & 0xFF);
@@ -108,6 +109,20 @@ inline IfdEntry ShortEntry(uint16_t tag, uint16_t value) {
 
 inline IfdEntry TextEntry(uint16_t tag, const std::string& text) {
     return {tag, 2, static_cast<uint32_t>(text.size() + 1), text + std::string(1, '\0')};
+}
+
+// The segments of the extended part of an XMP packet, in pieces of at most pieceBytes: each
+// after its signature holds the GUID, the whole's length and the piece's offset, then the piece.
+inline std::string XmpExtensionSegments(const std::string& extension, const std::string& guid,
+                                        size_t pieceBytes) {
+    std::string segments;
+    for (size_t at = 0; at < extension.size(); at += pieceBytes) {
+        std::string payload = kXmpExtensionSignature + guid;
+        PutBigEndian32(payload, static_cast<uint32_t>(extension.size()));
+        PutBigEndian32(payload, static_cast<uint32_t>(at));
+        segments += Segment(kApp1, payload + extension.substr(at, pieceBytes));
+    }
+    return segments;
 }
 
 // IPTC datasets of record 2, each 0x1C, record, number, a 16-bit length and the value.
@@ -218,6 +233,35 @@ inline std::string ExifTiff(const std::vector<FileSegment>& segments) {
 
 inline std::string XmpPacket(const std::vector<FileSegment>& segments) {
     return FirstPayload(segments, kApp1, kXmpSignature);
+}
+
+// A piece of an XMP extension as its segment states it.
+struct XmpExtensionPiece {
+    std::string guid;
+    uint32_t wholeBytes;
+    uint32_t offset;
+    std::string bytes;
+};
+
+// The pieces of XMP extensions, in file order.
+inline std::vector<XmpExtensionPiece> XmpExtensionPieces(const std::vector<FileSegment>& segments) {
+    std::vector<XmpExtensionPiece> pieces;
+    for (const FileSegment& segment : segments) {
+        const std::string& payload = segment.payload;
+        if (segment.marker != kApp1 || !StartsWith(payload, kXmpExtensionSignature) ||
+            payload.size() < kXmpExtensionSignature.size() + 40)
+            continue;
+        auto get = [&payload](size_t at) {
+            uint32_t value = 0;
+            for (size_t i = 0; i < 4; ++i)
+                value = (value << 8) | static_cast<uint8_t>(payload[at + i]);
+            return value;
+        };
+        const size_t at = kXmpExtensionSignature.size();
+        pieces.push_back(
+            {payload.substr(at, 32), get(at + 32), get(at + 36), payload.substr(at + 40)});
+    }
+    return pieces;
 }
 
 // The entries of IFD0 of a TIFF structure, in file order, with their values; empty when the
