@@ -738,17 +738,14 @@ void CloseLockFile(int& fd) {
 class HiveFileLock {
 public:
     HiveFileLock(const std::string& folder, RegistryChangeAction::Wait& wait)
-        : queue_(OpenLockFile(HiveFile(folder) + kQueueSuffix)),
-          fd_(OpenLockFile(HiveFile(folder) + kLockSuffix)) {
-        refusal_ = queue_ >= 0 && fd_ >= 0 ? TakeInTurn(wait) : RegistryRefusal::NotPermitted;
-        CloseLockFile(queue_);
+        : fd_(OpenLockFile(HiveFile(folder) + kLockSuffix)) {
+        int queue = OpenLockFile(HiveFile(folder) + kQueueSuffix);
+        refusal_ = queue >= 0 && fd_ >= 0 ? TakeInTurn(queue, wait) : RegistryRefusal::NotPermitted;
+        CloseLockFile(queue);
         if (refusal_ != RegistryRefusal::None)
             CloseLockFile(fd_);
     }
-    ~HiveFileLock() {
-        CloseLockFile(queue_);
-        CloseLockFile(fd_);
-    }
+    ~HiveFileLock() { CloseLockFile(fd_); }
     HiveFileLock(const HiveFileLock&) = delete;
     HiveFileLock& operator=(const HiveFileLock&) = delete;
 
@@ -757,13 +754,13 @@ public:
 
 private:
     // Takes the place in the queue, then the lock. An action whose wait is spent tries each once.
-    RegistryRefusal TakeInTurn(RegistryChangeAction::Wait& wait) {
+    RegistryRefusal TakeInTurn(int queue, RegistryChangeAction::Wait& wait) {
         using Clock = std::chrono::steady_clock;
         const Clock::time_point start = Clock::now();
         const Clock::time_point deadline = start + std::max(wait.left, Clock::duration::zero());
         std::optional<WaitingTold> told;
         FlockOutcome outcome = FlockOutcome::Taken;
-        for (const int fd : {queue_, fd_}) {
+        for (const int fd : {queue, fd_}) {
             outcome = TryFlock(fd);
             if (outcome == FlockOutcome::Held && start < deadline) {
                 if (!told)
@@ -788,7 +785,6 @@ private:
         return RegistryRefusal::NotPermitted;
     }
 
-    int queue_;
     int fd_;
     RegistryRefusal refusal_ = RegistryRefusal::None;
 };
