@@ -97,7 +97,7 @@ void RegistryRefuseWrites(RegistryHive hive, bool refuse);
 // Why the calling thread's last change returned false.
 enum class RegistryRefusal {
     None,          // the last change was made
-    HeldElsewhere, // another process held the lock beside the file longer than the change waited
+    HeldElsewhere, // another process held the lock or its queue longer than the change waited
     NotPermitted,  // the folder or the lock cannot be made or taken here, or changes are refused
     Invalid,       // no such key or value, a name not allowed, a key beyond the bounds
     NotWritten,    // the file could not be written
