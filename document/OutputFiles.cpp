@@ -110,6 +110,7 @@ IxaFilePtr CreatePartFile(FileSys& fileSys, const wxString& targetPath, uint32_t
 bool ReplaceTargetWithPartFile(FileSys& fileSys, MadeFile& partFile, const wxString& targetPath) {
     if (!TargetMayBeRemoved(targetPath)) {
         wxLogError(translate("Unable to remove the file '%s'."), IsolateLeftToRight(targetPath));
+        DiscardPartFile(fileSys, partFile);
         return false;
     }
     const std::string partPath = partFile.GetPath();

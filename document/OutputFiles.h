@@ -36,9 +36,10 @@ wxString PartFilePath(const wxString& targetPath, int attempt = 0);
 IxaFilePtr CreatePartFile(FileSys& fileSys, const wxString& targetPath, uint32_t typeCode,
                           uint32_t creatorCode, std::unique_ptr<MadeFile>& partFile);
 // Renames the finished temporary file onto the target in one step, so that the target is never
-// missing nor partial. A target that may not be removed (a folder, a read-only file) keeps the
-// temporary file for the user; a failed rename removes it. Whatever took the temporary file's
-// place while the save ran is neither renamed nor removed. False, with the error logged, on any
+// missing nor partial. A target that may not be removed (a folder, a read-only file) is left as
+// it is, and the temporary file is removed, as after a failed rename: a refused save leaves
+// nothing behind, and a retry no copy of the image. Whatever took the temporary file's place
+// while the save ran is neither renamed nor removed. False, with the error logged, on any
 // failure.
 bool ReplaceTargetWithPartFile(FileSys& fileSys, MadeFile& partFile, const wxString& targetPath);
 // Removes the temporary file of a save that did not complete; whatever took its place is left

@@ -1,5 +1,6 @@
 #include "platform/Registry.h"
 
+#include "platform/BoundedFlock.h"
 #include "platform/SafeUtf8.h"
 
 #include <algorithm>
@@ -12,11 +13,11 @@
 #include <fcntl.h>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <pwd.h>
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <unordered_map>
 #include <utility>
@@ -698,32 +699,53 @@ private:
     void (*observer_)(bool waiting);
 };
 
-// A copy of the program holds the lock for a few milliseconds: a change tries again at once,
-// then ever less often, so that a lock kept for long costs no more than a look now and then.
-constexpr std::chrono::milliseconds kFirstLockRetry{1};
-constexpr std::chrono::milliseconds kLongestLockRetry{20};
+// The lock between processes is a file of its own beside the hive's file, since every change
+// replaces that one. Before it waits for the lock, a change takes its place in a queue, the lock
+// of a second file, which it lets go once it holds the lock: a copy that has just let the lock go
+// and comes back for it at once then waits behind the one that was waiting, rather than taking
+// the lock again before that one was woken. Copies that know no queue take the lock alone, and
+// are only served less fairly.
+constexpr const char* kLockSuffix = ".lock";
+constexpr const char* kQueueSuffix = ".queue";
+
+// A lock file is opened without following a link and never written, and only its owner may open
+// it, also in the machine's folder: anyone who may read could otherwise hold it for good. A pipe
+// or device put at the name is no lock file; opening it did not block. -1 when it cannot be
+// opened or is no regular file.
+int OpenLockFile(const std::string& path) {
+    const int fd =
+        ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+    struct stat info {};
+    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Closing the last descriptor of the open file lets its lock go.
+void CloseLockFile(int& fd) {
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
 
 // Holds the lock between processes on a hive's folder: a change reads the file, changes it and
 // writes it under the lock, so that no copy of the program writes over a change it has not read.
-// The lock is a file of its own, since every change replaces the hive's file. It is opened
-// without following a link and never written, and only its owner may open it, also in the
-// machine's folder: anyone who may read could otherwise hold it for good. Reads need no lock:
-// they find either the old file or the new one whole. While another process holds the lock, a
-// change waits no longer than its action may still wait.
+// Reads need no lock: they find either the old file or the new one whole. While another process
+// holds the lock or its place in the queue, a change waits, no longer than its action may still
+// wait in all, and takes each as soon as it is let go.
 class HiveFileLock {
 public:
     HiveFileLock(const std::string& folder, RegistryChangeAction::Wait& wait)
-        : fd_(::open((HiveFile(folder) + ".lock").c_str(),
-                     O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600)) {
-        // A pipe or device put at the name is no lock file; opening it did not block.
-        struct stat info {};
-        refusal_ = fd_ >= 0 && ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode)
-                       ? Take(wait)
-                       : RegistryRefusal::NotPermitted;
+        : fd_(OpenLockFile(HiveFile(folder) + kLockSuffix)) {
+        int queue = OpenLockFile(HiveFile(folder) + kQueueSuffix);
+        refusal_ = queue >= 0 && fd_ >= 0 ? TakeInTurn(queue, wait) : RegistryRefusal::NotPermitted;
+        CloseLockFile(queue);
         if (refusal_ != RegistryRefusal::None)
-            Release();
+            CloseLockFile(fd_);
     }
-    ~HiveFileLock() { Release(); }
+    ~HiveFileLock() { CloseLockFile(fd_); }
     HiveFileLock(const HiveFileLock&) = delete;
     HiveFileLock& operator=(const HiveFileLock&) = delete;
 
@@ -731,53 +753,36 @@ public:
     RegistryRefusal Refusal() const { return refusal_; }
 
 private:
-    // Whether the lock was free and is now held; errno says why not.
-    bool TryTake() {
-        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            if (errno != EINTR)
-                return false;
+    // Takes the place in the queue, then the lock. An action whose wait is spent tries each once.
+    RegistryRefusal TakeInTurn(int queue, RegistryChangeAction::Wait& wait) {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point start = Clock::now();
+        const Clock::time_point deadline = start + std::max(wait.left, Clock::duration::zero());
+        std::optional<WaitingTold> told;
+        FlockOutcome outcome = FlockOutcome::Taken;
+        for (const int fd : {queue, fd_}) {
+            outcome = TryFlock(fd);
+            if (outcome == FlockOutcome::Held && start < deadline) {
+                if (!told)
+                    told.emplace();
+                outcome = AwaitFlock(fd, deadline);
+            }
+            if (outcome != FlockOutcome::Taken)
+                break;
         }
-        return true;
-    }
-    RegistryRefusal Take(RegistryChangeAction::Wait& wait) {
-        if (TryTake())
+        if (told)
+            wait.left = std::max(Clock::duration::zero(), wait.left - (Clock::now() - start));
+        switch (outcome) {
+        case FlockOutcome::Taken:
             return RegistryRefusal::None;
-        if (errno != EWOULDBLOCK)
-            return RegistryRefusal::NotPermitted;
-        if (wait.left <= std::chrono::steady_clock::duration::zero()) {
+        case FlockOutcome::Held:
+            wait.left = Clock::duration::zero();
             wait.gaveUp = true;
             return RegistryRefusal::HeldElsewhere;
+        case FlockOutcome::Failed:
+            break;
         }
-        return AwaitRelease(wait);
-    }
-    RegistryRefusal AwaitRelease(RegistryChangeAction::Wait& wait) {
-        using Clock = std::chrono::steady_clock;
-        const WaitingTold told;
-        const Clock::time_point start = Clock::now();
-        const Clock::time_point deadline = start + wait.left;
-        Clock::duration retry = kFirstLockRetry;
-        for (;;) {
-            const Clock::time_point now = Clock::now();
-            if (now >= deadline) {
-                wait.left = Clock::duration::zero();
-                wait.gaveUp = true;
-                return RegistryRefusal::HeldElsewhere;
-            }
-            std::this_thread::sleep_for(std::min(retry, deadline - now));
-            retry = std::min<Clock::duration>(retry * 2, kLongestLockRetry);
-            if (TryTake()) {
-                wait.left = std::max(Clock::duration::zero(), wait.left - (Clock::now() - start));
-                return RegistryRefusal::None;
-            }
-            if (errno != EWOULDBLOCK)
-                return RegistryRefusal::NotPermitted;
-        }
-    }
-    // Closing the last descriptor of the open file lets the lock go.
-    void Release() {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
+        return RegistryRefusal::NotPermitted;
     }
 
     int fd_;

@@ -10,10 +10,11 @@
 // over the old one; reads take in what another copy wrote within a millisecond.
 // So no copy loses another's changes, and none ever reads half a file.
 //
-// A copy holds the lock only for the moment its own change takes, but a copy that was stopped
-// (a debugger, Ctrl+Z, a network folder that froze) or any other process may keep it for good:
-// the changes of one action of the user wait for it at most kRegistryActionWait in all, and
-// then give up, saying why.
+// A copy holds the lock only for the moment its own change takes, and copies that wait for it
+// take it in turn, each the moment it is let go, so that a copy that changes the settings again
+// and again keeps no other out. But a copy that was stopped (a debugger, Ctrl+Z, a network
+// folder that froze) or any other process may keep it for good: the changes of one action of
+// the user wait for it at most kRegistryActionWait in all, and then give up, saying why.
 //
 // Names and string values are UTF-8: the bytes of a file that are not the UTF-8 of a character
 // are read as U+FFFD.
@@ -96,7 +97,7 @@ void RegistryRefuseWrites(RegistryHive hive, bool refuse);
 // Why the calling thread's last change returned false.
 enum class RegistryRefusal {
     None,          // the last change was made
-    HeldElsewhere, // another process held the lock beside the file longer than the change waited
+    HeldElsewhere, // another process held the lock or its queue longer than the change waited
     NotPermitted,  // the folder or the lock cannot be made or taken here, or changes are refused
     Invalid,       // no such key or value, a name not allowed, a key beyond the bounds
     NotWritten,    // the file could not be written

@@ -72,11 +72,15 @@ protected:
         occupants.emplace(PathOf("outside"));
     }
 
-    // Save As of the open image into the chosen file, the dialogs answered as a user does;
-    // whether it was saved.
+    // Save As of the open image into the chosen file, the dialogs answered as a user does, Yes
+    // to replacing a file that exists; whether it was saved.
     bool SaveAs(const std::string& chosen) {
+        const bool exists = std::filesystem::exists(chosen);
         ScriptedDialogs dialogs;
+        SeenMessageBox replaceQuestion;
         dialogs.Expect(ExpectFileDialog(wxString::FromUTF8(chosen)));
+        if (exists)
+            dialogs.Expect(ExpectMessageBox(wxID_YES, replaceQuestion));
         dialogs.Expect(AnswerDialog<twSavePrefsDialog>(wxID_OK));
         dialogs.OnSaveDialog([](SaveDialog& dialog) { CloseWhenEnded(dialog, [] {}); });
         wxString lastFormat = "png";
@@ -230,6 +234,54 @@ TEST_F(SaveTemporaryFileTest, ABatchRunLeavesEveryFileOfATemporaryNameAsItWas) {
               (std::vector<std::string>{"a.png", "a.png.part", "b.png", "b.png.part", "c.png",
                                         "c.png.part", "d.png", "d.png.part", "f.png", "f.png.part",
                                         "f.png.png", "g.png.part", LongestName('n', ".png")}));
+}
+
+// Found by a reliability run: Save As onto a read-only file was refused at its end, as it should
+// be, but kept its whole temporary file, and each try added another.
+TEST_F(SaveTemporaryFileTest, ASaveAsRefusedAtItsEndLeavesNothingBehind) {
+    const std::string chosen = PathOf("out/kept.png");
+    WriteWholeFile(chosen, "old");
+    ::chmod(chosen.c_str(), 0444);
+    SetCurrentImage(WriteImage("photo.tif", 10, 4, kGreen), PathOf("elsewhere.bmp"),
+                    kNearestMethod);
+    for (const char* attempt : {"first", "again"}) {
+        SCOPED_TRACE(attempt);
+        ErrorRecorder errors;
+        EXPECT_FALSE(SaveAs(chosen));
+        wxLog::FlushActive();
+        EXPECT_EQ(errors.errors, std::vector<wxString>{wxString::FromUTF8(
+                                     "Unable to remove the file '" + chosen + "'.")});
+        EXPECT_EQ(InOut(), std::vector<std::string>{"kept.png"});
+    }
+    EXPECT_EQ(ReadWholeFile(chosen), "old");
+}
+
+// Found by a reliability run: a save refused at its end, as the target may not be replaced (a
+// read-only file, a folder), kept its whole temporary file, and each run again added another. A
+// batch run that overwrites meets both; the item between them is saved.
+TEST_F(SaveTemporaryFileTest, ABatchRunRefusedAtTheEndOfItsSavesLeavesNothingBehind) {
+    batch->SetIsBatch(true);
+    const std::string out = PathOf("out");
+    for (const char* name : {"kept", "fine", "folder"})
+        AddItem(WriteImage(std::string(name) + ".tif", 6, 4, kGreen), kNearestMethod);
+    WriteWholeFile(out + "/kept.png", "old");
+    ::chmod((out + "/kept.png").c_str(), 0444);
+    std::filesystem::create_directory(out + "/folder.png");
+    for (const char* run : {"first", "again"}) {
+        SCOPED_TRACE(run);
+        const wxString saveLog = RunBatchAsPng(out, kFileExistsOverwrite);
+        EXPECT_NE(saveLog.find("Items saved: 1, skipped: 0, failed: 2"), wxString::npos) << saveLog;
+        for (const char* name : {"kept.png", "folder.png"}) {
+            EXPECT_NE(saveLog.find(wxString::FromUTF8("Unable to remove the file '" + out + "/" +
+                                                      name + "'.")),
+                      wxString::npos)
+                << name << ": " << saveLog;
+        }
+        EXPECT_EQ(InOut(), (std::vector<std::string>{"fine.png", "folder.png", "kept.png"}));
+        EXPECT_EQ(ReadBack(out + "/fine.png").width, 6u);
+    }
+    EXPECT_EQ(ReadWholeFile(out + "/kept.png"), "old");
+    EXPECT_TRUE(std::filesystem::is_empty(out + "/folder.png"));
 }
 
 // A save from the window left alone makes one file, its temporary file, and writes the right

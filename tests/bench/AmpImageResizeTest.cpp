@@ -552,6 +552,29 @@ TEST_F(AmpImageTemporaryFileTest, AFailedSaveKeepsTheUsersFileOfTheTemporaryName
     EXPECT_EQ(InOut(), (std::vector<std::string>{"wide.jpg.part", "x.tga.part"}));
 }
 
+// Found by a reliability run: a save refused at its end, as the target may not be replaced (a
+// read-only file, a folder), kept its whole temporary file, and each retry added another.
+TEST_F(AmpImageTemporaryFileTest, ASaveRefusedAtItsEndLeavesNothingBehind) {
+    const std::string kept = out_ + "/kept.png";
+    WriteWholeFile(kept, "old");
+    ::chmod(kept.c_str(), 0444);
+    std::filesystem::create_directory(out_ + "/folder.png");
+    for (const bool convert : {false, true}) {
+        for (const char* name : {"kept.png", "folder.png"}) {
+            for (const char* run : {"first", "again"}) {
+                SCOPED_TRACE(std::string(convert ? "convert to " : "resize to ") + name + ", " +
+                             run);
+                const RunResult result = Save(convert, Sample("hopper.png"), name);
+                EXPECT_EQ(result.status, 1);
+                EXPECT_EQ(result.err, "Unable to remove the file '" + out_ + "/" + name + "'.\n");
+                EXPECT_EQ(InOut(), (std::vector<std::string>{"folder.png", "kept.png"}));
+            }
+        }
+    }
+    EXPECT_EQ(ReadWholeFile(kept), "old");
+    EXPECT_TRUE(std::filesystem::is_empty(out_ + "/folder.png"));
+}
+
 // A name of 255 bytes is as long as the folder allows: the temporary file takes a shorter one,
 // and the JPEG's metadata arrives too.
 TEST_F(AmpImageTemporaryFileTest, ATargetOfTheLongestNameIsSaved) {

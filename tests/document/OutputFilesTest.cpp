@@ -121,20 +121,19 @@ struct ReplaceCase {
     int refusal; // errno of a refused rename
     bool expectedResult;
     const char* expectedTarget; // contents, or null when it is not a file
-    bool partKept;
-    const char* expectedError; // with %t for the target, %p for the part file
+    const char* expectedError;  // with %t for the target, %p for the part file
 };
 
 const ReplaceCase kReplaceCases[] = {
-    {"no old target", false, false, false, false, 0, true, "new", false, nullptr},
-    {"old target replaced", true, false, false, false, 0, true, "new", false, nullptr},
-    {"read-only target", true, true, false, false, 0, false, "old", true,
+    {"no old target", false, false, false, false, 0, true, "new", nullptr},
+    {"old target replaced", true, false, false, false, 0, true, "new", nullptr},
+    {"read-only target", true, true, false, false, 0, false, "old",
      "Unable to remove the file '%t'."},
-    {"folder at the target", true, false, true, false, 0, false, nullptr, true,
+    {"folder at the target", true, false, true, false, 0, false, nullptr,
      "Unable to remove the file '%t'."},
-    {"rename refused with a reason", true, false, false, true, ENOSPC, false, "old", false,
+    {"rename refused with a reason", true, false, false, true, ENOSPC, false, "old",
      "Unable to rename '%p' to '%t': No space left on device."},
-    {"rename refused without a reason", true, false, false, true, 0, false, "old", false,
+    {"rename refused without a reason", true, false, false, true, 0, false, "old",
      "Unable to rename '%p' to '%t'."},
 };
 
@@ -162,7 +161,9 @@ TEST(OutputFilesTest, ReplacingTheTargetKeepsAWholeFileAtItsPath) {
         if (c.expectedTarget != nullptr) {
             EXPECT_EQ(ReadWholeFile(target), c.expectedTarget) << c.message;
         }
-        EXPECT_EQ(std::filesystem::exists(part), c.partKept) << c.message;
+        // Found by a reliability run: a refused save kept its whole temporary file, and each
+        // retry added one more.
+        EXPECT_EQ(SortedNamesIn(folder.Path()), std::vector<std::string>{"photo.png"}) << c.message;
         if (c.expectedError == nullptr) {
             EXPECT_TRUE(recorder.errors.empty()) << c.message;
         } else {

@@ -437,19 +437,16 @@ struct FailureCase {
     bool diskFullAtEnd;
     bool refuseRename;
     bool readOnlyTarget;
-    bool partKept;
     const char* expectedError; // %t: target, %p: part file, %c: the codec's last message
 };
 
 const FailureCase kFailureCases[] = {
     // Every row was handed over; the encoder's end meets the full disk.
-    {"the encoder cannot finish the directory", "tif", kHoldingMethod, 4, true, false, false, false,
-     "%c"},
-    {"the rename is refused", "png", 0, 4, false, true, false, false,
+    {"the encoder cannot finish the directory", "tif", kHoldingMethod, 4, true, false, false, "%c"},
+    {"the rename is refused", "png", 0, 4, false, true, false,
      "Unable to rename '%p' to '%t': Permission denied."},
-    {"the target is read-only", "png", 0, 4, false, false, true, true,
-     "Unable to remove the file '%t'."},
-    {"the method stops early", "png", kShortMethod, 4, false, false, false, false,
+    {"the target is read-only", "png", 0, 4, false, false, true, "Unable to remove the file '%t'."},
+    {"the method stops early", "png", kShortMethod, 4, false, false, false,
      "Output ended after 2 of 4 rows."},
 };
 
@@ -472,7 +469,7 @@ TEST_F(ResizeSaveBaseTest, AFailedSaveKeepsTheOldTargetAndReportsFalse) {
         EXPECT_EQ(job.Start(&doc, 0, false), 0) << c.message;
         EXPECT_FALSE(job.GetResult()) << c.message;
         EXPECT_EQ(ReadWholeFile(target), "old") << c.message;
-        EXPECT_EQ(std::filesystem::exists(part), c.partKept) << c.message;
+        EXPECT_FALSE(std::filesystem::exists(part)) << c.message;
         wxString expected(c.expectedError);
         expected.Replace("%t", target);
         expected.Replace("%p", part);
@@ -484,7 +481,6 @@ TEST_F(ResizeSaveBaseTest, AFailedSaveKeepsTheOldTargetAndReportsFalse) {
             << c.message << ": " << expected << " / "
             << (log.messages.empty() ? wxString("nothing logged") : log.messages.back());
         ::chmod(target.c_str(), 0644);
-        std::filesystem::remove(part);
         g_fullAfterRows = -1;
         g_diskFull = false;
     }

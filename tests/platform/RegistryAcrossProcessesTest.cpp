@@ -8,15 +8,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <map>
+#include <memory>
+#include <optional>
+#include <sched.h>
 #include <set>
 #include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -31,10 +36,11 @@ const std::string kSharedKey = "Software\\Tarnwick\\Ampliform Pro 2\\Shared";
 
 // Another copy of the store in a process of its own over this process's folders: it reads the
 // store at once, and when told to go sets `count` values of the shared key, named by the prefix
-// and their number, one change each.
+// and their number, one change each; or, given a number of names, makes `count` changes that go
+// round that many values, each set to the number of its change.
 class PeerCopy {
 public:
-    PeerCopy(const std::string& prefix, int count) {
+    PeerCopy(const std::string& prefix, int count, int names = 0) {
         int toPeer[2];
         int fromPeer[2];
         if (::pipe2(toPeer, O_CLOEXEC) != 0)
@@ -50,6 +56,8 @@ public:
         posix_spawn_file_actions_adddup2(&actions, fromPeer[1], STDOUT_FILENO);
         std::vector<std::string> arguments{AMP_REGISTRY_PEER, kSharedKey, prefix,
                                            std::to_string(count)};
+        if (names > 0)
+            arguments.push_back(std::to_string(names));
         std::vector<char*> argv;
         for (std::string& argument : arguments)
             argv.push_back(argument.data());
@@ -175,6 +183,40 @@ private:
     std::map<std::string, long> seen_;
 };
 
+// Looks at the settings file again and again while copies make numbered changes that go round
+// a few values each, named by the copy's prefix: how far each copy has come is the highest
+// number among its values. Notes how far the copy furthest ahead was ahead of the one furthest
+// behind.
+class ProgressWatch {
+public:
+    ProgressWatch(std::string file, std::string prefixes)
+        : file_(std::move(file)), prefixes_(std::move(prefixes)) {}
+
+    void Look() {
+        std::map<char, long> progress;
+        for (const char prefix : prefixes_)
+            progress[prefix] = -1;
+        std::istringstream lines(ReadWholeFile(file_));
+        for (std::string line; std::getline(lines, line);) {
+            const size_t number = line.find("=n:");
+            if (number == std::string::npos || progress.count(line[0]) == 0)
+                continue;
+            long& reached = progress[line[0]];
+            reached = std::max(reached, std::strtol(line.c_str() + number + 3, nullptr, 10));
+        }
+        const auto [least, most] =
+            std::minmax_element(progress.begin(), progress.end(),
+                                [](const auto& a, const auto& b) { return a.second < b.second; });
+        largestLead_ = std::max(largestLead_, most->second - least->second);
+    }
+    long LargestLead() const { return largestLead_; }
+
+private:
+    std::string file_;
+    std::string prefixes_;
+    long largestLead_ = 0;
+};
+
 using Clock = std::chrono::steady_clock;
 
 // An action's wait in the tests that give one; the program's own actions wait
@@ -183,6 +225,16 @@ constexpr std::chrono::milliseconds kActionWait{1000};
 // Far beyond every wait of the store: a change that waits without limit ends only once the other
 // process let go by itself, long after its bound.
 constexpr int kLongestHoldMs = 120000;
+
+// The changes each copy makes back to back, going round a few values.
+constexpr int kBackToBackChanges = 600;
+constexpr int kRoundNames = 10;
+// How far one copy may get ahead of another while they take the lock in turn: far more than a
+// few changes made while the other copies start or wait for a core.
+constexpr long kLargestLead = 150;
+
+// Far beyond the moment a wait that was not met ends, even on a loaded machine.
+constexpr std::chrono::seconds kLateEnd{10};
 
 // How long the call took.
 template <class Call> Clock::duration TimeOf(Call call) {
@@ -205,9 +257,50 @@ RegistryValue Number(long number) {
     return RegistryValue::FromNumber(number);
 }
 
+// Every core the test may run on kept busy by a process of its own while the object lives, as
+// on a machine that builds or renders beside the program. Each ends by itself too, should the
+// test end without letting it go.
+class BusyCores {
+public:
+    BusyCores() {
+        cpu_set_t cores;
+        CPU_ZERO(&cores);
+        const int count = ::sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
+        for (int core = 0; core < count; ++core) {
+            const pid_t pid = ::fork();
+            if (pid == 0)
+                Spin();
+            if (pid > 0)
+                spinners_.push_back(pid);
+        }
+    }
+    ~BusyCores() {
+        for (const pid_t pid : spinners_) {
+            ::kill(pid, SIGKILL);
+            while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }
+    }
+    BusyCores(const BusyCores&) = delete;
+    BusyCores& operator=(const BusyCores&) = delete;
+
+private:
+    // The new process: system calls only, as after a fork of a process with threads.
+    [[noreturn]] static void Spin() {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        ::alarm(kLongestSpinSeconds);
+        for (volatile unsigned long turns = 0;; turns = turns + 1) {
+        }
+    }
+
+    static constexpr unsigned kLongestSpinSeconds = 600;
+    std::vector<pid_t> spinners_;
+};
+
 class RegistryAcrossProcessesTest : public ::testing::Test {
 protected:
     std::string LockFile() const { return folders_.UserFolder() + "/registry.conf.lock"; }
+    std::string QueueFile() const { return folders_.UserFolder() + "/registry.conf.queue"; }
 
     TemporaryConfigFolders folders_;
 };
@@ -293,26 +386,90 @@ TEST_F(RegistryAcrossProcessesTest, ManyChangesOfThreeCopiesAtOnceAreAllKeptInAW
 }
 
 // Found by a user's run: a copy stopped while it held the lock (Ctrl+Z, a debugger), or any
-// process that took it, kept every change of another copy waiting for as long as it held it.
+// process that took it, kept every change of another copy waiting for as long as it held it. A
+// copy stopped while it waited for the lock keeps its place in the queue before it as long.
 TEST_F(RegistryAcrossProcessesTest, AChangeGivesUpWhenAnotherProcessKeepsTheLockAndSaysWhy) {
     ASSERT_TRUE(RegistrySetValue(kUser, kSharedKey, "Seed", Number(1)));
-    RegistrySetWaitObserver(NoteWait);
-    ASSERT_TRUE(RegistrySetValue(kUser, kSharedKey, "Free", Number(1)));
-    EXPECT_EQ(ToldWaits(), std::vector<bool>{}) << "a free lock is not waited for";
-    OtherProcessLock other(LockFile(), kLongestHoldMs);
-    ASSERT_TRUE(other.AwaitHeld());
-    EXPECT_EQ(RegistryQueryValue(kUser, kSharedKey, "Seed"), Number(1)) << "reads take no lock";
+    for (const std::string& kept : {LockFile(), QueueFile()}) {
+        SCOPED_TRACE(kept);
+        ToldWaits().clear();
+        RegistrySetWaitObserver(NoteWait);
+        ASSERT_TRUE(RegistrySetValue(kUser, kSharedKey, "Free", Number(1)));
+        EXPECT_EQ(ToldWaits(), std::vector<bool>{}) << "a free lock is not waited for";
+        OtherProcessLock other(kept, kLongestHoldMs);
+        ASSERT_TRUE(other.AwaitHeld());
+        EXPECT_EQ(RegistryQueryValue(kUser, kSharedKey, "Seed"), Number(1)) << "reads take no lock";
 
-    const Clock::duration waited =
-        TimeOf([] { EXPECT_FALSE(RegistrySetValue(kUser, kSharedKey, "Refused", Number(1))); });
-    RegistrySetWaitObserver(nullptr);
-    EXPECT_EQ(RegistryLastRefusal(), RegistryRefusal::HeldElsewhere);
-    EXPECT_TRUE(other.StillHeld()) << "the change waited until the other process let go";
-    EXPECT_GE(waited, kRegistryActionWait) << "a change outside an action waits the bound";
-    EXPECT_EQ(ToldWaits(), (std::vector<bool>{true, false}));
-    ReadSettingsAgain();
-    EXPECT_FALSE(RegistryQueryValue(kUser, kSharedKey, "Refused").has_value());
-    EXPECT_EQ(RegistryQueryValue(kUser, kSharedKey, "Free"), Number(1));
+        const Clock::duration waited =
+            TimeOf([] { EXPECT_FALSE(RegistrySetValue(kUser, kSharedKey, "Refused", Number(1))); });
+        RegistrySetWaitObserver(nullptr);
+        EXPECT_EQ(RegistryLastRefusal(), RegistryRefusal::HeldElsewhere);
+        EXPECT_TRUE(other.StillHeld()) << "the change waited until the other process let go";
+        EXPECT_GE(waited, kRegistryActionWait) << "a change outside an action waits the bound";
+        EXPECT_LT(waited, kRegistryActionWait + kLateEnd) << "and no longer";
+        EXPECT_EQ(ToldWaits(), (std::vector<bool>{true, false}));
+        ReadSettingsAgain();
+        EXPECT_FALSE(RegistryQueryValue(kUser, kSharedKey, "Refused").has_value());
+        EXPECT_EQ(RegistryQueryValue(kUser, kSharedKey, "Free"), Number(1));
+    }
+}
+
+// Found by a reliability run: a change looked now and then whether the lock was free, rarely
+// found it so in the short moments between the changes of copies that changed the settings one
+// after another, and gave up after its action's wait, though no copy kept the lock for long: one
+// copy was refused, often before its first change. Most of all when every core is busy, as the
+// copy woken when the lock is let go must wait for a core while the copy that let it go runs on.
+// Copies that wait take the lock in turn, so that none gets far ahead of another while they all
+// change the settings. Each copy's changes go round a few values, so that the file stays small.
+TEST_F(RegistryAcrossProcessesTest, CopiesChangingTheSettingsBackToBackEachGetTheLockInTurn) {
+    const struct {
+        const char* label;
+        int copies;
+        bool busyCores;
+    } cases[] = {
+        {"two copies", 2, false},
+        {"three copies, every core busy", 3, true},
+    };
+    const std::string prefixes = "PQR";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<std::unique_ptr<PeerCopy>> copies;
+        for (int copy = 0; copy < c.copies; ++copy) {
+            copies.push_back(std::make_unique<PeerCopy>(prefixes.substr(copy, 1),
+                                                        kBackToBackChanges, kRoundNames));
+        }
+        for (const std::unique_ptr<PeerCopy>& copy : copies)
+            ASSERT_TRUE(copy->AwaitRead());
+        std::optional<BusyCores> busy;
+        if (c.busyCores)
+            busy.emplace();
+        for (const std::unique_ptr<PeerCopy>& copy : copies)
+            copy->Go();
+        ProgressWatch watch(folders_.UserFolder() + "/registry.conf",
+                            prefixes.substr(0, static_cast<size_t>(c.copies)));
+        const auto ended = [&copies] {
+            return std::all_of(copies.begin(), copies.end(),
+                               [](const std::unique_ptr<PeerCopy>& copy) { return copy->Ended(); });
+        };
+        while (!ended())
+            watch.Look();
+        busy.reset();
+        for (int copy = 0; copy < c.copies; ++copy)
+            EXPECT_EQ(copies[copy]->Finish(), 0) << prefixes[copy] << " had a change refused";
+        EXPECT_LE(watch.LargestLead(), kLargestLead);
+        // Each value holds the number of the last change that went round to it.
+        ReadSettingsAgain();
+        for (int copy = 0; copy < c.copies; ++copy) {
+            for (int name = 0; name < kRoundNames; ++name) {
+                const int lastChange = kBackToBackChanges - kRoundNames + name;
+                EXPECT_EQ(RegistryQueryValue(kUser, kSharedKey,
+                                             prefixes.substr(copy, 1) + std::to_string(name)),
+                          Number(lastChange))
+                    << prefixes[copy] << name;
+            }
+        }
+        ASSERT_TRUE(RegistryDeleteKey(kUser, kSharedKey));
+    }
 }
 
 // A copy holds the lock for the moment of its own change: another copy waits for it and makes

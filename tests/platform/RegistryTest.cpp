@@ -27,8 +27,10 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-    // A hive's folder holds its file and the lock that changes take, nothing else.
-    const std::vector<std::string> kHiveFiles{"registry.conf", "registry.conf.lock"};
+    // A hive's folder holds its file, the lock that changes take and the queue they wait in for
+    // it, nothing else.
+    const std::vector<std::string> kHiveFiles{"registry.conf", "registry.conf.lock",
+                                              "registry.conf.queue"};
 
     TemporaryConfigFolders folders_;
 };
@@ -177,10 +179,10 @@ TEST_F(RegistryTest, AFolderThatCannotBeMadeRefusesWritesAndKeepsMemoryUnchanged
 
 // Where the lock of the machine's folder cannot be taken, as where the user may not write, the
 // settings there are read as before and a change is refused, which the callers take as the sign
-// to write for the user instead. Nothing is made or written through what lies at the lock's name.
+// to write for the user instead. Nothing is made or written through what lies at the lock's name,
+// nor at the name of the queue a change waits in for the lock.
 TEST_F(RegistryTest, ALockThatCannotBeTakenRefusesChangesButNotReads) {
     const std::string folder = folders_.MachineFolder();
-    const std::string lock = folder + "/registry.conf.lock";
     const std::string outside = folders_.Root() + "/outside.txt";
     const std::string text = "[Software\\Tarnwick\\Common]\nKept=s:old\n";
     const struct {
@@ -202,30 +204,34 @@ TEST_F(RegistryTest, ALockThatCannotBeTakenRefusesChangesButNotReads) {
         {"a pipe", [](const std::string& at, const std::string&) { ::mkfifo(at.c_str(), 0600); },
          nullptr},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(folder);
-        std::filesystem::remove(outside);
-        std::filesystem::create_directories(folder);
-        WriteWholeFile(folder + "/registry.conf", text);
-        c.block(lock, outside);
-        ReadSettingsAgain();
-        EXPECT_EQ(RegistryQueryValue(kMachine, kCommonKey, "Kept"),
-                  RegistryValue::FromString("old"));
-        EXPECT_FALSE(
-            RegistrySetValue(kMachine, kCommonKey, "Kept", RegistryValue::FromString("new")));
-        EXPECT_EQ(RegistryLastRefusal(), RegistryRefusal::NotPermitted);
-        EXPECT_FALSE(RegistryCreateKey(kMachine, "Software\\Other"));
-        EXPECT_EQ(RegistryQueryValue(kMachine, kCommonKey, "Kept"),
-                  RegistryValue::FromString("old"));
-        EXPECT_FALSE(RegistryKeyExists(kMachine, "Software\\Other"));
-        EXPECT_EQ(ReadWholeFile(folder + "/registry.conf"), text);
-        EXPECT_EQ(std::filesystem::exists(outside), c.outsideAfter != nullptr);
-        if (c.outsideAfter != nullptr) {
-            EXPECT_EQ(ReadWholeFile(outside), c.outsideAfter);
+    for (const char* name : {"registry.conf.lock", "registry.conf.queue"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " at " + name);
+            const std::string lock = folder + "/" + name;
+            std::filesystem::remove_all(folder);
+            std::filesystem::remove(outside);
+            std::filesystem::create_directories(folder);
+            WriteWholeFile(folder + "/registry.conf", text);
+            c.block(lock, outside);
+            ReadSettingsAgain();
+            EXPECT_EQ(RegistryQueryValue(kMachine, kCommonKey, "Kept"),
+                      RegistryValue::FromString("old"));
+            EXPECT_FALSE(
+                RegistrySetValue(kMachine, kCommonKey, "Kept", RegistryValue::FromString("new")));
+            EXPECT_EQ(RegistryLastRefusal(), RegistryRefusal::NotPermitted);
+            EXPECT_FALSE(RegistryCreateKey(kMachine, "Software\\Other"));
+            EXPECT_EQ(RegistryQueryValue(kMachine, kCommonKey, "Kept"),
+                      RegistryValue::FromString("old"));
+            EXPECT_FALSE(RegistryKeyExists(kMachine, "Software\\Other"));
+            EXPECT_EQ(ReadWholeFile(folder + "/registry.conf"), text);
+            EXPECT_EQ(std::filesystem::exists(outside), c.outsideAfter != nullptr);
+            if (c.outsideAfter != nullptr) {
+                EXPECT_EQ(ReadWholeFile(outside), c.outsideAfter);
+            }
+            // The user's settings take their lock in their own folder.
+            EXPECT_TRUE(
+                RegistrySetValue(kUser, kCommonKey, "Kept", RegistryValue::FromString("new")));
         }
-        // The user's settings take their lock in their own folder.
-        EXPECT_TRUE(RegistrySetValue(kUser, kCommonKey, "Kept", RegistryValue::FromString("new")));
     }
 }
 
