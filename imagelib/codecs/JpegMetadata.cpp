@@ -237,6 +237,25 @@ std::string Today() {
     return text;
 }
 
+// The tags of IFD0 that say how a TIFF stores its pixels: their size, depth, compression and
+// layout. A JPEG's own segments say that of its pixels, and Exif records none of them in a JPEG;
+// carried from the source, they would state its size, depth and compression instead.
+constexpr uint16_t kPixelStorageTags[] = {
+    256, 257, 258, 259, 262, 266, // ImageWidth to FillOrder
+    273, 277, 278, 279, 284, 317, // the strips, SamplesPerPixel, PlanarConfiguration, Predictor
+    322, 323, 324, 325, 338, 339, 530, // the tiles, ExtraSamples, SampleFormat, YCbCrSubSampling
+};
+constexpr const char* kGroupIfd0 = "Image";
+
+void LeaveOutPixelStorage(Exiv2::ExifData& exif) {
+    for (auto it = exif.begin(); it != exif.end();) {
+        const bool storage = it->groupName() == kGroupIfd0 &&
+                             std::find(std::begin(kPixelStorageTags), std::end(kPixelStorageTags),
+                                       it->tag()) != std::end(kPixelStorageTags);
+        it = storage ? exif.erase(it) : std::next(it);
+    }
+}
+
 // The output's blocks: the source's metadata adapted to the output, and the date a CMYK output
 // needs. None when the library refuses the whole.
 MetadataBlocks EncodeBlocksFor(const ImageInfo& info) {
@@ -253,6 +272,7 @@ MetadataBlocks EncodeBlocksFor(const ImageInfo& info) {
             data = *source->GetData();
         }
         KeepOnlyRawMakerNote(data.exif);
+        LeaveOutPixelStorage(data.exif);
         if (dateNeeded) {
             data.iptc[kDigitizationDateKey] = Today();
         }

@@ -266,6 +266,63 @@ TEST_F(AmpImageJpegMetadataTest, EveryBlockBehindStrayBytesIsCarried) {
     }
 }
 
+// Found by a review of saves from TIFF files: IFD0 of a TIFF, and of some cameras' Exif, says
+// how the pixels are stored, which a JPEG's own segments say for its pixels. Exif records none
+// of it in a JPEG, and the output stated the source's: a 32-pixel wide JPEG of a 16-bit Deflate
+// TIFF said 64 pixels, 16 bits and Deflate. Only these are left out; the rest of IFD0 is carried.
+TEST_F(AmpImageJpegMetadataTest, TheSourcesStorageIsLeftOutOfTheJpegsExif) {
+    const std::set<uint16_t> storageTags = {256, 257, 258, 259, 262, 266, 273, 277, 278, 279,
+                                            284, 317, 322, 323, 324, 325, 338, 339, 530};
+    const std::vector<js::IfdEntry> camera = {
+        js::ShortEntry(256, 4000),
+        js::ShortEntry(257, 3000),
+        {258, 3, 3, std::string("\x08\0\x08\0\x08\0", 6)},
+        js::ShortEntry(259, 6),
+        js::ShortEntry(262, 2),
+        js::TextEntry(kTagMake, "UserCamera"),
+        js::ShortEntry(277, 3),
+        js::ShortEntry(284, 1),
+        {530, 3, 2, std::string("\x02\0\x01\0", 4)},
+    };
+    const std::string cameraJpeg = folder_ / "camera.jpg";
+    orientedjpeg::WritePictureWith(
+        cameraJpeg, js::Segment(js::kApp1, js::kExifSignature + js::LittleEndianTiff(camera)));
+    const struct {
+        const char* name;
+        std::string input;
+        uint16_t keptTag;
+        std::string keptValue;
+        const char* width;
+    } cases[] = {
+        {"camera", cameraJpeg, kTagMake, std::string("UserCamera\0", 11), "20"},
+        {"tiff", std::string(AMP_SAMPLES_DIR) + "/16bit.MM.deflate.tif", 269,
+         std::string("12bit.MM.cropped.tif\0", 21), "32"},
+    };
+    std::vector<std::string> outputs;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = std::string(c.name) + ".jpg";
+        const RunResult result = Run("resize -i '" + c.input + "' -d '" + (folder_ / "out") +
+                                     "' -o '" + name + "' -f jpg -w 50% -ow");
+        ASSERT_EQ(result.status, 0) << result.err;
+        const std::string tiff = js::ExifTiff(js::HeaderSegments(ReadWholeFile(Out(name))));
+        std::vector<uint16_t> stated;
+        for (const js::IfdEntry& entry : js::Ifd0Entries(tiff))
+            if (storageTags.count(entry.tag) != 0)
+                stated.push_back(entry.tag);
+        EXPECT_EQ(stated, std::vector<uint16_t>{});
+        EXPECT_EQ(js::Ifd0Values(tiff, c.keptTag), std::vector<std::string>{c.keptValue});
+        outputs.push_back(Out(name));
+    }
+    const auto table = ExifToolTable(
+        outputs, {"IFD0:ImageWidth", "IFD0:BitsPerSample", "IFD0:Compression", "File:ImageWidth"});
+    ASSERT_EQ(table.size(), outputs.size()) << "exiftool reads every output";
+    for (size_t i = 0; i < table.size(); ++i) {
+        SCOPED_TRACE(outputs[i]);
+        EXPECT_EQ(table[i], (std::vector<std::string>{"-", "-", "-", cases[i].width}));
+    }
+}
+
 // A packet that fits its segment with little room to spare, keywords one after another as a
 // photo library writes them: turned, it is carried with its orientation upright, still fitting.
 TEST_F(AmpImageJpegMetadataTest, ATurnedPacketThatFittedIsCarriedUpright) {
