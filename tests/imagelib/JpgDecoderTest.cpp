@@ -557,15 +557,6 @@ TEST_F(JpgDecoderTest, StrayBytesBetweenSegmentsCostNoBlock) {
     }
 }
 
-// A packet that names its extension, as a camera writes one whose XMP does not fit a segment.
-std::string NamingPacket(const std::string& guid) {
-    return "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
-           "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description "
-           "rdf:about=\"\" xmlns:xmpNote=\"http://ns.adobe.com/xmp/note/\" "
-           "xmpNote:HasExtendedXMP=\"" +
-           guid + "\"/></rdf:RDF></x:xmpmeta>";
-}
-
 // The extension is joined from the pieces under the GUID the packet names, checked against the
 // length they state. Where it cannot be, the packet no longer names it, so that it points at
 // nothing that is not there, and the user is told that it is left out.
@@ -576,9 +567,9 @@ TEST_F(JpgDecoderTest, TheExtensionThePacketNamesIsJoinedOrItsNameTakenOut) {
     extension += "</x:xmpmeta>";
     const std::string guid = "0123456789ABCDEF0123456789ABCDEF";
     const std::string otherGuid = "FEDCBA9876543210FEDCBA9876543210";
-    const std::string named = NamingPacket(guid);
-    const std::string withoutName =
-        named.substr(0, named.find(" xmpNote:HasExtendedXMP")) + "/></rdf:RDF></x:xmpmeta>";
+    const std::string named = js::XmpPacketNaming(guid);
+    const std::string name = " xmpNote:HasExtendedXMP=\"" + guid + "\"";
+    const std::string withoutName = std::string(named).erase(named.find(name), name.size());
     const std::string inPieces = js::XmpExtensionSegments(extension, guid, 30000);
     const size_t secondPiece = inPieces.find(js::kXmpExtensionSignature, 1) - 4;
     const size_t thirdPiece = inPieces.find(js::kXmpExtensionSignature, secondPiece + 5) - 4;

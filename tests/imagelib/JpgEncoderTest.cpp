@@ -440,17 +440,6 @@ TEST_F(JpgEncoderTest, ABlockTooLargeForItsSegmentIsLeftOutAlone) {
     }
 }
 
-// The main packet of XMP with an extension, naming it by the GUID given.
-std::string PacketNaming(const std::string& guid) {
-    return "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>"
-           "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
-           "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description "
-           "rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" "
-           "xmlns:xmpNote=\"http://ns.adobe.com/xmp/note/\" xmp:CreatorTool=\"UserTool\" "
-           "xmpNote:HasExtendedXMP=\"" +
-           guid + "\"/></rdf:RDF></x:xmpmeta><?xpacket end=\"w\"?>";
-}
-
 // The extended part: a description longer than any segment holds.
 std::string LongDescriptionExtension(const std::string& text) {
     return "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
@@ -474,7 +463,7 @@ TEST_F(JpgEncoderTest, TheXmpExtensionFollowsItsPacketInSegmentsReadersJoin) {
     // any GUID of 32 digits will do, since the writer takes the one its packet names.
     const std::string guid = "00112233445566778899AABBCCDDEEFF";
     twExivData data;
-    data.xmpPacket = PacketNaming(guid);
+    data.xmpPacket = js::XmpPacketNaming(guid);
     data.xmpExtension = extension;
     const twExiv metadata(data);
     ImageInfo info = MakeInfo(8, 8, PF_GRAY_8);

@@ -111,6 +111,18 @@ inline IfdEntry TextEntry(uint16_t tag, const std::string& text) {
     return {tag, 2, static_cast<uint32_t>(text.size() + 1), text + std::string(1, '\0')};
 }
 
+// The main packet of XMP with an extension, naming it by the GUID given, as a camera writes one
+// whose XMP does not fit a segment.
+inline std::string XmpPacketNaming(const std::string& guid) {
+    return "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>"
+           "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+           "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description "
+           "rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" "
+           "xmlns:xmpNote=\"http://ns.adobe.com/xmp/note/\" xmp:CreatorTool=\"UserTool\" "
+           "xmpNote:HasExtendedXMP=\"" +
+           guid + "\"/></rdf:RDF></x:xmpmeta><?xpacket end=\"w\"?>";
+}
+
 // The segments of the extended part of an XMP packet, in pieces of at most pieceBytes: each
 // after its signature holds the GUID, the whole's length and the piece's offset, then the piece.
 inline std::string XmpExtensionSegments(const std::string& extension, const std::string& guid,
