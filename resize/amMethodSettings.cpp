@@ -88,6 +88,11 @@ bool amMethodSettings::HasSameValues(const DynList<amMethodSettingValue>& values
     if (values.GetCount() != GetCount())
         return false;
     for (int i = 0; i < GetCount(); ++i) {
+        // A heading only groups the settings after it and is never stored: the value it holds
+        // is the built-in presets' in one preset and a blank one in a preset read back.
+        const FilterSettingInfo* descriptor = GetValueAt(i)->GetDescriptor();
+        if (descriptor != nullptr && descriptor->kind == SettingHeading)
+            continue;
         if (*values.GetAt(i) != *GetValueAt(i))
             return false;
     }

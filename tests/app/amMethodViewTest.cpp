@@ -412,3 +412,35 @@ TEST_F(amMethodViewTest, PresetsAnotherCopyRemovedOrHidLeaveTheListsAndItsNewOne
     EXPECT_TRUE(page.GetSavePresetButton()->IsEnabled());
     EXPECT_NE(Page(kLanczos).GetPresetChoice()->FindString("Theirs"), wxNOT_FOUND);
 }
+
+// Found by trying two copies of the program: while the other copy changed any setting, a preset
+// this copy had just saved showed as "Custom-made" once its window came to the front again, and
+// values typed to match a preset read from the settings did not show it. A method whose settings
+// have a heading held another value for it in presets read from the settings.
+TEST_F(amMethodViewTest, APresetShowsWhereverTheDocumentHasItsValues) {
+    for (const int method : {kBilinear, kVeltraneXl}) {
+        SCOPED_TRACE(method);
+        FilterDoc& document = AddItem(method);
+        Select({&document});
+        amResizeMethodPanel& page = Page(method);
+        Click(page.GetDetailsButton());
+        const int last = document.GetMethodSettings()->GetCount() - 1;
+        Type(Field(method, last), "3");
+        wxTEST_DIALOG(Click(page.GetSavePresetButton()), ExpectTextEntry("Mine"));
+        ASSERT_EQ(page.GetPresetChoice()->GetStringSelection(), "Mine");
+
+        // Another copy saves a preset of other values, the last one 7, and changes the settings.
+        const Filter& settings = *GetResizeMethod(method);
+        const wxString mine = settings.FindPreset("Mine", false)->ToOptionString();
+        const std::string key = "Custom presets\\" + std::string(settings.GetKey().utf8_str());
+        ASSERT_EQ(anothercopy::SetText(key + "\\Theirs", "Settings",
+                                       std::string(mine.BeforeLast(' ').utf8_str()) + " 7"),
+                  0);
+        view->TakeInStoredPresets();
+        EXPECT_EQ(page.GetPresetChoice()->GetStringSelection(), "Mine");
+        EXPECT_FALSE(page.GetSavePresetButton()->IsEnabled());
+
+        Type(Field(method, last), "7");
+        EXPECT_EQ(page.GetPresetChoice()->GetStringSelection(), "Theirs");
+    }
+}
