@@ -1,5 +1,7 @@
 #include "imagelib/codecs/PhotoshopResources.h"
 
+#include "imagelib/BigEndian.h"
+
 #include <cstring>
 
 namespace {
@@ -11,17 +13,6 @@ constexpr uint64_t kSizeBytes = 4;
 
 uint64_t Even(uint64_t size) {
     return size + (size & 1);
-}
-
-uint32_t ReadBigEndian32(const uint8_t* bytes) {
-    return (static_cast<uint32_t>(bytes[0]) << 24) | (static_cast<uint32_t>(bytes[1]) << 16) |
-           (static_cast<uint32_t>(bytes[2]) << 8) | static_cast<uint32_t>(bytes[3]);
-}
-
-void PutBigEndian(std::vector<uint8_t>& bytes, uint32_t value, int count) {
-    for (int shift = 8 * (count - 1); shift >= 0; shift -= 8) {
-        bytes.push_back(static_cast<uint8_t>(value >> shift));
-    }
 }
 } // namespace
 
@@ -52,11 +43,11 @@ bool WalkPhotoshopResources(const uint8_t* block, uint64_t size,
 
 std::vector<uint8_t> MakePhotoshopResource(uint16_t id, const std::vector<uint8_t>& data) {
     std::vector<uint8_t> block(kSignature, kSignature + kSignatureBytes);
-    PutBigEndian(block, id, 2);
+    AppendBigEndian(block, id, 2);
     // The empty name: its length byte and one byte of padding.
     block.push_back(0);
     block.push_back(0);
-    PutBigEndian(block, static_cast<uint32_t>(data.size()), 4);
+    AppendBigEndian(block, static_cast<uint32_t>(data.size()), 4);
     block.insert(block.end(), data.begin(), data.end());
     block.resize(Even(block.size()), 0);
     return block;

@@ -1,5 +1,6 @@
 #include "imagelib/codecs/XmpExtensionPieces.h"
 
+#include "imagelib/BigEndian.h"
 #include "imagelib/codecs/XmpExtension.h"
 
 #include <algorithm>
@@ -11,17 +12,6 @@ constexpr size_t kHeaderBytes = kGuidBytes + 4 + 4;
 // A segment's payload: 65535 bytes of segment less its length field.
 constexpr size_t kMaxPayloadBytes = 65533;
 constexpr size_t kMaxPieceBytes = kMaxPayloadBytes - kSignatureBytes - kHeaderBytes;
-
-uint32_t BigEndian32(const uint8_t* bytes) {
-    return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 |
-           uint32_t{bytes[3]};
-}
-
-void PutBigEndian32(std::vector<uint8_t>& bytes, uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        bytes.push_back(static_cast<uint8_t>(value >> shift));
-    }
-}
 } // namespace
 
 bool XmpExtensionPieces::HasRoomFor(uint64_t payloadBytes) const {
@@ -33,8 +23,9 @@ void XmpExtensionPieces::Take(const std::vector<uint8_t>& payload) {
         return;
     }
     const uint8_t* header = payload.data();
-    pieces_.push_back({std::string(header, header + kGuidBytes), BigEndian32(header + kGuidBytes),
-                       BigEndian32(header + kGuidBytes + 4),
+    pieces_.push_back({std::string(header, header + kGuidBytes),
+                       ReadBigEndian32(header + kGuidBytes),
+                       ReadBigEndian32(header + kGuidBytes + 4),
                        std::string(payload.begin() + kHeaderBytes, payload.end())});
     keptBytes_ += payload.size();
 }
@@ -84,8 +75,8 @@ std::vector<std::vector<uint8_t>> XmpExtensionPayloads(const std::string& extens
         std::vector<uint8_t> payload(kXmpExtensionSignature,
                                      kXmpExtensionSignature + kSignatureBytes);
         payload.insert(payload.end(), guid.begin(), guid.end());
-        PutBigEndian32(payload, static_cast<uint32_t>(extension.size()));
-        PutBigEndian32(payload, static_cast<uint32_t>(at));
+        AppendBigEndian(payload, static_cast<uint32_t>(extension.size()), 4);
+        AppendBigEndian(payload, static_cast<uint32_t>(at), 4);
         payload.insert(payload.end(), extension.begin() + static_cast<long>(at),
                        extension.begin() + static_cast<long>(at + count));
         payloads.push_back(std::move(payload));

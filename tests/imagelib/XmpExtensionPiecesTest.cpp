@@ -1,5 +1,6 @@
 #include "imagelib/codecs/XmpExtensionPieces.h"
 #include "imagelib/codecs/XmpExtension.h"
+#include "support/JpegSegments.h"
 
 #include <gtest/gtest.h>
 
@@ -10,21 +11,18 @@
 
 namespace {
 
+namespace js = jpegsegments;
+
 const std::string kGuid = "0123456789ABCDEF0123456789ABCDEF";
 const std::string kOtherGuid = "FEDCBA9876543210FEDCBA9876543210";
-
-void PutBigEndian32(std::string& bytes, uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        bytes += static_cast<char>((value >> shift) & 0xFF);
-}
 
 // A segment's payload after the signature: GUID, the whole's length, the piece's offset and
 // the piece.
 std::vector<uint8_t> Payload(const std::string& guid, uint32_t wholeBytes, uint32_t offset,
                              const std::string& piece) {
     std::string payload = guid;
-    PutBigEndian32(payload, wholeBytes);
-    PutBigEndian32(payload, offset);
+    js::PutBigEndian32(payload, wholeBytes);
+    js::PutBigEndian32(payload, offset);
     payload += piece;
     return std::vector<uint8_t>(payload.begin(), payload.end());
 }
@@ -128,8 +126,8 @@ TEST(XmpExtensionPiecesTest, AnExtensionIsCutIntoSegmentsThatJoinAgain) {
         EXPECT_EQ(payload.substr(0, 35), signature);
         EXPECT_EQ(payload.substr(35, 32), kGuid);
         std::string lengths;
-        PutBigEndian32(lengths, 150000);
-        PutBigEndian32(lengths, offsets[i]);
+        js::PutBigEndian32(lengths, 150000);
+        js::PutBigEndian32(lengths, offsets[i]);
         EXPECT_EQ(payload.substr(67, 8), lengths);
         const size_t pieceBytes = i < 2 ? 65458 : 150000 - 2 * 65458;
         EXPECT_EQ(payload.substr(75), extension.substr(offsets[i], pieceBytes));
