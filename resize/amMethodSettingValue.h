@@ -22,8 +22,11 @@ public:
     float GetValue() const { return value_; }
     bool IsEnabled() const { return enabled_ != 0; }
     const FilterSettingInfo* GetDescriptor() const { return descriptor_; }
+    // A heading only groups the settings after it and is never stored, so what it holds means
+    // nothing: built-in presets give it one value, a preset read back from the settings another.
+    bool IsHeading() const;
 
-    // Two disabled values are equal whatever their floats.
+    // Two disabled values are equal whatever their floats, and so are two headings.
     bool operator==(const amMethodSettingValue& other) const;
     bool operator!=(const amMethodSettingValue& other) const { return !(*this == other); }
 

@@ -88,11 +88,6 @@ bool amMethodSettings::HasSameValues(const DynList<amMethodSettingValue>& values
     if (values.GetCount() != GetCount())
         return false;
     for (int i = 0; i < GetCount(); ++i) {
-        // A heading only groups the settings after it and is never stored: the value it holds
-        // is the built-in presets' in one preset and a blank one in a preset read back.
-        const FilterSettingInfo* descriptor = GetValueAt(i)->GetDescriptor();
-        if (descriptor != nullptr && descriptor->kind == SettingHeading)
-            continue;
         if (*values.GetAt(i) != *GetValueAt(i))
             return false;
     }
@@ -103,7 +98,7 @@ uint32_t amMethodSettings::GetHash() const {
     uint32_t key = 0;
     for (int i = 0; i < GetCount(); ++i) {
         const amMethodSettingValue* value = GetValueAt(i);
-        if (!value->IsEnabled())
+        if (!value->IsEnabled() || value->IsHeading())
             continue;
         const float number = value->GetValue();
         uint8_t bytes[sizeof(float)];

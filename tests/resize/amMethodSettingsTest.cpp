@@ -177,6 +177,24 @@ TEST(amMethodSettingsTest, HashIgnoresDisabledValues) {
     EXPECT_EQ(amMethodSettings().GetHash(), 0u);
 }
 
+// A heading holds no setting: built-in presets give it 1, a preset read back from the settings
+// a blank 0. Settings that differ only there are the same, and hash alike; a value of another
+// kind that differs as much still counts.
+TEST(amMethodSettingsTest, AHeadingsValueCountsNeitherInComparisonNorInTheHash) {
+    std::vector<Value> values = kDefaults;
+    TestSettings builtIn(values);
+    values[3] = {true, 0.0f};
+    TestSettings readBack(values);
+    EXPECT_TRUE(builtIn.HasSameValues(readBack.GetValues()));
+    EXPECT_EQ(builtIn.GetHash(), readBack.GetHash());
+
+    values = kDefaults;
+    values[5] = {true, 1.0f};
+    TestSettings onOffDiffers(values);
+    EXPECT_FALSE(builtIn.HasSameValues(onOffDiffers.GetValues()));
+    EXPECT_NE(builtIn.GetHash(), onOffDiffers.GetHash());
+}
+
 TEST(amMethodSettingsTest, ToOptionStringWritesEachKindAsItsRuleSays) {
     struct Case {
         std::vector<Value> values;
