@@ -7,9 +7,9 @@ set -euo pipefail
 # openbox, on a display of its own, where another copy of the program is driven through the
 # display's test extension (libxtst-dev).
 packages=(cmake g++ make pkg-config libwxgtk3.2-dev libgtk-3-dev libjpeg62-turbo-dev libpng-dev
-  libtiff-dev zlib1g-dev libexpat1-dev libexiv2-dev liblcms2-dev libcurl4-openssl-dev libssl-dev libgtest-dev
-  libgmock-dev libbenchmark-dev xvfb xauth xdg-utils locales exiv2 libimage-exiftool-perl
-  libtiff-tools clang-format git fonts-droid-fallback openbox libxtst-dev)
+  libtiff-dev zlib1g-dev libexpat1-dev libexiv2-dev liblcms2-dev libcurl4-openssl-dev libssl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdg-utils locales exiv2
+  libimage-exiftool-perl libtiff-tools clang-format git fonts-droid-fallback openbox libxtst-dev)
 
 missing=()
 for p in "${packages[@]}"; do
