@@ -24,6 +24,9 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <string>
 #include <vector>
 #include <wx/init.h>
 #include <wx/log.h>
@@ -40,9 +43,15 @@ void RegisterCodecs() {
 }
 
 // The codecs' warnings (a file cut short, damaged metadata) are worth seeing; they go to stderr
-// beside the errors, whatever the command.
+// beside the errors, whatever the command. A file is read for its description, for its
+// metadata and for its rows, and each read warns of what it finds: each text is printed once.
 void PrintCodecWarning(const char* text) {
-    std::fprintf(stderr, "%s\n", text);
+    static std::mutex lock;
+    static std::set<std::string> printed;
+    const std::lock_guard<std::mutex> hold(lock);
+    if (printed.insert(text).second) {
+        std::fprintf(stderr, "%s\n", text);
+    }
 }
 
 int Fail(const char* message) {
