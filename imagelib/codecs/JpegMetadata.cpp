@@ -49,12 +49,12 @@ const std::string kXmpExtensionSignatureText(kXmpExtensionSignature,
 // The longest signature, enough to tell the segments apart.
 const uint64_t kSignatureBytes = kXmpExtensionSignatureText.size();
 
-// A hostile file could declare a great many segments, or Photoshop resources that never end:
-// the walk and the joining stop at these bounds, far beyond what cameras and editors write. The
-// joined resources are checked for completeness after each segment, so their bound also keeps
-// that quick.
-constexpr int kMaxSegments = 65536;
+// A hostile file could declare Photoshop resources that never end: the joining stops at this
+// bound, far beyond what cameras and editors write.
 constexpr uint64_t kMaxPhotoshopBytes = 4u << 20;
+// The first look for the next marker reads this much: it is most often right there, and reading
+// a whole piece for each of many small segments would cost a piece each.
+constexpr int64_t kFirstScanBytes = 16;
 
 // What the segments ahead of the image data hold. As other readers do, the first Exif and the
 // first XMP segment count, APP13 segments are joined until their resources are complete, and
@@ -68,6 +68,8 @@ struct FoundSegments {
     std::vector<uint8_t> xmp;
     XmpExtensionPieces xmpExtension;
     std::vector<uint8_t> photoshop;
+    // Where the resources found whole so far end: each segment's resources are checked once.
+    uint64_t photoshopWalked = 0;
 };
 
 bool ReadAt(IxaFile& stream, int64_t at, uint64_t count, std::vector<uint8_t>& bytes) {
@@ -81,7 +83,7 @@ bool StartsWith(const std::vector<uint8_t>& head, const std::string& signature) 
            std::memcmp(head.data(), signature.data(), signature.size()) == 0;
 }
 
-// Markers that stand alone: the decoder passes over them and goes on to the next segment.
+// Markers that stand alone: the decoder passes over them as it passes over stray bytes.
 bool StandsAlone(uint8_t marker) {
     return marker == kTemporaryMarker ||
            (marker >= kFirstRestartMarker && marker <= kLastRestartMarker);
@@ -93,32 +95,37 @@ bool EndsTheSegments(uint8_t marker) {
     return marker < kFirstSegmentMarker || (marker >= kStartOfImage && marker <= kStartOfScan);
 }
 
-// Where the next marker's code lies, at or after `at`, found as the decoder finds it: bytes
-// before an 0xFF are passed over, so are the fill bytes 0xFF before the code, and an 0xFF
-// followed by 0x00 is data. -1 when the stream ends first. The bytes are read in pieces, so that
-// a long run of them costs little.
+// Where the next segment's marker code lies, at or after `at`, found as the decoder finds it:
+// bytes before an 0xFF are passed over, so are the fill bytes 0xFF before the code, an 0xFF
+// followed by 0x00 is data, and a marker that stands alone is passed over with them. -1 when the
+// stream ends first. The bytes are read in pieces that grow up to kScanChunkBytes, so that a long
+// run of them costs little, and so does a marker right at `at`.
 int64_t FindMarkerCode(IxaFile& stream, int64_t at, int64_t size) {
     if (!stream.SeekChecked(at, kSeekFromStart)) {
         return -1;
     }
     uint8_t chunk[kScanChunkBytes];
+    int64_t chunkBytes = kFirstScanBytes;
     bool afterPrefix = false;
     while (at < size) {
-        const int64_t count = stream.Read(chunk, std::min(kScanChunkBytes, size - at));
+        const int64_t count = stream.Read(chunk, std::min(chunkBytes, size - at));
         if (count <= 0) {
             return -1;
         }
         for (int64_t i = 0; i < count; ++i) {
-            if (afterPrefix && chunk[i] != kMarkerPrefix && chunk[i] != kStuffedZero) {
+            if (afterPrefix && chunk[i] != kMarkerPrefix && chunk[i] != kStuffedZero &&
+                !StandsAlone(chunk[i])) {
                 return at + i;
             }
             afterPrefix = chunk[i] == kMarkerPrefix;
         }
         at += count;
+        chunkBytes = std::min(chunkBytes * 2, kScanChunkBytes);
     }
     return -1;
 }
 
+// Joined until the resources are complete: the ones found whole before are not walked again.
 void JoinPhotoshopSegment(IxaFile& stream, int64_t at, uint64_t count, FoundSegments& found) {
     std::vector<uint8_t> piece;
     if (found.photoshop.size() + count > kMaxPhotoshopBytes || !ReadAt(stream, at, count, piece)) {
@@ -126,9 +133,13 @@ void JoinPhotoshopSegment(IxaFile& stream, int64_t at, uint64_t count, FoundSegm
         return;
     }
     found.photoshop.insert(found.photoshop.end(), piece.begin(), piece.end());
-    found.photoshopComplete = !found.photoshop.empty() &&
-                              WalkPhotoshopResources(found.photoshop.data(), found.photoshop.size(),
-                                                     [](const PhotoshopResource&) {});
+    const uint64_t walked = found.photoshopWalked;
+    const uint64_t size = found.photoshop.size();
+    found.photoshopComplete =
+        size > 0 && WalkPhotoshopResources(found.photoshop.data() + walked, size - walked,
+                                           [&](const PhotoshopResource& resource) {
+                                               found.photoshopWalked = walked + resource.end;
+                                           });
 }
 
 void TakeXmpExtensionSegment(IxaFile& stream, int64_t at, uint64_t count, FoundSegments& found) {
@@ -162,24 +173,25 @@ void TakeSegment(IxaFile& stream, uint8_t marker, int64_t at, uint64_t count,
 }
 
 // The extension the packet names, joined from its pieces. Where it cannot be (a piece missing,
-// longer than carried, another GUID), the packet no longer names it, and the loss is said.
+// longer than carried, another GUID, two GUIDs named), the packet no longer names it, and the
+// loss is said.
 std::string TakeXmpExtension(std::string& packet, const FoundSegments& found) {
     const std::string guid = NamedXmpExtension(packet);
-    if (guid.empty() && !found.xmpExtensionFound) {
-        return std::string();
-    }
     if (!guid.empty()) {
         if (std::optional<std::string> whole = found.xmpExtension.Join(guid)) {
             return *whole;
         }
-        DropXmpExtensionName(packet);
     }
-    ReportLeftOut(kMsgXmpExtensionUnreadable);
+    if (DropXmpExtensionName(packet) || found.xmpExtensionFound) {
+        ReportLeftOut(kMsgXmpExtensionUnreadable);
+    }
     return std::string();
 }
 
 // Every length is checked against the stream before anything is read or allocated; a segment
-// that runs past the end ends the walk, as does a marker that ends the segments.
+// that runs past the end ends the walk, as does a marker that ends the segments. No count of
+// segments ends it: each costs a few reads from the stream's buffer, as it costs the decoder,
+// and every step moves on by at least the segment's length field.
 FoundSegments ReadSegments(IxaFile& stream) {
     FoundSegments found;
     const int64_t size = stream.GetSize();
@@ -189,16 +201,12 @@ FoundSegments ReadSegments(IxaFile& stream) {
         return found;
     }
     int64_t at = kMarkerBytes;
-    for (int visited = 0; visited < kMaxSegments; ++visited) {
+    for (;;) {
         const int64_t codeAt = FindMarkerCode(stream, at, size);
         uint8_t code = 0;
         if (codeAt < 0 || !stream.SeekChecked(codeAt, kSeekFromStart) ||
             !stream.ReadExact(&code, 1)) {
             break;
-        }
-        if (StandsAlone(code)) {
-            at = codeAt + 1;
-            continue;
         }
         uint8_t lengthBytes[kLengthBytes];
         if (EndsTheSegments(code) || !stream.ReadExact(lengthBytes, kLengthBytes)) {
@@ -301,17 +309,35 @@ bool AddSegment(std::vector<std::vector<uint8_t>>& payloads, const std::string& 
     return true;
 }
 
-// After the packet, under the GUID the packet names.
-void AddXmpExtension(std::vector<std::vector<uint8_t>>& payloads, const MetadataBlocks& blocks) {
-    if (blocks.xmpExtension.empty()) {
+// Readers that check the GUID drop an extension named otherwise: a source's GUID that is not
+// the digest of its extension, or pieces that overlapped with other bytes, are named anew, and
+// an extension that cannot be is left out with every statement of its name.
+void NameXmpExtensionByItsBytes(MetadataBlocks& blocks) {
+    if (blocks.xmpExtension.empty() || NameXmpExtensionByDigest(blocks.xmp, blocks.xmpExtension)) {
         return;
     }
+    blocks.xmpExtension.clear();
+    DropXmpExtensionName(blocks.xmp);
+    ReportLeftOut(kMsgXmpExtensionUnreadable);
+}
+
+// After the packet, under the GUID the packet names: the digest of the extension's bytes.
+void AddXmpExtension(std::vector<std::vector<uint8_t>>& payloads, const MetadataBlocks& blocks) {
     std::vector<std::vector<uint8_t>> pieces =
         XmpExtensionPayloads(blocks.xmpExtension, NamedXmpExtension(blocks.xmp));
-    if (pieces.empty()) {
-        ReportLeftOut(kMsgXmpExtensionUnreadable);
-    }
     std::move(pieces.begin(), pieces.end(), std::back_inserter(payloads));
+}
+
+// The packet, and its extension when the packet fits its segment: a packet left out takes its
+// extension with it, and that is said once.
+void AddXmp(std::vector<std::vector<uint8_t>>& payloads, MetadataBlocks& blocks) {
+    if (blocks.xmp.size() <= kMaxXmpPacketBytes) {
+        NameXmpExtensionByItsBytes(blocks);
+    }
+    if (AddSegment(payloads, kXmpSignature, reinterpret_cast<const uint8_t*>(blocks.xmp.data()),
+                   blocks.xmp.size(), kMsgXmpTooLarge)) {
+        AddXmpExtension(payloads, blocks);
+    }
 }
 
 // The block holds one resource, so no piece but the last ends where a resource ends: readers
@@ -352,15 +378,11 @@ std::unique_ptr<twMetadata> ReadJpegMetadata(IxaFile& stream) {
 }
 
 JpegMetadataSegments EncodeJpegMetadata(const ImageInfo& info) {
-    const MetadataBlocks blocks = EncodeBlocksFor(info);
+    MetadataBlocks blocks = EncodeBlocksFor(info);
     JpegMetadataSegments segments;
     AddSegment(segments.app1, kExifSignature, blocks.exif.data(), blocks.exif.size(),
                kMsgExifTooLarge);
-    if (AddSegment(segments.app1, kXmpSignature,
-                   reinterpret_cast<const uint8_t*>(blocks.xmp.data()), blocks.xmp.size(),
-                   kMsgXmpTooLarge)) {
-        AddXmpExtension(segments.app1, blocks);
-    }
+    AddXmp(segments.app1, blocks);
     segments.app13 = PhotoshopPieces(blocks.iptc);
     return segments;
 }

@@ -34,9 +34,9 @@ bool WalkPhotoshopResources(const uint8_t* block, uint64_t size,
         if (dataSize > size - dataAt) {
             return false;
         }
-        visit(PhotoshopResource{id, dataAt, dataSize});
         // The last resource's padding may be missing.
         at = dataAt + Even(dataSize);
+        visit(PhotoshopResource{id, dataAt, dataSize, at});
     }
     return true;
 }

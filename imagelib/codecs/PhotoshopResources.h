@@ -17,6 +17,7 @@ struct PhotoshopResource {
     uint16_t id;
     uint64_t dataAt;
     uint64_t dataSize;
+    uint64_t end; // where the next one starts, after the data's padding
 };
 
 // Visits the resources in order, up to the first that does not start with "8BIM", whose header

@@ -18,6 +18,17 @@ std::optional<std::vector<XmpPropertyPlace>> ExtensionNames(const std::string& p
     }
     return FindXmpProperty(packet, kMaxXmpPacketBytes, kNoteNamespace, kExtensionName);
 }
+
+// The GUID every statement names; empty without one. Stated twice with two GUIDs, the name
+// tells no reader which part is meant.
+std::string AgreedGuid(const std::vector<XmpPropertyPlace>& names) {
+    for (const XmpPropertyPlace& name : names) {
+        if (name.value != names.front().value) {
+            return std::string();
+        }
+    }
+    return names.empty() ? std::string() : names.front().value;
+}
 } // namespace
 
 std::string XmpExtensionGuid(const std::string& extension) {
@@ -26,25 +37,26 @@ std::string XmpExtensionGuid(const std::string& extension) {
 
 std::string NamedXmpExtension(const std::string& packet) {
     const std::optional<std::vector<XmpPropertyPlace>> names = ExtensionNames(packet);
-    // Stated twice, it names what no reader can tell.
-    if (!names || names->size() != 1) {
-        return std::string();
-    }
-    return names->front().value;
+    return names ? AgreedGuid(*names) : std::string();
 }
 
 bool RenameXmpExtension(std::string& packet, const std::string& guid) {
     const std::optional<std::vector<XmpPropertyPlace>> names = ExtensionNames(packet);
-    if (!names || names->size() != 1) {
+    if (!names || AgreedGuid(*names).empty()) {
         return false;
     }
     packet = WithXmpValues(packet, *names, guid);
     return true;
 }
 
+bool NameXmpExtensionByDigest(std::string& packet, const std::string& extension) {
+    const std::string digest = XmpExtensionGuid(extension);
+    return NamedXmpExtension(packet) == digest || RenameXmpExtension(packet, digest);
+}
+
 bool DropXmpExtensionName(std::string& packet) {
     const std::optional<std::vector<XmpPropertyPlace>> names = ExtensionNames(packet);
-    if (!names) {
+    if (!names || names->empty()) {
         return false;
     }
     packet = WithoutXmpStatements(packet, *names);

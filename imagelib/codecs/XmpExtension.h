@@ -15,11 +15,15 @@ constexpr size_t kMaxXmpExtensionBytes = 16u << 20;
 
 // The GUID of an extension, as 32 hexadecimal digits in capitals.
 std::string XmpExtensionGuid(const std::string& extension);
-// The GUID the main packet names; empty when it names none, or cannot be read.
+// The GUID the main packet names, in every statement of the name; empty when it names none, names
+// two, or cannot be read.
 std::string NamedXmpExtension(const std::string& packet);
 // Makes the packet name the GUID instead of the one it names, in place; false when it names
 // none or cannot be read.
 bool RenameXmpExtension(std::string& packet, const std::string& guid);
-// Takes the name of an extension out of the packet, so that it points at nothing that is not
-// there; false when the packet cannot be read.
+// Makes the packet name the extension by the digest of its bytes, as readers that check the
+// GUID expect; false when it names none or cannot be read.
+bool NameXmpExtensionByDigest(std::string& packet, const std::string& extension);
+// Takes every statement of an extension's name out of the packet, so that it points at nothing
+// that is not there; false when it states none or cannot be read.
 bool DropXmpExtensionName(std::string& packet);

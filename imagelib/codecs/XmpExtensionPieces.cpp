@@ -15,7 +15,9 @@ constexpr size_t kMaxPieceBytes = kMaxPayloadBytes - kSignatureBytes - kHeaderBy
 } // namespace
 
 bool XmpExtensionPieces::HasRoomFor(uint64_t payloadBytes) const {
-    return keptBytes_ + payloadBytes <= kMaxXmpExtensionBytes;
+    const uint64_t pieceBytes = payloadBytes - std::min<uint64_t>(payloadBytes, kHeaderBytes);
+    return pieces_.size() < kMaxXmpExtensionPieces &&
+           keptBytes_ + pieceBytes <= kMaxXmpExtensionBytes;
 }
 
 void XmpExtensionPieces::Take(const std::vector<uint8_t>& payload) {
@@ -27,7 +29,7 @@ void XmpExtensionPieces::Take(const std::vector<uint8_t>& payload) {
                        ReadBigEndian32(header + kGuidBytes),
                        ReadBigEndian32(header + kGuidBytes + 4),
                        std::string(payload.begin() + kHeaderBytes, payload.end())});
-    keptBytes_ += payload.size();
+    keptBytes_ += payload.size() - kHeaderBytes;
 }
 
 std::optional<std::string> XmpExtensionPieces::Join(const std::string& guid) const {

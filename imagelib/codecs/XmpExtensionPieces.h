@@ -14,10 +14,15 @@
 // The signature with its zero byte, as sizeof counts it.
 inline constexpr char kXmpExtensionSignature[] = "http://ns.adobe.com/xmp/extension/";
 
+// Far more pieces than an extension of the longest length carried is written in; a file could
+// cut one into pieces of a byte.
+constexpr size_t kMaxXmpExtensionPieces = 65536;
+
 class XmpExtensionPieces {
 public:
     // Whether a segment with a payload of that many bytes after the signature is kept: the
-    // pieces of all extensions together take at most the length of the longest one carried.
+    // pieces of all extensions together hold at most the length of the longest one carried, in
+    // at most kMaxXmpExtensionPieces pieces.
     bool HasRoomFor(uint64_t payloadBytes) const;
     // Keeps the piece that a segment's payload after the signature holds; a payload too short
     // for the piece's header holds none.
@@ -36,6 +41,7 @@ private:
     };
 
     std::vector<Piece> pieces_;
+    // The bytes of the pieces kept, their headers not counted.
     uint64_t keptBytes_ = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include "support/ExifTool.h"
 #include "support/JpegSegments.h"
+#include "support/Md5Sum.h"
 #include "support/OrientedJpeg.h"
 #include "support/ToolRun.h"
 #include "support/XmlNames.h"
@@ -11,11 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -31,6 +32,14 @@ const std::string kCaption = "A caption kept whatever the XMP holds";
 const std::string kTiffNamespace = "http://ns.adobe.com/tiff/1.0/";
 const std::string kOrientationLeftOut =
     "The XMP packet cannot be read to set its orientation upright and is left out.";
+
+// How often the text stands in what a tool printed.
+int CountOf(const std::string& printed, const std::string& text) {
+    int count = 0;
+    for (size_t at = printed.find(text); at != std::string::npos; at = printed.find(text, at + 1))
+        ++count;
+    return count;
+}
 
 // Exif as a camera writes it: its make and the orientations given, in IFD0.
 std::string ExifSegment(const std::vector<uint16_t>& orientations) {
@@ -224,17 +233,22 @@ TEST_F(AmpImageJpegMetadataTest, EachBlockIsCarriedOnItsOwnAndTurnedImagesStandU
     }
 }
 
-// A few stray bytes ahead of a segment, as a photo editor leaves them before its XMP: the decoder
-// passes over them, and so do the reading and the save, which carry every block behind them.
+// A few stray bytes ahead of a segment, as a photo editor leaves them before its XMP, or tens of
+// thousands of markers that stand alone or of empty segments: the decoder passes over them, and
+// so do the reading and the save, which carry every block behind them.
 TEST_F(AmpImageJpegMetadataTest, EveryBlockBehindStrayBytesIsCarried) {
     const std::string stray(16, '\0');
     const std::string packet = Packet("");
+    const std::string restartMarkers = js::RestartMarkers(70000);
+    const std::string emptyComments = js::EmptySegments(0xFE, 70000);
     const struct {
         const char* name;
         std::string segments;
     } cases[] = {
         {"after-jfif", stray + ExifSegment({}) + XmpSegment(packet) + IptcSegment()},
         {"before-xmp", ExifSegment({}) + IptcSegment() + stray + XmpSegment(packet)},
+        {"restart-markers", restartMarkers + ExifSegment({}) + XmpSegment(packet) + IptcSegment()},
+        {"empty-comments", emptyComments + ExifSegment({}) + XmpSegment(packet) + IptcSegment()},
     };
     std::vector<std::string> outputs;
     for (const auto& c : cases) {
@@ -384,19 +398,11 @@ TEST_F(AmpImageJpegMetadataTest, ATurnedPacketKeepsEachPropertysNamespace) {
     EXPECT_EQ(table[0], std::vector<std::string>{"1"});
 }
 
-// The MD5 digest of a file's bytes, from the system's md5sum, in capitals.
-std::string Md5Sum(const std::string& path, const std::string& folder) {
-    std::string digest = RunTool("md5sum", "'" + path + "'", folder).out.substr(0, 32);
-    for (char& c : digest)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return digest;
-}
-
 // XMP longer than a segment: the main packet names its extension, whose pieces follow in
 // segments of their own. Saved, the extension is carried whole, also turned, where an
-// orientation it states becomes upright under the GUID of its new bytes; exiftool joins it
-// with its packet again. Pieces that cannot be joined are left out with the packet's name of
-// them, said.
+// orientation it states becomes upright, always under the GUID of the bytes written; exiftool
+// joins it with its packet again. Pieces that cannot be joined, or a packet that names two, are
+// left out with every statement of the packet's name of them, said once.
 TEST_F(AmpImageJpegMetadataTest, AnExtendedPacketIsCarriedWholeOrItsNameTakenOut) {
     const std::string note = "xmlns:xmpNote=\"http://ns.adobe.com/xmp/note/\" ";
     std::string text = "ExtendedStart";
@@ -412,24 +418,68 @@ TEST_F(AmpImageJpegMetadataTest, AnExtendedPacketIsCarriedWholeOrItsNameTakenOut
                              "tiff:Orientation=\"1\"");
     WriteWholeFile(folder_ / "extension.xmp", extension);
     WriteWholeFile(folder_ / "upright.xmp", uprightExtension);
-    const std::string guid = Md5Sum(folder_ / "extension.xmp", folder_.Path());
-    const std::string uprightGuid = Md5Sum(folder_ / "upright.xmp", folder_.Path());
+    const std::string guid = Md5Sum(folder_ / "extension.xmp");
+    const std::string uprightGuid = Md5Sum(folder_ / "upright.xmp");
     auto naming = [&note](const std::string& named) {
         return Packet(note + kOrientation6 + " xmpNote:HasExtendedXMP=\"" + named + "\"");
     };
+    // The name stated once more, in a description of its own. The metadata library refuses a
+    // property stated twice, so the orientation is left to the extension: read to turn it, the
+    // packet would be left out.
+    auto namingTwice = [&](const std::string& first, const std::string& second) {
+        const std::string packet = Packet(note + "xmpNote:HasExtendedXMP=\"" + first + "\"");
+        return std::string(packet).insert(packet.find("</rdf:RDF>"),
+                                          "<rdf:Description rdf:about=\"\" " + note +
+                                              "xmpNote:HasExtendedXMP=\"" + second + "\"/>");
+    };
     const std::string pieces = js::XmpExtensionSegments(extension, guid, 65000);
     const std::string firstPiece = pieces.substr(0, pieces.find(js::kXmpExtensionSignature, 1) - 4);
+    const std::string otherGuid = "0123456789ABCDEF0123456789ABCDEF";
+    const std::string otherPieces = js::XmpExtensionSegments(extension, otherGuid, 65000);
+    // Three pieces, the second overlapping the first with other bytes, which the join keeps.
+    const size_t changedAt = 30100;
+    std::string changedExtension = extension;
+    changedExtension.replace(changedAt, 10, "XXXXXXXXXX");
+    std::string changedText = text;
+    changedText.replace(changedAt - extension.find(text), 10, "XXXXXXXXXX");
+    WriteWholeFile(folder_ / "changed.xmp", changedExtension);
+    const std::string changedGuid = Md5Sum(folder_ / "changed.xmp");
+    std::string overlappingPieces;
+    for (const auto& [at, bytes] : std::vector<std::pair<uint32_t, std::string>>{
+             {0, extension.substr(0, 40000)},
+             {30000, changedExtension.substr(30000, 40000)},
+             {70000, extension.substr(70000)}}) {
+        std::string payload = js::kXmpExtensionSignature + guid;
+        js::PutBigEndian32(payload, static_cast<uint32_t>(extension.size()));
+        js::PutBigEndian32(payload, at);
+        overlappingPieces += js::Segment(js::kApp1, payload + bytes);
+    }
     const std::string leftOut = "The extended XMP cannot be read and is left out.";
     const struct {
         const char* name;
         std::string segments;
         bool turned;
-        std::string extension; // what the output carries
-        std::string guid;      // that its packet names; "-" for none
+        std::string extension;   // what the output carries
+        std::string guid;        // that its packet names; "-" for none
+        std::string description; // the extension's; "-" for none
+        const char* orientation; // that the XMP states; "-" for none
     } cases[] = {
-        {"untouched", XmpSegment(naming(guid)) + pieces, false, extension, guid},
-        {"turned", XmpSegment(naming(guid)) + pieces, true, uprightExtension, uprightGuid},
-        {"a piece missing", XmpSegment(naming(guid)) + firstPiece, false, "", "-"},
+        {"untouched", XmpSegment(naming(guid)) + pieces, false, extension, guid, text, "6"},
+        {"turned", XmpSegment(naming(guid)) + pieces, true, uprightExtension, uprightGuid, text,
+         "1"},
+        {"a piece missing", XmpSegment(naming(guid)) + firstPiece, false, "", "-", "-", "6"},
+        {"a GUID not its digest", XmpSegment(naming(otherGuid)) + otherPieces, false, extension,
+         guid, text, "6"},
+        {"pieces that overlap and differ", XmpSegment(naming(guid)) + overlappingPieces, false,
+         changedExtension, changedGuid, changedText, "6"},
+        {"one GUID named twice", XmpSegment(namingTwice(guid, guid)) + pieces, false, extension,
+         guid, text, "6"},
+        {"one GUID named twice, turned", XmpSegment(namingTwice(guid, guid)) + pieces, true,
+         uprightExtension, uprightGuid, text, "1"},
+        {"two GUIDs named", XmpSegment(namingTwice(guid, otherGuid)) + pieces + otherPieces, false,
+         "", "-", "-", "-"},
+        {"two GUIDs named, turned", XmpSegment(namingTwice(guid, otherGuid)) + pieces + otherPieces,
+         true, "", "-", "-", "-"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -437,7 +487,7 @@ TEST_F(AmpImageJpegMetadataTest, AnExtendedPacketIsCarriedWholeOrItsNameTakenOut
         orientedjpeg::WritePictureWith(input, ExifSegment({6}) + c.segments);
         const RunResult result = Save(input, std::string(c.name) + ".jpg", c.turned);
         ASSERT_EQ(result.status, 0) << result.err;
-        EXPECT_EQ(result.err.find(leftOut) != std::string::npos, c.extension.empty()) << result.err;
+        EXPECT_EQ(CountOf(result.err, leftOut), c.extension.empty() ? 1 : 0) << result.err;
 
         const std::string output = Out(std::string(c.name) + ".jpg");
         const std::vector<js::FileSegment> segments = js::HeaderSegments(ReadWholeFile(output));
@@ -452,8 +502,8 @@ TEST_F(AmpImageJpegMetadataTest, AnExtendedPacketIsCarriedWholeOrItsNameTakenOut
             ExifToolTable({output}, {"XMP-xmpNote:HasExtendedXMP", "XMP-xmp:CreatorTool",
                                      "XMP-tiff:Orientation", "XMP-dc:Description"});
         ASSERT_EQ(table.size(), 1u);
-        EXPECT_EQ(table[0], (std::vector<std::string>{c.guid, "UserTool", c.turned ? "1" : "6",
-                                                      c.extension.empty() ? "-" : text}));
+        EXPECT_EQ(table[0],
+                  (std::vector<std::string>{c.guid, "UserTool", c.orientation, c.description}));
     }
 }
 
@@ -515,6 +565,36 @@ TEST_F(AmpImageJpegMetadataTest, ASaveWithMetadataTouchesNoFileButItsOwn) {
         std::vector<std::string> kinds = js::SegmentKinds(segments);
         kinds.resize(4);
         EXPECT_EQ(kinds, (std::vector<std::string>{"JFIF", "Exif", "XMP", "Photoshop"}));
+    }
+}
+
+// The file is read for its description, its metadata and its rows, and each read meets the
+// same damage: what a save leaves out, and what the metadata library notes, is printed once.
+TEST_F(AmpImageJpegMetadataTest, EachWarningOfASaveIsPrintedOnce) {
+    // ImageDescription, the first entry, says its text lies far outside the block.
+    std::string outside = js::LittleEndianTiff(
+        {js::TextEntry(0x010E, "a description"), js::TextEntry(kTagMake, "UserCamera")});
+    outside.replace(8 + 2 + 8, 4, std::string("\x00\xFF\xFF\x7F", 4));
+    const struct {
+        const char* name;
+        std::string segments;
+        const char* expected; // a line that stderr holds
+    } cases[] = {
+        {"cut-short", CutShortExifSegment() + XmpSegment(Packet("")),
+         "The Exif data cannot be read and is left out."},
+        {"outside", js::Segment(js::kApp1, js::kExifSignature + outside), "entry 0x010e"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string input = folder_ / (std::string(c.name) + ".jpg");
+        orientedjpeg::WritePictureWith(input, c.segments);
+        const RunResult result = Save(input, std::string(c.name) + ".jpg", false);
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_NE(result.err.find(c.expected), std::string::npos) << result.err;
+        std::istringstream lines(result.err);
+        std::set<std::string> seen;
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_TRUE(seen.insert(line).second) << "printed again: " << line;
     }
 }
 

@@ -532,6 +532,9 @@ TEST_F(JpgDecoderTest, StrayBytesBetweenSegmentsCostNoBlock) {
     std::string junk;
     while (junk.size() < (4u << 20))
         junk += std::string("\x00\x5A\xFF\x00\x33", 5);
+    // More than the 65,536 that no file was thought to reach; the decoder passes over both.
+    const std::string restartMarkers = js::RestartMarkers(70000);
+    const std::string emptyComments = js::EmptySegments(0xFE, 70000);
     const struct {
         const char* label;
         std::string segments;
@@ -544,6 +547,10 @@ TEST_F(JpgDecoderTest, StrayBytesBetweenSegmentsCostNoBlock) {
         {"a restart marker between two segments",
          MakeOnlyExif() + "\xFF\xD3" + CaptionIptc() + XmpOf(kXmpPacket)},
         {"megabytes of them", junk + blocks},
+        {"70,000 restart markers", restartMarkers + blocks},
+        {"70,000 empty comments", emptyComments + blocks},
+        {"the markers that stand alone between the blocks",
+         MakeOnlyExif() + restartMarkers + CaptionIptc() + emptyComments + XmpOf(kXmpPacket)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -570,6 +577,23 @@ TEST_F(JpgDecoderTest, TheExtensionThePacketNamesIsJoinedOrItsNameTakenOut) {
     const std::string named = js::XmpPacketNaming(guid);
     const std::string name = " xmpNote:HasExtendedXMP=\"" + guid + "\"";
     const std::string withoutName = std::string(named).erase(named.find(name), name.size());
+    // The name stated again in a second description, with the same GUID or another.
+    const std::string secondAt = "</rdf:RDF>";
+    auto alsoNaming = [&](const std::string& second) {
+        return std::string(named).insert(
+            named.find(secondAt),
+            "<rdf:Description rdf:about=\"\" xmlns:xmpNote=\"http://ns.adobe.com/xmp/note/\">"
+            "<xmpNote:HasExtendedXMP>" +
+                second + "</xmpNote:HasExtendedXMP></rdf:Description>");
+    };
+    const std::string namedTwice = alsoNaming(guid);
+    const std::string namedTwoGuids = alsoNaming(otherGuid);
+    const std::string twiceWithoutName =
+        std::string(withoutName)
+            .insert(
+                withoutName.find(secondAt),
+                "<rdf:Description rdf:about=\"\" xmlns:xmpNote=\"http://ns.adobe.com/xmp/note/\">"
+                "</rdf:Description>");
     const std::string inPieces = js::XmpExtensionSegments(extension, guid, 30000);
     const size_t secondPiece = inPieces.find(js::kXmpExtensionSignature, 1) - 4;
     const size_t thirdPiece = inPieces.find(js::kXmpExtensionSignature, secondPiece + 5) - 4;
@@ -595,6 +619,11 @@ TEST_F(JpgDecoderTest, TheExtensionThePacketNamesIsJoinedOrItsNameTakenOut) {
         {"longer than carried", XmpOf(named) + tooLong, withoutName, "", true},
         {"pieces the packet does not name", XmpOf(kXmpPacket) + inPieces, kXmpPacket, "", true},
         {"named, no pieces", XmpOf(named), withoutName, "", true},
+        {"one GUID named twice", XmpOf(namedTwice) + inPieces, namedTwice, extension, false},
+        {"two GUIDs named, both whole",
+         XmpOf(namedTwoGuids) + inPieces + js::XmpExtensionSegments(extension, otherGuid, 30000),
+         twiceWithoutName, "", true},
+        {"two GUIDs named, no pieces", XmpOf(namedTwoGuids), twiceWithoutName, "", true},
         {"none", XmpOf(kXmpPacket), kXmpPacket, "", false},
     };
     for (const auto& c : cases) {
@@ -631,9 +660,9 @@ TEST_F(JpgDecoderTest, OnlyTheReadForAnOutputTellsWhatItLeavesOut) {
     }
 }
 
-// The segments are outside bytes: a length past the end, fill bytes, resources that never end
-// and more segments than any file holds end the reading or are passed over quickly, and the
-// stream is left where it was.
+// The segments are outside bytes: a length past the end, fill bytes, resources that never end,
+// a great many segments and resources in a great many pieces end the reading or are read
+// quickly, and the stream is left where it was.
 TEST_F(JpgDecoderTest, HostileSegmentsAreReadWithinTheirBounds) {
     std::string neverEnding = js::kPhotoshopSignature + "8BIM";
     js::PutBigEndian16(neverEnding, 0x0404);
@@ -645,9 +674,23 @@ TEST_F(JpgDecoderTest, HostileSegmentsAreReadWithinTheirBounds) {
         manyPieces +=
             js::Segment(js::kApp13, i == 0 ? neverEnding
                                            : js::kPhotoshopSignature + std::string(65519, '\x1C'));
-    std::string manyEmpty;
-    for (int i = 0; i < 70000; ++i)
-        manyEmpty += js::Segment(0xEF, "");
+    const std::string manyEmpty = js::EmptySegments(0xEF, 1000000);
+    // The IPTC behind a thousand small resources, the whole cut into a piece of a byte and then
+    // pieces of 8 bytes: each ends at an odd offset, within a header, a size or data, never where
+    // a resource's data ends (at an even one), which would end the block.
+    std::string resources;
+    for (int i = 0; i < 1000; ++i) {
+        resources += "8BIM";
+        js::PutBigEndian16(resources, 0x0400 + i % 3);
+        resources += std::string(2, '\0');
+        js::PutBigEndian32(resources, 2 * (i % 2));
+        resources += std::string(2 * (i % 2), '\x55');
+    }
+    resources += CaptionIptc().substr(4 + js::kPhotoshopSignature.size());
+    std::string inSmallPieces;
+    for (size_t at = 0, next = 1; at < resources.size(); at = next, next += 8)
+        inSmallPieces +=
+            js::Segment(js::kApp13, js::kPhotoshopSignature + resources.substr(at, next - at));
     std::string runsPastTheEnd = XmpOf(kXmpPacket);
     runsPastTheEnd[2] = '\xFF';
     runsPastTheEnd[3] = '\xFF';
@@ -663,7 +706,10 @@ TEST_F(JpgDecoderTest, HostileSegmentsAreReadWithinTheirBounds) {
          "\xFF\xFF" + MakeOnlyExif() + "\xFF" + CaptionIptc() + XmpOf(kXmpPacket),
          {"Maker", "a caption", kXmpPacket}},
         {"resources that never end", manyPieces + XmpOf(kXmpPacket), {"", "", kXmpPacket}},
-        {"more segments than any file holds", manyEmpty + MakeOnlyExif(), {"", "", ""}},
+        {"a million empty segments", manyEmpty + MakeOnlyExif(), {"Maker", "", ""}},
+        {"resources in thousands of small pieces",
+         inSmallPieces + XmpOf(kXmpPacket),
+         {"", "a caption", kXmpPacket}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

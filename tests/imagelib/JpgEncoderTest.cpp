@@ -9,6 +9,7 @@
 
 #include "support/ExifTool.h"
 #include "support/JpegSegments.h"
+#include "support/Md5Sum.h"
 #include "support/TempFolder.h"
 
 #include <cstdlib>
@@ -449,36 +450,13 @@ std::string LongDescriptionExtension(const std::string& text) {
            text + "</rdf:li></rdf:Alt></dc:description></rdf:Description></rdf:RDF></x:xmpmeta>";
 }
 
-// The extension follows its packet in segments of at most 65535 bytes, under the GUID the packet
-// names, as the XMP standard lays it out: exiftool joins it again with the packet.
-TEST_F(JpgEncoderTest, TheXmpExtensionFollowsItsPacketInSegmentsReadersJoin) {
-    std::string text;
-    for (int i = 0; i < 25000; ++i)
-        text += "word" + std::to_string(i % 10) + " ";
-    text += "ExtendedEnd";
-    const std::string extension = LongDescriptionExtension(text);
-    ASSERT_GT(extension.size(), 2u * 65458);
-    ASSERT_LT(extension.size(), 3u * 65458);
-    // Worked out apart from the program's digest, by the test's own reckoning of the layout:
-    // any GUID of 32 digits will do, since the writer takes the one its packet names.
-    const std::string guid = "00112233445566778899AABBCCDDEEFF";
-    twExivData data;
-    data.xmpPacket = js::XmpPacketNaming(guid);
-    data.xmpExtension = extension;
-    const twExiv metadata(data);
-    ImageInfo info = MakeInfo(8, 8, PF_GRAY_8);
-    info.SetMetadata(&metadata);
-    const std::string path = folder_ / "extended.jpg";
-    codectest::ReportCounter::Install();
-    const EncodeResult result = EncodeToFile("jpg", path, info, std::vector<uint8_t>(64, 7));
-    ASSERT_TRUE(result.ended);
-    EXPECT_EQ(codectest::ReportCounter::warnings, 0);
-
-    const std::vector<js::FileSegment> segments = SegmentsOf(result.bytes);
+// The packet naming the GUID, then the extension in pieces in order, each under that GUID.
+void ExpectExtensionAfterPacket(const std::vector<js::FileSegment>& segments,
+                                const std::string& extension, const std::string& guid) {
     std::vector<std::string> kinds = js::SegmentKinds(segments);
     kinds.resize(5);
     EXPECT_EQ(kinds, (std::vector<std::string>{"JFIF", "XMP", "225", "225", "225"}));
-    EXPECT_EQ(js::XmpPacket(segments), data.xmpPacket);
+    EXPECT_EQ(js::XmpPacket(segments), js::XmpPacketNaming(guid));
     std::string joined;
     uint32_t offset = 0;
     for (const js::XmpExtensionPiece& piece : js::XmpExtensionPieces(segments)) {
@@ -490,10 +468,43 @@ TEST_F(JpgEncoderTest, TheXmpExtensionFollowsItsPacketInSegmentsReadersJoin) {
         joined += piece.bytes;
     }
     EXPECT_EQ(joined, extension);
+}
 
-    const auto table = ExifToolTable({path}, {"XMP-xmp:CreatorTool", "XMP-dc:Description"});
-    ASSERT_EQ(table.size(), 1u);
-    EXPECT_EQ(table[0], (std::vector<std::string>{"UserTool", text}));
+// The extension follows its packet in segments of at most 65535 bytes, as the XMP standard lays
+// it out: under the MD5 digest of its bytes, which the packet is made to name where it named
+// another GUID, since readers that check it drop the extension otherwise. exiftool joins it
+// again with the packet.
+TEST_F(JpgEncoderTest, TheXmpExtensionFollowsItsPacketInSegmentsReadersJoin) {
+    std::string text;
+    for (int i = 0; i < 25000; ++i)
+        text += "word" + std::to_string(i % 10) + " ";
+    text += "ExtendedEnd";
+    const std::string extension = LongDescriptionExtension(text);
+    ASSERT_GT(extension.size(), 2u * 65458);
+    ASSERT_LT(extension.size(), 3u * 65458);
+    WriteWholeFile(folder_ / "extension.xmp", extension);
+    const std::string guid = Md5Sum(folder_ / "extension.xmp");
+    ASSERT_EQ(guid.size(), 32u);
+    for (const std::string& named : {guid, std::string("00112233445566778899AABBCCDDEEFF")}) {
+        SCOPED_TRACE(named);
+        twExivData data;
+        data.xmpPacket = js::XmpPacketNaming(named);
+        data.xmpExtension = extension;
+        const twExiv metadata(data);
+        ImageInfo info = MakeInfo(8, 8, PF_GRAY_8);
+        info.SetMetadata(&metadata);
+        const std::string path = folder_ / "extended.jpg";
+        codectest::ReportCounter::Install();
+        const EncodeResult result = EncodeToFile("jpg", path, info, std::vector<uint8_t>(64, 7));
+        ASSERT_TRUE(result.ended);
+        EXPECT_EQ(codectest::ReportCounter::warnings, 0);
+        ExpectExtensionAfterPacket(SegmentsOf(result.bytes), extension, guid);
+
+        const auto table = ExifToolTable(
+            {path}, {"XMP-xmp:CreatorTool", "XMP-dc:Description", "XMP-xmpNote:HasExtendedXMP"});
+        ASSERT_EQ(table.size(), 1u);
+        EXPECT_EQ(table[0], (std::vector<std::string>{"UserTool", text, guid}));
+    }
 }
 
 // The extension belongs to its packet: with a packet left out it goes too, and a packet that

@@ -86,7 +86,8 @@ TEST(XmpExtensionPiecesTest, PiecesJoinOnlyIntoAWholeTheyCover) {
 }
 
 // A file may declare an extension of gigabytes: one longer than carried joins to nothing, and
-// the pieces kept of all extensions take no more than the longest one carried.
+// the pieces kept of all extensions hold no more bytes than the longest one carried (their
+// headers not counted), in no more pieces than kMaxXmpExtensionPieces.
 TEST(XmpExtensionPiecesTest, PiecesAreKeptWithinTheBound) {
     XmpExtensionPieces declaredTooLong;
     declaredTooLong.Take(Payload(kGuid, kMaxXmpExtensionBytes + 1, 0, "abc"));
@@ -104,8 +105,37 @@ TEST(XmpExtensionPiecesTest, PiecesAreKeptWithinTheBound) {
         pieces.Take(Payload(kGuid, 0xFFFFFFFFu, static_cast<uint32_t>(kept * piece.size()), piece));
         ++kept;
     }
-    EXPECT_EQ(kept, kMaxXmpExtensionBytes / payloadBytes);
-    EXPECT_FALSE(pieces.HasRoomFor(payloadBytes));
+    // 16 MiB hold 256 whole pieces of 65458 bytes (16,757,248 bytes) and 19,968 bytes more.
+    EXPECT_EQ(kept, 256u);
+    EXPECT_TRUE(pieces.HasRoomFor(40 + 19968));
+    EXPECT_FALSE(pieces.HasRoomFor(40 + 19969));
+
+    XmpExtensionPieces bytes;
+    for (size_t i = 0; i < kMaxXmpExtensionPieces; ++i) {
+        ASSERT_TRUE(bytes.HasRoomFor(41));
+        bytes.Take(Payload(kGuid, 0xFFFFFFFFu, static_cast<uint32_t>(i), "b"));
+    }
+    EXPECT_FALSE(bytes.HasRoomFor(41)) << "one piece more than kept";
+}
+
+// The longest extension carried is counted by its own bytes: one just under 16 MiB, in the
+// pieces of the longest segments, is joined whole.
+TEST(XmpExtensionPiecesTest, AnExtensionJustUnderTheBoundIsJoined) {
+    const size_t pieceBytes = 65458;
+    std::string whole(kMaxXmpExtensionBytes - 4688, '\0');
+    for (size_t i = 0; i < whole.size(); ++i)
+        whole[i] = static_cast<char>('a' + i % 23);
+    XmpExtensionPieces pieces;
+    for (size_t at = 0; at < whole.size(); at += pieceBytes) {
+        const std::vector<uint8_t> payload =
+            Payload(kGuid, static_cast<uint32_t>(whole.size()), static_cast<uint32_t>(at),
+                    whole.substr(at, pieceBytes));
+        ASSERT_TRUE(pieces.HasRoomFor(payload.size())) << "at " << at;
+        pieces.Take(payload);
+    }
+    const std::optional<std::string> joined = pieces.Join(kGuid);
+    ASSERT_TRUE(joined.has_value());
+    EXPECT_TRUE(*joined == whole);
 }
 
 // Written as the standard lays it out: the signature, the GUID, the whole's length and the

@@ -26,7 +26,8 @@ TEST(XmpExtensionTest, TheGuidIsTheDigestOfTheExtensionInCapitals) {
 }
 
 // The name is xmpNote:HasExtendedXMP by its namespace, as an attribute or an element; it is
-// renamed and taken out in place.
+// renamed and taken out in place, in every statement of it. Stated with two GUIDs, it names
+// none, but both statements go when it is taken out.
 TEST(XmpExtensionTest, ThePacketsNameOfItsExtensionIsReadRenamedAndTakenOut) {
     const std::string about = "<rdf:Description rdf:about=\"\" xmlns:xmpNote=\"" + kNote + "\"";
     const std::string other = "<rdf:Description rdf:about=\"\" xmlns:n=\"" + kNote + "\"";
@@ -45,11 +46,18 @@ TEST(XmpExtensionTest, ThePacketsNameOfItsExtensionIsReadRenamedAndTakenOut) {
         {"none", about + " xmpNote:Other=\"HasExtendedXMP\"/>", "",
          about + " xmpNote:Other=\"HasExtendedXMP\"/>",
          about + " xmpNote:Other=\"HasExtendedXMP\"/>"},
-        {"twice",
+        {"two GUIDs",
          about + " xmpNote:HasExtendedXMP=\"" + kGuid + "\"/>" + other + "><n:HasExtendedXMP>" +
              kNewGuid + "</n:HasExtendedXMP></rdf:Description>",
          "",
          about + " xmpNote:HasExtendedXMP=\"" + kGuid + "\"/>" + other + "><n:HasExtendedXMP>" +
+             kNewGuid + "</n:HasExtendedXMP></rdf:Description>",
+         about + "/>" + other + "></rdf:Description>"},
+        {"one GUID twice",
+         about + " xmpNote:HasExtendedXMP=\"" + kGuid + "\"/>" + other + "><n:HasExtendedXMP>" +
+             kGuid + "</n:HasExtendedXMP></rdf:Description>",
+         kGuid,
+         about + " xmpNote:HasExtendedXMP=\"" + kNewGuid + "\"/>" + other + "><n:HasExtendedXMP>" +
              kNewGuid + "</n:HasExtendedXMP></rdf:Description>",
          about + "/>" + other + "></rdf:Description>"},
     };
@@ -61,8 +69,34 @@ TEST(XmpExtensionTest, ThePacketsNameOfItsExtensionIsReadRenamedAndTakenOut) {
         EXPECT_EQ(RenameXmpExtension(renamed, kNewGuid), !c.guid.empty());
         EXPECT_EQ(renamed, Packet(c.renamed));
         std::string dropped = packet;
-        EXPECT_TRUE(DropXmpExtensionName(dropped));
+        EXPECT_EQ(DropXmpExtensionName(dropped), c.dropped != c.description);
         EXPECT_EQ(dropped, Packet(c.dropped));
+    }
+}
+
+// Readers that check the GUID take only an extension named by the digest of its bytes.
+TEST(XmpExtensionTest, AnExtensionIsNamedByTheDigestOfItsBytes) {
+    const std::string extension = "abc";
+    const std::string digest = "900150983CD24FB0D6963F7D28E17F72";
+    const std::string about = "<rdf:Description rdf:about=\"\" xmlns:xmpNote=\"" + kNote + "\"";
+    auto naming = [&about](const std::string& guid) {
+        return Packet(about + " xmpNote:HasExtendedXMP=\"" + guid + "\"/>");
+    };
+    const struct {
+        const char* label;
+        std::string packet;
+        bool named;
+        std::string expected;
+    } cases[] = {
+        {"another GUID", naming(kGuid), true, naming(digest)},
+        {"its digest already", naming(digest), true, naming(digest)},
+        {"none", Packet(about + "/>"), false, Packet(about + "/>")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string packet = c.packet;
+        EXPECT_EQ(NameXmpExtensionByDigest(packet, extension), c.named);
+        EXPECT_EQ(packet, c.expected);
     }
 }
 

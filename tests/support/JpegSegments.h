@@ -52,6 +52,24 @@ inline std::string Segment(uint8_t marker, const std::string& payload) {
     return segment + payload;
 }
 
+// Restart markers, which stand alone, cycling through all eight.
+inline std::string RestartMarkers(int count) {
+    std::string markers;
+    for (int i = 0; i < count; ++i) {
+        markers += static_cast<char>(kMarker);
+        markers += static_cast<char>(0xD0 + i % 8);
+    }
+    return markers;
+}
+
+// Segments with nothing in them.
+inline std::string EmptySegments(uint8_t marker, int count) {
+    std::string segments;
+    for (int i = 0; i < count; ++i)
+        segments += Segment(marker, "");
+    return segments;
+}
+
 // One entry of an image file directory; its value as the bytes it stands for.
 struct IfdEntry {
     uint16_t tag;
