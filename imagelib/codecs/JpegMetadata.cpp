@@ -5,6 +5,7 @@
 #include "imagelib/codecs/ImageInfo.h"
 #include "imagelib/codecs/MakerNote.h"
 #include "imagelib/codecs/PhotoshopResources.h"
+#include "imagelib/codecs/StreamByteReader.h"
 #include "imagelib/codecs/XmpExtension.h"
 #include "imagelib/codecs/XmpExtensionPieces.h"
 #include "imagelib/codecs/twExiv.h"
@@ -32,11 +33,8 @@ constexpr uint8_t kLastRestartMarker = 0xD7;
 constexpr uint8_t kTemporaryMarker = 0x01;
 // After an 0xFF, this byte says the 0xFF is data, not a marker.
 constexpr uint8_t kStuffedZero = 0x00;
-// Bytes that are not segments are passed over in pieces of this size.
-constexpr int64_t kScanChunkBytes = 4096;
 constexpr int kApp1 = JPEG_APP0 + 1;
 constexpr int kApp13 = JPEG_APP0 + 13;
-constexpr int64_t kMarkerBytes = 2;
 // A segment's length counts its own two bytes.
 constexpr uint64_t kLengthBytes = 2;
 constexpr uint64_t kMaxPayloadBytes = 0xFFFF - kLengthBytes;
@@ -46,15 +44,10 @@ const std::string kXmpSignature("http://ns.adobe.com/xap/1.0/\0", 29);
 const std::string kPhotoshopSignature("Photoshop 3.0\0", 14);
 const std::string kXmpExtensionSignatureText(kXmpExtensionSignature,
                                              sizeof(kXmpExtensionSignature));
-// The longest signature, enough to tell the segments apart.
-const uint64_t kSignatureBytes = kXmpExtensionSignatureText.size();
 
 // A hostile file could declare Photoshop resources that never end: the joining stops at this
 // bound, far beyond what cameras and editors write.
 constexpr uint64_t kMaxPhotoshopBytes = 4u << 20;
-// The first look for the next marker reads this much: it is most often right there, and reading
-// a whole piece for each of many small segments would cost a piece each.
-constexpr int64_t kFirstScanBytes = 16;
 
 // What the segments ahead of the image data hold. As other readers do, the first Exif and the
 // first XMP segment count, APP13 segments are joined until their resources are complete, and
@@ -72,63 +65,45 @@ struct FoundSegments {
     uint64_t photoshopWalked = 0;
 };
 
-bool ReadAt(IxaFile& stream, int64_t at, uint64_t count, std::vector<uint8_t>& bytes) {
-    bytes.resize(count);
-    return stream.SeekChecked(at, kSeekFromStart) &&
-           (count == 0 || stream.ReadExact(bytes.data(), static_cast<int64_t>(count)));
+bool StartsWith(const std::vector<uint8_t>& payload, const std::string& signature) {
+    return payload.size() >= signature.size() &&
+           std::memcmp(payload.data(), signature.data(), signature.size()) == 0;
 }
 
-bool StartsWith(const std::vector<uint8_t>& head, const std::string& signature) {
-    return head.size() >= signature.size() &&
-           std::memcmp(head.data(), signature.data(), signature.size()) == 0;
+std::vector<uint8_t> After(const std::vector<uint8_t>& payload, const std::string& signature) {
+    return std::vector<uint8_t>(payload.begin() + static_cast<long>(signature.size()),
+                                payload.end());
 }
 
 // Markers that stand alone: the decoder passes over them as it passes over stray bytes.
-bool StandsAlone(uint8_t marker) {
+bool StandsAlone(int marker) {
     return marker == kTemporaryMarker ||
            (marker >= kFirstRestartMarker && marker <= kLastRestartMarker);
 }
 
 // The start and the end of the image, the start of the image data and the markers no JPEG
 // reader accepts end the metadata.
-bool EndsTheSegments(uint8_t marker) {
+bool EndsTheSegments(int marker) {
     return marker < kFirstSegmentMarker || (marker >= kStartOfImage && marker <= kStartOfScan);
 }
 
-// Where the next segment's marker code lies, at or after `at`, found as the decoder finds it:
-// bytes before an 0xFF are passed over, so are the fill bytes 0xFF before the code, an 0xFF
-// followed by 0x00 is data, and a marker that stands alone is passed over with them. -1 when the
-// stream ends first. The bytes are read in pieces that grow up to kScanChunkBytes, so that a long
-// run of them costs little, and so does a marker right at `at`.
-int64_t FindMarkerCode(IxaFile& stream, int64_t at, int64_t size) {
-    if (!stream.SeekChecked(at, kSeekFromStart)) {
-        return -1;
-    }
-    uint8_t chunk[kScanChunkBytes];
-    int64_t chunkBytes = kFirstScanBytes;
+// The next segment's marker code, found as the decoder finds it: bytes before an 0xFF are passed
+// over, so are the fill bytes 0xFF before the code, an 0xFF followed by 0x00 is data, and a
+// marker that stands alone is passed over with them. -1 when the stream ends first.
+int NextMarkerCode(StreamByteReader& reader) {
     bool afterPrefix = false;
-    while (at < size) {
-        const int64_t count = stream.Read(chunk, std::min(chunkBytes, size - at));
-        if (count <= 0) {
-            return -1;
+    for (int byte = reader.Next(); byte >= 0; byte = reader.Next()) {
+        if (afterPrefix && byte != kMarkerPrefix && byte != kStuffedZero && !StandsAlone(byte)) {
+            return byte;
         }
-        for (int64_t i = 0; i < count; ++i) {
-            if (afterPrefix && chunk[i] != kMarkerPrefix && chunk[i] != kStuffedZero &&
-                !StandsAlone(chunk[i])) {
-                return at + i;
-            }
-            afterPrefix = chunk[i] == kMarkerPrefix;
-        }
-        at += count;
-        chunkBytes = std::min(chunkBytes * 2, kScanChunkBytes);
+        afterPrefix = byte == kMarkerPrefix;
     }
     return -1;
 }
 
 // Joined until the resources are complete: the ones found whole before are not walked again.
-void JoinPhotoshopSegment(IxaFile& stream, int64_t at, uint64_t count, FoundSegments& found) {
-    std::vector<uint8_t> piece;
-    if (found.photoshop.size() + count > kMaxPhotoshopBytes || !ReadAt(stream, at, count, piece)) {
+void JoinPhotoshopSegment(const std::vector<uint8_t>& piece, FoundSegments& found) {
+    if (found.photoshop.size() + piece.size() > kMaxPhotoshopBytes) {
         found.photoshopComplete = true;
         return;
     }
@@ -142,34 +117,67 @@ void JoinPhotoshopSegment(IxaFile& stream, int64_t at, uint64_t count, FoundSegm
                                            });
 }
 
-void TakeXmpExtensionSegment(IxaFile& stream, int64_t at, uint64_t count, FoundSegments& found) {
+void TakeXmpExtensionSegment(const std::vector<uint8_t>& payload, FoundSegments& found) {
     found.xmpExtensionFound = true;
-    std::vector<uint8_t> piece;
-    if (found.xmpExtension.HasRoomFor(count) && ReadAt(stream, at, count, piece)) {
-        found.xmpExtension.Take(piece);
+    if (found.xmpExtension.HasRoomFor(payload.size())) {
+        found.xmpExtension.Take(payload);
     }
 }
 
-void TakeSegment(IxaFile& stream, uint8_t marker, int64_t at, uint64_t count,
-                 FoundSegments& found) {
-    const bool wanted = marker == kApp1 || (marker == kApp13 && !found.photoshopComplete);
-    std::vector<uint8_t> head;
-    if (!wanted || !ReadAt(stream, at, std::min(count, kSignatureBytes), head)) {
-        return;
-    }
-    if (marker == kApp1 && !found.exifFound && StartsWith(head, kExifSignature)) {
+void TakePayload(int marker, const std::vector<uint8_t>& payload, FoundSegments& found) {
+    if (marker == kApp1 && !found.exifFound && StartsWith(payload, kExifSignature)) {
         found.exifFound = true;
-        ReadAt(stream, at + kExifSignature.size(), count - kExifSignature.size(), found.exif);
-    } else if (marker == kApp1 && !found.xmpFound && StartsWith(head, kXmpSignature)) {
+        found.exif = After(payload, kExifSignature);
+    } else if (marker == kApp1 && !found.xmpFound && StartsWith(payload, kXmpSignature)) {
         found.xmpFound = true;
-        ReadAt(stream, at + kXmpSignature.size(), count - kXmpSignature.size(), found.xmp);
-    } else if (marker == kApp1 && StartsWith(head, kXmpExtensionSignatureText)) {
-        TakeXmpExtensionSegment(stream, at + kXmpExtensionSignatureText.size(),
-                                count - kXmpExtensionSignatureText.size(), found);
-    } else if (marker == kApp13 && StartsWith(head, kPhotoshopSignature)) {
-        JoinPhotoshopSegment(stream, at + kPhotoshopSignature.size(),
-                             count - kPhotoshopSignature.size(), found);
+        found.xmp = After(payload, kXmpSignature);
+    } else if (marker == kApp1 && StartsWith(payload, kXmpExtensionSignatureText)) {
+        TakeXmpExtensionSegment(After(payload, kXmpExtensionSignatureText), found);
+    } else if (marker == kApp13 && StartsWith(payload, kPhotoshopSignature)) {
+        JoinPhotoshopSegment(After(payload, kPhotoshopSignature), found);
     }
+}
+
+// Reads the payload of a segment that may hold metadata, passes over any other; false when the
+// stream ends first, which leaves the segment untaken.
+bool TakeSegment(StreamByteReader& reader, int marker, uint64_t count, FoundSegments& found) {
+    const bool wanted = marker == kApp1 || (marker == kApp13 && !found.photoshopComplete);
+    if (!wanted) {
+        return reader.Skip(count);
+    }
+    std::vector<uint8_t> payload(count);
+    if (!reader.Read(payload.data(), count)) {
+        return false;
+    }
+    TakePayload(marker, payload, found);
+    return true;
+}
+
+// The walk goes forward through a buffer, so that each segment, stray byte or marker costs what
+// it costs the decoder, and no count of them ends it; a segment is at most 64 KB, read whole
+// only where it may hold metadata. A segment that runs past the end ends the walk, as does a
+// marker that ends the segments.
+FoundSegments ReadSegments(IxaFile& stream) {
+    FoundSegments found;
+    if (!stream.SeekChecked(0, kSeekFromStart)) {
+        return found;
+    }
+    StreamByteReader reader(&stream);
+    if (reader.Next() != kMarkerPrefix || reader.Next() != kStartOfImage) {
+        return found;
+    }
+    for (;;) {
+        const int code = NextMarkerCode(reader);
+        uint8_t lengthBytes[kLengthBytes];
+        if (code < 0 || EndsTheSegments(code) || !reader.Read(lengthBytes, kLengthBytes)) {
+            break;
+        }
+        const uint64_t length = (static_cast<uint64_t>(lengthBytes[0]) << 8) | lengthBytes[1];
+        if (length < kLengthBytes || !TakeSegment(reader, code, length - kLengthBytes, found)) {
+            break;
+        }
+    }
+    return found;
 }
 
 // The extension the packet names, joined from its pieces. Where it cannot be (a piece missing,
@@ -186,41 +194,6 @@ std::string TakeXmpExtension(std::string& packet, const FoundSegments& found) {
         ReportLeftOut(kMsgXmpExtensionUnreadable);
     }
     return std::string();
-}
-
-// Every length is checked against the stream before anything is read or allocated; a segment
-// that runs past the end ends the walk, as does a marker that ends the segments. No count of
-// segments ends it: each costs a few reads from the stream's buffer, as it costs the decoder,
-// and every step moves on by at least the segment's length field.
-FoundSegments ReadSegments(IxaFile& stream) {
-    FoundSegments found;
-    const int64_t size = stream.GetSize();
-    uint8_t start[kMarkerBytes];
-    if (!stream.SeekChecked(0, kSeekFromStart) || !stream.ReadExact(start, kMarkerBytes) ||
-        start[0] != kMarkerPrefix || start[1] != kStartOfImage) {
-        return found;
-    }
-    int64_t at = kMarkerBytes;
-    for (;;) {
-        const int64_t codeAt = FindMarkerCode(stream, at, size);
-        uint8_t code = 0;
-        if (codeAt < 0 || !stream.SeekChecked(codeAt, kSeekFromStart) ||
-            !stream.ReadExact(&code, 1)) {
-            break;
-        }
-        uint8_t lengthBytes[kLengthBytes];
-        if (EndsTheSegments(code) || !stream.ReadExact(lengthBytes, kLengthBytes)) {
-            break;
-        }
-        const uint64_t length = (static_cast<uint64_t>(lengthBytes[0]) << 8) | lengthBytes[1];
-        if (length < kLengthBytes || static_cast<uint64_t>(size - codeAt - 1) < length) {
-            break;
-        }
-        const int64_t payloadAt = codeAt + 1 + static_cast<int64_t>(kLengthBytes);
-        TakeSegment(stream, code, payloadAt, length - kLengthBytes, found);
-        at = codeAt + 1 + static_cast<int64_t>(length);
-    }
-    return found;
 }
 
 // The IPTC datasets of every IPTC resource, joined.

@@ -2,6 +2,9 @@
 
 #include "imagelib/IxaFile.h"
 
+#include <algorithm>
+#include <cstring>
+
 StreamByteReader::StreamByteReader(IxaFile* stream) : stream_(stream) {}
 
 bool StreamByteReader::Refill() {
@@ -19,21 +22,25 @@ int StreamByteReader::Next() {
 }
 
 bool StreamByteReader::Read(uint8_t* bytes, uint64_t count) {
-    for (uint64_t i = 0; i < count; ++i) {
-        const int byte = Next();
-        if (byte < 0) {
-            return false;
-        }
-        bytes[i] = static_cast<uint8_t>(byte);
-    }
-    return true;
+    return Consume(bytes, count);
 }
 
 bool StreamByteReader::Skip(uint64_t count) {
-    for (uint64_t i = 0; i < count; ++i) {
-        if (Next() < 0) {
+    return Consume(nullptr, count);
+}
+
+bool StreamByteReader::Consume(uint8_t* out, uint64_t count) {
+    while (count > 0) {
+        if (next_ >= filled_ && !Refill()) {
             return false;
         }
+        const uint64_t taken = std::min(count, static_cast<uint64_t>(filled_ - next_));
+        if (out != nullptr) {
+            std::memcpy(out, buffer_ + next_, taken);
+            out += taken;
+        }
+        next_ += static_cast<int>(taken);
+        count -= taken;
     }
     return true;
 }

@@ -4,8 +4,8 @@
 
 class IxaFile;
 
-// Reads a stream byte by byte through a small buffer, for the decoders of
-// run-length and LZW data. The stream's own position runs ahead of Position().
+// Reads a stream forward through a small buffer, for the decoders of run-length and LZW data
+// and the walk through a JPEG file's segments. The stream's own position runs ahead.
 class StreamByteReader {
 public:
     explicit StreamByteReader(IxaFile* stream);
@@ -18,6 +18,8 @@ public:
 
 private:
     bool Refill();
+    // Moves count bytes on, copying them to out unless it is null.
+    bool Consume(uint8_t* out, uint64_t count);
 
     static constexpr int kBufferBytes = 4096;
     IxaFile* stream_;
