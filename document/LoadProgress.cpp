@@ -4,6 +4,7 @@
 #include "framework/Translations.h"
 
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/progdlg.h>
 #include <wx/thread.h>
 
@@ -19,16 +20,27 @@ class ProgressDialogDisplay : public LoadProgressDisplay {
 public:
     ProgressDialogDisplay(const wxString& title, const wxString& message, int maximum,
                           bool canAbort)
-        : dialog_(new wxProgressDialog(title, message, maximum, nullptr,
+        : runsOwnEventLoop_(wxEventLoopBase::GetActive() == nullptr),
+          dialog_(new wxProgressDialog(title, message, maximum, nullptr,
                                        wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_SMOOTH |
                                            (canAbort ? wxPD_CAN_ABORT : 0))) {
         TranslateStandardButtons(*dialog_);
     }
-    ~ProgressDialogDisplay() override { dialog_->Destroy(); }
+    ~ProgressDialogDisplay() override {
+        // A dialog made before the main loop runs (a batch reopened at start) makes an event
+        // loop of its own the active one while it lives. Left to the main loop's idle time, it
+        // would go while the main loop is active: the toolkit then asserts, and makes the
+        // dialog's loop the active one again once the main loop ends.
+        if (runsOwnEventLoop_)
+            delete dialog_;
+        else
+            dialog_->Destroy();
+    }
     bool Update(int value) override { return dialog_->Update(value, wxEmptyString); }
 
 private:
-    wxProgressDialog* dialog_; // a top-level window, destroyed through the toolkit
+    const bool runsOwnEventLoop_;
+    wxProgressDialog* dialog_; // a top-level window: deleted here or through the toolkit
 };
 
 class ToolkitProgress : public LoadProgressToolkit {
