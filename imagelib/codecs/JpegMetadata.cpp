@@ -18,6 +18,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 constexpr const char* kDigitizationDateKey = "Iptc.Application2.DigitizationDate";
@@ -257,9 +258,13 @@ MetadataBlocks EncodeBlocksFor(const ImageInfo& info) {
         if (dateNeeded) {
             data.iptc[kDigitizationDateKey] = Today();
         }
-        twExiv metadata(data);
+        twExiv metadata(std::move(data));
         metadata.UpdateForImage(info);
-        return metadata.EncodeBlocks();
+        MetadataBlocks blocks = metadata.EncodeBlocks();
+        if (blocks.oversizedXmpBytes > 0) {
+            ReportLeftOut(kMsgXmpTooLarge);
+        }
+        return blocks;
     } catch (const std::exception&) {
         // The image is complete without its metadata.
         return {};

@@ -3,6 +3,7 @@
 #include "imagelib/IxaFile.h"
 #include "imagelib/MemFile.h"
 #include "imagelib/codecs/IxaFileIo.h"
+#include "imagelib/codecs/XmpExtension.h"
 #include "imagelib/codecs/twExiv.h"
 #include "imagelib/codecs/twExivData.h"
 
@@ -19,6 +20,7 @@
 
 namespace {
 constexpr uint16_t kTagXmp = 700;
+constexpr uint16_t kTagSubIfds = 330;
 constexpr uint16_t kTagIptc = 33723;
 constexpr uint16_t kTagExifIfd = 34665;
 constexpr uint16_t kTagGpsIfd = 34853;
@@ -31,6 +33,7 @@ constexpr uint64_t kHeaderBytes = 8;
 constexpr uint64_t kEntryBytes = 12;
 constexpr uint64_t kEntryValueAt = 8; // the value or its offset, inside an entry
 constexpr uint64_t kInlineValueBytes = 4;
+constexpr uint64_t kNextPointerBytes = 4; // after a directory's entries
 constexpr uint64_t kLargest32 = 0xFFFFFFFFull;
 constexpr const char* kGroupIfd0 = "Image";
 constexpr const char* kGroupExif = "Photo";
@@ -156,8 +159,11 @@ void ReadTiffHeader(Exiv2::BasicIo& io, Exiv2::ByteOrder& order, uint32_t& ifd0)
     ifd0 = Exiv2::getULong(header + 4, order);
 }
 
-bool FindIfdEntry(Exiv2::BasicIo& io, uint32_t ifdOffset, Exiv2::ByteOrder order, uint16_t tag,
-                  IfdEntry& entry) {
+// The directory's first entry whose tag is wanted; false when there is none, and the stream then
+// stands after the entries, where the next directory's offset is.
+template <typename Wanted>
+bool FindIfdEntryWhere(Exiv2::BasicIo& io, uint32_t ifdOffset, Exiv2::ByteOrder order,
+                       Wanted wanted, IfdEntry& entry) {
     Exiv2::byte countBytes[2];
     SeekTo(io, ifdOffset);
     ReadExactly(io, countBytes, sizeof countBytes);
@@ -165,7 +171,7 @@ bool FindIfdEntry(Exiv2::BasicIo& io, uint32_t ifdOffset, Exiv2::ByteOrder order
     for (uint16_t i = 0; i < count; ++i) {
         Exiv2::byte bytes[kEntryBytes];
         ReadExactly(io, bytes, sizeof bytes);
-        if (Exiv2::getUShort(bytes, order) == tag) {
+        if (wanted(Exiv2::getUShort(bytes, order))) {
             entry.position = ifdOffset + 2 + kEntryBytes * i;
             entry.type = Exiv2::getUShort(bytes + 2, order);
             entry.count = Exiv2::getULong(bytes + 4, order);
@@ -174,6 +180,12 @@ bool FindIfdEntry(Exiv2::BasicIo& io, uint32_t ifdOffset, Exiv2::ByteOrder order
         }
     }
     return false;
+}
+
+bool FindIfdEntry(Exiv2::BasicIo& io, uint32_t ifdOffset, Exiv2::ByteOrder order, uint16_t tag,
+                  IfdEntry& entry) {
+    return FindIfdEntryWhere(
+        io, ifdOffset, order, [tag](uint16_t found) { return found == tag; }, entry);
 }
 
 // IFD0's first entry with the tag in a classic TIFF file; false when there is none.
@@ -196,9 +208,36 @@ bool IsBigEndianLongEntry(IxaFile* stream, uint16_t tag) {
            entry.type == kTypeLong;
 }
 
-// Takes IFD0's entries with the tag out of a copy of the file: the entries after them and the
-// pointer to the next directory move up. False when IFD0 does not lie whole in the file.
-bool RemoveIfd0Entries(IxaFileCopy& copy, uint16_t tag) {
+// IFD0's entries that lead the metadata library beyond the first picture's own Exif: the XMP
+// packet, which it would parse, and the sub-images, which are pictures of their own.
+bool LeadsBeyondIfd0Exif(uint16_t tag) {
+    return tag == kTagXmp || tag == kTagSubIfds;
+}
+
+// Whether IFD0 holds such an entry or points at a next directory, another page. False when the
+// file cannot tell: then the library reads it as it is and finds no more than IFD0 holds.
+bool ReachesBeyondIfd0Exif(IxaFile* stream) {
+    try {
+        IxaFileIo io(stream);
+        Exiv2::ByteOrder order;
+        uint32_t ifd0;
+        ReadTiffHeader(io, order, ifd0);
+        IfdEntry entry;
+        if (FindIfdEntryWhere(io, ifd0, order, LeadsBeyondIfd0Exif, entry)) {
+            return true;
+        }
+        // A directory cut short before its pointer is the last one.
+        Exiv2::byte next[kNextPointerBytes];
+        return io.read(next, sizeof next) == sizeof next && Exiv2::getULong(next, order) != 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// Leaves in a copy of the file only IFD0's own Exif for the library: the entries that lead
+// beyond it are taken out, the entries after them moving up, and IFD0 becomes the last
+// directory. False when IFD0's entries do not lie whole in the file.
+bool KeepOnlyIfd0Exif(IxaFileCopy& copy) {
     Exiv2::byte* tiff = copy.GetData();
     const uint64_t size = static_cast<uint64_t>(copy.GetSize());
     Exiv2::MemIo io(tiff, static_cast<long>(size));
@@ -210,16 +249,13 @@ bool RemoveIfd0Entries(IxaFileCopy& copy, uint16_t tag) {
     }
     const uint16_t count = Exiv2::getUShort(tiff + ifd0, order);
     const uint64_t entriesAt = uint64_t{ifd0} + 2;
-    const uint64_t pointerAt = entriesAt + kEntryBytes * count;
-    if (pointerAt > size) {
+    if (entriesAt + kEntryBytes * count > size) {
         return false;
     }
-    // A directory cut short before its pointer is the last one.
-    const uint32_t next = pointerAt + 4 <= size ? Exiv2::getULong(tiff + pointerAt, order) : 0;
     uint16_t kept = 0;
     for (uint16_t i = 0; i < count; ++i) {
         Exiv2::byte* entry = tiff + entriesAt + kEntryBytes * i;
-        if (Exiv2::getUShort(entry, order) == tag) {
+        if (LeadsBeyondIfd0Exif(Exiv2::getUShort(entry, order))) {
             continue;
         }
         if (kept != i) {
@@ -228,25 +264,28 @@ bool RemoveIfd0Entries(IxaFileCopy& copy, uint16_t tag) {
         ++kept;
     }
     Exiv2::us2Data(tiff + ifd0, kept, order);
-    Exiv2::ul2Data(tiff + entriesAt + kEntryBytes * kept, next, order);
+    const uint64_t pointerAt = entriesAt + kEntryBytes * kept;
+    if (pointerAt + kNextPointerBytes <= size) {
+        Exiv2::ul2Data(tiff + pointerAt, 0, order);
+    }
     return true;
 }
 
-// Exiv2 parses IFD0's XMP packet while it reads a file, at many times the packet's size in time
-// and memory, and keeps it in the Exif data too, though the packet is taken as its bytes
-// instead. It reads a copy of such a file without that entry; a file on disk is mapped for it,
-// so that only the pages of IFD0 are copied. Where no copy can be made, the Exif is left out
-// rather than the packet parsed.
+// The metadata library reads more of a TIFF file than the first picture's Exif: it parses IFD0's
+// XMP packet, at many times the packet's size in time and memory, though the packet is taken as
+// its bytes instead, and it reads every field of the sub-images and of the pages after the first
+// whole, as Exif that outputs would carry as the picture's (another page's strips as a JPEG's
+// thumbnail). It reads a copy of such a file that holds IFD0's own Exif alone; a file on disk is
+// mapped for it, so that only the pages of IFD0 are copied. Where no copy can be made, the Exif
+// is left out rather than the rest read.
 void ReadExifAndIptc(twMetadata& metadata, IxaFile* stream) {
-    Exiv2::ByteOrder order;
-    IfdEntry entry;
-    if (!FindIfd0Entry(stream, kTagXmp, order, entry)) {
+    if (!ReachesBeyondIfd0Exif(stream)) {
         metadata.Read(stream);
         return;
     }
     try {
         const std::unique_ptr<IxaFileCopy> copy = stream->CopyWhole();
-        if (copy && RemoveIfd0Entries(*copy, kTagXmp)) {
+        if (copy && KeepOnlyIfd0Exif(*copy)) {
             IxaFilePtr view = CreateMemFileOver(copy->GetData(), copy->GetSize());
             metadata.Read(view.get());
         }
@@ -404,7 +443,13 @@ std::unique_ptr<twMetadata> ReadTiffMetadata(tiff* handle, IxaFile* stream, bool
     count = 0;
     bytes = nullptr;
     if (TIFFGetField(handle, TIFFTAG_XMLPACKET, &count, &bytes) && bytes != nullptr) {
-        blocks.xmp.assign(static_cast<const char*>(bytes), count);
+        // XMP goes only into a JPEG segment: a larger packet is written nowhere, and copies of
+        // it would cost memory for nothing.
+        if (count > kMaxXmpPacketBytes) {
+            blocks.oversizedXmpBytes = count;
+        } else {
+            blocks.xmp.assign(static_cast<const char*>(bytes), count);
+        }
     }
     metadata->DecodeBlocks(blocks);
     if (metadata->IsEmpty()) {

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations" // Exiv2's AutoPtr is std::auto_ptr
@@ -238,7 +239,7 @@ void InitializeMetadataLibrary() {
 
 twExiv::twExiv() : data_(std::make_unique<twExivData>()) {}
 
-twExiv::twExiv(const twExivData& data) : data_(std::make_unique<twExivData>(data)) {}
+twExiv::twExiv(twExivData data) : data_(std::make_unique<twExivData>(std::move(data))) {}
 
 twExiv::~twExiv() = default;
 
@@ -251,7 +252,7 @@ bool twExiv::HasIptc() const {
 }
 
 bool twExiv::HasXmp() const {
-    return !data_->xmpPacket.empty();
+    return !data_->xmpPacket.empty() || data_->oversizedXmpBytes > 0;
 }
 
 int twExiv::GetExifCount() const {
@@ -263,7 +264,8 @@ int twExiv::GetIptcCount() const {
 }
 
 int twExiv::GetXmpSize() const {
-    return static_cast<int>(data_->xmpPacket.size());
+    return static_cast<int>(data_->xmpPacket.empty() ? data_->oversizedXmpBytes
+                                                     : data_->xmpPacket.size());
 }
 
 bool twExiv::Read(IxaFile* stream) {
@@ -332,6 +334,8 @@ void twExiv::DecodeBlocks(const MetadataBlocks& blocks) {
     if (!blocks.xmp.empty()) {
         data_->xmpPacket = blocks.xmp;
         data_->xmpExtension = blocks.xmpExtension;
+    } else if (blocks.oversizedXmpBytes > 0) {
+        data_->oversizedXmpBytes = blocks.oversizedXmpBytes;
     }
 }
 
@@ -354,6 +358,7 @@ MetadataBlocks twExiv::EncodeBlocks() const {
     }
     blocks.xmp = data_->xmpPacket;
     blocks.xmpExtension = data_->xmpExtension;
+    blocks.oversizedXmpBytes = data_->oversizedXmpBytes;
     return blocks;
 }
 
@@ -397,5 +402,6 @@ void twExiv::SetOrientationUpright() {
     } catch (const std::exception&) {
         // An entry Exiv2 refuses to change keeps its old value.
     }
+    // An oversized packet has no bytes to change; a save that would write it leaves it out.
     SetXmpOrientationUpright(data_->xmpPacket, data_->xmpExtension);
 }

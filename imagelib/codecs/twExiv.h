@@ -12,7 +12,7 @@ class Value;
 class twExiv : public twMetadata {
 public:
     twExiv();
-    explicit twExiv(const twExivData& data);
+    explicit twExiv(twExivData data);
     ~twExiv() override;
 
     bool HasExif() const override;
@@ -29,6 +29,7 @@ public:
 
     int GetExifCount() const;
     int GetIptcCount() const;
+    // The packet's size in bytes, an oversized one's included.
     int GetXmpSize() const;
 
     // Replaces type, count and bytes of the first Exif entry with that tag; adds nothing.

@@ -1,6 +1,7 @@
 #include "imagelib/codecs/twMetadata.h"
 
 #include "imagelib/codecs/twExiv.h"
+#include "imagelib/codecs/twExivData.h"
 
 twMetadata::~twMetadata() = default;
 

@@ -17,6 +17,9 @@ struct MetadataBlocks {
     std::vector<uint8_t> iptc;
     // The XMP packet, byte for byte.
     std::string xmp;
+    // The size of a packet larger than the one place XMP is written, a JPEG segment, can hold:
+    // its bytes are not taken, and xmp is empty.
+    uint64_t oversizedXmpBytes = 0;
     // The extended part of the XMP that the packet names, byte for byte.
     std::string xmpExtension;
 };
@@ -35,7 +38,7 @@ public:
     virtual bool Read(IxaFile* stream) = 0;
     // Takes each block that is there, decoded on its own: one that cannot be decoded is left
     // out with a warning and costs none of the others. The XMP packet and its extension are
-    // kept as their bytes.
+    // kept as their bytes, an oversized packet as its size alone.
     virtual void DecodeBlocks(const MetadataBlocks& blocks) = 0;
     // The blocks to write into a file; one that cannot be encoded is left out with a warning.
     virtual MetadataBlocks EncodeBlocks() const = 0;

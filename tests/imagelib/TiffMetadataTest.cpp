@@ -6,13 +6,18 @@
 #include "imagelib/codecs/FormatCodecRegistry.h"
 #include "imagelib/codecs/twExiv.h"
 #include "imagelib/codecs/twExivData.h"
+#include "support/JpegSegments.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations" // Exiv2's AutoPtr is std::auto_ptr
 
 namespace {
+
+namespace js = jpegsegments;
 
 const std::vector<uint8_t> kMakerNote = {'M', 'K', 'N', 0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
 
@@ -289,8 +294,8 @@ TEST_F(TiffMetadataTest, AppendingToSomethingElseThanTiffThrows) {
 }
 
 // IFD0's XMP field is taken as its bytes and nowhere else: the metadata library is not given it
-// to parse, and the Exif data holds every other entry of IFD0 and the directory after it. A file
-// on disk is read through a view of its own and stays as it was.
+// to parse, and the Exif data holds every other entry of IFD0, and nothing of the page after it.
+// A file on disk is read through a view of its own and stays as it was.
 TEST_F(TiffMetadataTest, TheXmpFieldIsTakenAsItsBytesAndLeftOutOfTheExif) {
     const std::string packet =
         "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>"
@@ -350,11 +355,174 @@ TEST_F(TiffMetadataTest, TheXmpFieldIsTakenAsItsBytesAndLeftOutOfTheExif) {
             EXPECT_EQ(ExifText(data.exif, "Exif.Image.ImageWidth"), "3");
             EXPECT_EQ(ExifText(data.exif, "Exif.Image.Copyright"),
                       c.entryAfterXmp ? "Rights" : "<missing>");
-            EXPECT_EQ(ExifText(data.exif, "Exif.Thumbnail.ImageWidth"),
-                      c.secondDirectory ? "5" : "<missing>");
+            EXPECT_EQ(ExifText(data.exif, "Exif.Thumbnail.ImageWidth"), "<missing>");
             EXPECT_EQ(ExifText(data.exif, "Exif.Image.XMLPacket"), "<missing>");
         }
         EXPECT_EQ(codectest::ReadFileBytes(path), file) << "the file read is unchanged";
+    }
+}
+
+void PutLittle32At(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+uint32_t Little(const std::vector<uint8_t>& bytes, size_t at, int count) {
+    uint32_t value = 0;
+    for (int i = count - 1; i >= 0; --i)
+        value = (value << 8) | bytes[at + i];
+    return value;
+}
+
+// One 12-byte entry of a little-endian directory whose value is a number or an offset.
+std::vector<uint8_t> LittleEntry(uint16_t tag, uint16_t type, uint32_t count, uint32_t value) {
+    std::vector<uint8_t> entry(12, 0);
+    entry[0] = static_cast<uint8_t>(tag), entry[1] = static_cast<uint8_t>(tag >> 8);
+    entry[2] = static_cast<uint8_t>(type), entry[3] = static_cast<uint8_t>(type >> 8);
+    PutLittle32At(entry, 4, count);
+    PutLittle32At(entry, 8, value);
+    return entry;
+}
+
+// IFD0's entries of a little-endian file, as they stand, and where its next-directory pointer is.
+std::vector<std::vector<uint8_t>> Ifd0EntriesOf(const std::vector<uint8_t>& file,
+                                                size_t* pointerAt = nullptr) {
+    const size_t ifd0 = Little(file, 4, 4);
+    const size_t count = Little(file, ifd0, 2);
+    std::vector<std::vector<uint8_t>> entries;
+    for (size_t i = 0; i < count; ++i) {
+        const auto at = file.begin() + static_cast<long>(ifd0 + 2 + 12 * i);
+        entries.emplace_back(at, at + 12);
+    }
+    if (pointerAt != nullptr)
+        *pointerAt = ifd0 + 2 + 12 * count;
+    return entries;
+}
+
+// Appends a directory of the entries in tag order, the last of its chain, at an even offset.
+uint32_t AppendDirectory(std::vector<uint8_t>& file, std::vector<std::vector<uint8_t>> entries) {
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b) { return Little(a, 0, 2) < Little(b, 0, 2); });
+    file.resize(file.size() + file.size() % 2);
+    const auto at = static_cast<uint32_t>(file.size());
+    file.push_back(static_cast<uint8_t>(entries.size()));
+    file.push_back(static_cast<uint8_t>(entries.size() >> 8));
+    for (const auto& entry : entries)
+        file.insert(file.end(), entry.begin(), entry.end());
+    file.resize(file.size() + 4, 0);
+    return at;
+}
+
+std::vector<std::string> ExifKeys(const std::vector<uint8_t>& file, bool onDisk) {
+    const TempFolder folder;
+    const std::string path = folder / "read.tif";
+    WriteWholeFile(path, file);
+    IxaFilePtr stream =
+        onDisk ? CreateDiskFileSys()->OpenRead(path.c_str()) : codectest::MemFileWith(file);
+    ImageInfo info;
+    std::vector<std::string> keys;
+    EXPECT_TRUE(ReadImageInfo(stream.get(), info, HEADER_METADATA, "tif"));
+    if (info.GetMetadata() == nullptr)
+        return keys;
+    EXPECT_FALSE(info.GetMetadata()->HasXmp()) << "no XMP stands in IFD0";
+    for (const Exiv2::Exifdatum& datum : info.GetMetadata()->GetData()->exif)
+        keys.push_back(datum.key());
+    EXPECT_EQ(codectest::ReadFileBytes(path), file) << "the file read is unchanged";
+    return keys;
+}
+
+// A page after the first and a sub-image are pictures of their own, not Exif of the first one:
+// none of their fields is read, however large (an XMP field of megabytes), only IFD0 and the Exif,
+// GPS and interoperability directories it points at, as from the first page alone.
+TEST_F(TiffMetadataTest, OnlyTheFirstPicturesOwnDirectoriesAreRead) {
+    const std::vector<uint8_t> page = EncodeWithMetadata(CameraExif(), 'l');
+    const std::vector<std::string> alone = ExifKeys(page, false);
+    for (const char* key : {"Exif.Image.Make", "Exif.Photo.ExposureTime",
+                            "Exif.Iop.InteroperabilityIndex", "Exif.GPSInfo.GPSLatitude"})
+        EXPECT_NE(std::find(alone.begin(), alone.end(), key), alone.end()) << key;
+    const std::string packet = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"></x:xmpmeta>";
+    const struct {
+        const char* label;
+        bool subImage; // else the next page
+        bool xmpField;
+    } cases[] = {
+        {"a second page", false, false},
+        {"a second page with an XMP field", false, true},
+        {"a sub-image with an XMP field", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<uint8_t> file = page;
+        size_t pointerAt = 0;
+        // The other picture states what the first one does, from the same values.
+        std::vector<std::vector<uint8_t>> other = Ifd0EntriesOf(file, &pointerAt);
+        if (c.xmpField) {
+            other.push_back(LittleEntry(700, 1, static_cast<uint32_t>(packet.size()),
+                                        static_cast<uint32_t>(file.size())));
+            file.insert(file.end(), packet.begin(), packet.end());
+        }
+        const uint32_t otherAt = AppendDirectory(file, other);
+        if (c.subImage) {
+            std::vector<std::vector<uint8_t>> first = Ifd0EntriesOf(file);
+            first.push_back(LittleEntry(330, 4, 1, otherAt));
+            PutLittle32At(file, 4, AppendDirectory(file, first));
+        } else {
+            PutLittle32At(file, pointerAt, otherAt);
+        }
+        for (const bool onDisk : {false, true}) {
+            SCOPED_TRACE(onDisk ? "a file on disk" : "a file in memory");
+            EXPECT_EQ(ExifKeys(file, onDisk), alone);
+        }
+    }
+}
+
+// XMP is written only into a JPEG segment: a packet that fits one is taken as its bytes, a longer
+// one as its size alone, which is what info tells of it; a JPEG save leaves it out and says so
+// once, the picture turned or not.
+TEST_F(TiffMetadataTest, APacketLongerThanASegmentHoldsIsTakenAsItsSizeAlone) {
+    const size_t largest = 65535 - 2 - 29; // a segment's length and the XMP signature
+    for (const size_t bytes : {largest, largest + 1}) {
+        SCOPED_TRACE(bytes);
+        const bool fits = bytes == largest;
+        const std::string start = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">";
+        const std::string end = "</x:xmpmeta>";
+        const std::string packet =
+            start + std::string(bytes - start.size() - end.size(), ' ') + end;
+        const std::vector<uint8_t> file = tifftest::MakeTiff(
+            [&](TIFF* t) {
+                TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 2u);
+                TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+                TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+                TIFFSetField(t, TIFFTAG_XMLPACKET, static_cast<uint32_t>(packet.size()),
+                             packet.data());
+            },
+            {{1, 2}});
+        IxaFilePtr stream = codectest::MemFileWith(file);
+        ImageInfo info;
+        ASSERT_TRUE(ReadImageInfo(stream.get(), info, HEADER_METADATA, "tif"));
+        const auto* metadata = dynamic_cast<const twExiv*>(info.GetMetadata());
+        ASSERT_NE(metadata, nullptr);
+        EXPECT_TRUE(metadata->HasXmp());
+        EXPECT_EQ(metadata->GetXmpSize(), static_cast<int>(bytes));
+        EXPECT_EQ(metadata->GetData()->xmpPacket, fits ? packet : "");
+        for (const bool turned : {false, true}) {
+            SCOPED_TRACE(turned ? "turned" : "untouched");
+            ImageInfo output(info);
+            if (turned)
+                output.GetMetadata()->SetOrientationUpright();
+            codectest::ReportCounter::Install();
+            const EncodeResult result = EncodeToBytes("jpg", output, {1, 2});
+            ASSERT_TRUE(result.ended);
+            const std::vector<js::FileSegment> segments =
+                js::HeaderSegments(std::string(result.bytes.begin(), result.bytes.end()));
+            EXPECT_EQ(js::XmpPacket(segments), fits ? packet : "");
+            EXPECT_EQ(codectest::ReportCounter::warningTexts,
+                      fits
+                          ? std::vector<std::string>{}
+                          : std::vector<std::string>{
+                                "The XMP packet is too large for a JPEG segment and is left out."});
+            codectest::ReportCounter::Remove();
+        }
     }
 }
 
