@@ -142,9 +142,9 @@ void WriteTiffWithXmp(const std::string& path, const std::string& packet) {
 }
 
 // A small picture whose XMP field holds a packet of many megabytes (a keyword list): the packet
-// is taken as its bytes, and reading the file holds a small multiple of it in memory at once
-// beyond what reading the picture alone holds, where parsing it would hold some thirty times
-// its size.
+// is never parsed, too large for any output it is taken as its size alone, and reading the file
+// holds a small multiple of it in memory at once beyond what reading the picture alone holds,
+// where parsing it would hold some thirty times its size.
 TEST_F(AmpImageTiffTest, AHugeXmpFieldIsReadInBoundedMemory) {
     constexpr long kPacketBytes = 16 << 20;
     constexpr long kMostTimesThePacket = 12;
