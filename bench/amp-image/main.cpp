@@ -94,7 +94,8 @@ int Info(FileSys& fileSys, const char* path) {
     std::printf("icc %d\n", info.HasIccProfile() ? info.GetIccSize() : 0);
     std::printf("exif %d\n", metadata != nullptr ? metadata->GetExifCount() : 0);
     std::printf("iptc %d\n", metadata != nullptr ? metadata->GetIptcCount() : 0);
-    std::printf("xmp %d\n", metadata != nullptr ? metadata->GetXmpSize() : 0);
+    std::printf("xmp %llu\n",
+                static_cast<unsigned long long>(metadata != nullptr ? metadata->GetXmpSize() : 0));
     std::printf("photoshop %d\n", photoshop != nullptr ? photoshop->GetSize() : 0);
     return 0;
 }

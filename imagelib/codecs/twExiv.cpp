@@ -263,9 +263,8 @@ int twExiv::GetIptcCount() const {
     return static_cast<int>(data_->iptc.count());
 }
 
-int twExiv::GetXmpSize() const {
-    return static_cast<int>(data_->xmpPacket.empty() ? data_->oversizedXmpBytes
-                                                     : data_->xmpPacket.size());
+uint64_t twExiv::GetXmpSize() const {
+    return data_->xmpPacket.empty() ? data_->oversizedXmpBytes : data_->xmpPacket.size();
 }
 
 bool twExiv::Read(IxaFile* stream) {

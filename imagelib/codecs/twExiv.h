@@ -30,7 +30,7 @@ public:
     int GetExifCount() const;
     int GetIptcCount() const;
     // The packet's size in bytes, an oversized one's included.
-    int GetXmpSize() const;
+    uint64_t GetXmpSize() const;
 
     // Replaces type, count and bytes of the first Exif entry with that tag; adds nothing.
     void SetExifValue(uint16_t tag, const Exiv2::Value& value);

@@ -208,7 +208,7 @@ TEST_F(JpgDecoderTest, MetadataOfTheSampleIsKeptWithExifIptcAndXmp) {
     ASSERT_NE(metadata, nullptr);
     EXPECT_TRUE(metadata->HasExif());
     EXPECT_TRUE(metadata->HasIptc());
-    EXPECT_GT(metadata->GetXmpSize(), 0);
+    EXPECT_GT(metadata->GetXmpSize(), 0u);
 }
 
 TEST_F(JpgDecoderTest, ComponentsGiveGrayRgbOrInvertedCmyk) {

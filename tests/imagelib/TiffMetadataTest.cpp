@@ -503,7 +503,7 @@ TEST_F(TiffMetadataTest, APacketLongerThanASegmentHoldsIsTakenAsItsSizeAlone) {
         const auto* metadata = dynamic_cast<const twExiv*>(info.GetMetadata());
         ASSERT_NE(metadata, nullptr);
         EXPECT_TRUE(metadata->HasXmp());
-        EXPECT_EQ(metadata->GetXmpSize(), static_cast<int>(bytes));
+        EXPECT_EQ(metadata->GetXmpSize(), static_cast<uint64_t>(bytes));
         EXPECT_EQ(metadata->GetData()->xmpPacket, fits ? packet : "");
         for (const bool turned : {false, true}) {
             SCOPED_TRACE(turned ? "turned" : "untouched");

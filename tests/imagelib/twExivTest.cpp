@@ -51,7 +51,7 @@ TEST_F(twExivTest, ReadsIptcAndTheXmpPacket) {
     ASSERT_TRUE(metadata.Read(file.get()));
     EXPECT_TRUE(metadata.HasIptc());
     EXPECT_GT(metadata.GetIptcCount(), 0);
-    EXPECT_GT(metadata.GetXmpSize(), 0);
+    EXPECT_GT(metadata.GetXmpSize(), 0u);
     EXPECT_NE(metadata.GetData()->xmpPacket.find("x:xmpmeta"), std::string::npos);
 }
 
