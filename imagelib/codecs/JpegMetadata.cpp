@@ -260,11 +260,7 @@ MetadataBlocks EncodeBlocksFor(const ImageInfo& info) {
         }
         twExiv metadata(std::move(data));
         metadata.UpdateForImage(info);
-        MetadataBlocks blocks = metadata.EncodeBlocks();
-        if (blocks.oversizedXmpBytes > 0) {
-            ReportLeftOut(kMsgXmpTooLarge);
-        }
-        return blocks;
+        return metadata.EncodeBlocks();
     } catch (const std::exception&) {
         // The image is complete without its metadata.
         return {};
@@ -306,9 +302,13 @@ void AddXmpExtension(std::vector<std::vector<uint8_t>>& payloads, const Metadata
     std::move(pieces.begin(), pieces.end(), std::back_inserter(payloads));
 }
 
-// The packet, and its extension when the packet fits its segment: a packet left out takes its
-// extension with it, and that is said once.
+// The packet, and its extension when the packet fits its segment: a packet left out, or one
+// taken as its size alone, takes its extension with it, and that is said once.
 void AddXmp(std::vector<std::vector<uint8_t>>& payloads, MetadataBlocks& blocks) {
+    if (blocks.oversizedXmpBytes > 0) {
+        ReportLeftOut(kMsgXmpTooLarge);
+        return;
+    }
     if (blocks.xmp.size() <= kMaxXmpPacketBytes) {
         NameXmpExtensionByItsBytes(blocks);
     }
